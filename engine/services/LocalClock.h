@@ -12,14 +12,14 @@ struct TimeOfDay {
 };
 
 class LocalClock {
-public:
+  public:
     using Source = std::function<TimeOfDay()>;
     // The system's local time.
     LocalClock();
     explicit LocalClock(Source source) : source_(std::move(source)) {}
     TimeOfDay now() const { return source_(); }
 
-private:
+  private:
     Source source_;
 };
 

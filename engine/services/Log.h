@@ -10,10 +10,12 @@ namespace engine::debuglog {
 // Standard error output is on by default; the headless runner switches it off.
 void setStderrEnabled(bool on);
 
+// Writes "TAG: TEXT\n" to standard error as one write, so lines from threads do not mix.
 void write(const char* tag, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
-void writev(const char* tag, const char* fmt, va_list args);
+void writev(const char* tag, const char* fmt, va_list args) __attribute__((format(printf, 2, 0)));
 
-// printf into a std::string.
+// printf into a std::string, of any length.
 std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+std::string vformat(const char* fmt, va_list args) __attribute__((format(printf, 1, 0)));
 
 }  // namespace engine::debuglog

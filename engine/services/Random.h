@@ -8,12 +8,12 @@
 namespace engine {
 
 class Random {
-public:
+  public:
     explicit Random(std::uint32_t seed = 1) : gen_(seed) {}
     void seed(std::uint32_t s) { gen_.seed(s); }
     std::uint32_t next() { return static_cast<std::uint32_t>(gen_()); }
 
-private:
+  private:
     std::mt19937 gen_;
 };
 

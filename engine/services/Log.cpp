@@ -1,0 +1,58 @@
+// Formats debug lines, echoes them to standard error and reports the bare text to the trace.
+#include "engine/services/Log.h"
+
+#include <atomic>
+#include <cstdio>
+
+#include "engine/core/Trace.h"
+
+namespace engine::debuglog {
+
+namespace {
+std::atomic<bool> stderrEnabled{true};
+}  // namespace
+
+void setStderrEnabled(bool on) {
+    stderrEnabled = on;
+}
+
+std::string vformat(const char* fmt, va_list args) {
+    // The first pass measures, the second fills; each needs its own copy of the arguments.
+    va_list measure;
+    va_copy(measure, args);
+    int length = std::vsnprintf(nullptr, 0, fmt, measure);
+    va_end(measure);
+    if (length <= 0) return {};
+    std::string text(static_cast<std::size_t>(length), '\0');
+    va_list fill;
+    va_copy(fill, args);
+    std::vsnprintf(text.data(), text.size() + 1, fmt, fill);
+    va_end(fill);
+    return text;
+}
+
+std::string format(const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    std::string text = vformat(fmt, args);
+    va_end(args);
+    return text;
+}
+
+void writev(const char* tag, const char* fmt, va_list args) {
+    std::string text = vformat(fmt, args);
+    if (stderrEnabled) {
+        std::string line = std::string(tag) + ": " + text + "\n";
+        std::fwrite(line.data(), 1, line.size(), stderr);
+    }
+    trace("log", text);
+}
+
+void write(const char* tag, const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    writev(tag, fmt, args);
+    va_end(args);
+}
+
+}  // namespace engine::debuglog
