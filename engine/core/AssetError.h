@@ -8,12 +8,12 @@
 namespace engine {
 
 class AssetError : public std::runtime_error {
-public:
+  public:
     AssetError(const std::string& file, const std::string& why)
         : std::runtime_error(why + ": " + file), file_(file) {}
     const std::string& file() const { return file_; }
 
-private:
+  private:
     std::string file_;
 };
 

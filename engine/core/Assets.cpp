@@ -11,10 +11,16 @@ std::string& rootSlot() {
 }
 }  // namespace
 
-void setRoot(std::string r) { rootSlot() = std::move(r); }
-const std::string& root() { return rootSlot(); }
+void setRoot(std::string r) {
+    rootSlot() = std::move(r);
+}
+const std::string& root() {
+    return rootSlot();
+}
 
-std::string path(const std::string& name) { return rootSlot() + "/" + name; }
+std::string path(const std::string& name) {
+    return rootSlot() + "/" + name;
+}
 
 bool exists(const std::string& name) {
     std::error_code ec;

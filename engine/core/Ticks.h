@@ -17,15 +17,23 @@ struct Ticks {
 
     constexpr Ticks operator+(Ticks o) const { return Ticks{us + o.us}; }
     constexpr Ticks operator-(Ticks o) const { return Ticks{us - o.us}; }
-    constexpr Ticks& operator+=(Ticks o) { us += o.us; return *this; }
-    constexpr Ticks& operator-=(Ticks o) { us -= o.us; return *this; }
+    constexpr Ticks& operator+=(Ticks o) {
+        us += o.us;
+        return *this;
+    }
+    constexpr Ticks& operator-=(Ticks o) {
+        us -= o.us;
+        return *this;
+    }
     constexpr auto operator<=>(const Ticks&) const = default;
 };
 
 constexpr std::int64_t kTicksPerSecond = 1'000'000;
 
 // Rounds to the nearest microsecond, so seconds(0.5) + seconds(0.5) == seconds(1.0) exactly.
-inline Ticks seconds(double s) { return Ticks{std::llround(s * 1e6)}; }
+inline Ticks seconds(double s) {
+    return Ticks{std::llround(s * 1e6)};
+}
 
 // Virtual time at the start of frame n of a clock running at `fps` frames per second. Each
 // frame's step is the difference of two of these, so 60 steps at 60 fps add up to 1 s exactly.

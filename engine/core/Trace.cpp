@@ -11,7 +11,9 @@ TraceSink& sinkSlot() {
 }
 }  // namespace
 
-TraceSink setTraceSink(TraceSink sink) { return std::exchange(sinkSlot(), std::move(sink)); }
+TraceSink setTraceSink(TraceSink sink) {
+    return std::exchange(sinkSlot(), std::move(sink));
+}
 
 void trace(std::string_view kind, std::string_view text) {
     if (auto& sink = sinkSlot()) sink(kind, text);

@@ -1,0 +1,55 @@
+// What a backend provides, and the host that runs an application on one. Every backend
+// (headless, SDL, web) implements Backend; the Host wires it to an Engine the same way for all.
+//
+// A backend:
+//   - says the window size and makes the window view (with its title);
+//   - supplies the sound engine and message box (subclasses adding real output to the traced
+//     base classes) and the local clock;
+//   - steps frames: Host::frame(dt) at 60 per second (headless: exact 1/60 s steps; desktop:
+//     the measured time, clamped so a stall never fires many seconds of timers at once);
+//   - queues touches in view coordinates (Director::queueTouch) and reports background and
+//     foreground (Host::enterBackground, Host::enterForeground);
+//   - draws the draw list that Host::frame fills.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/render/DrawList.h"
+
+namespace engine {
+
+class Backend {
+  public:
+    virtual ~Backend() = default;
+    virtual Size windowSize() const = 0;
+    virtual std::unique_ptr<View> createView(const std::string& title) = 0;
+    virtual SoundEngine& sound() = 0;
+    virtual MessageBoxService& messageBox() = 0;
+    virtual LocalClock clock() = 0;
+    // Draws one frame; a backend without output ignores it.
+    virtual void present(const DrawList& list) {}
+};
+
+class Host {
+  public:
+    Host(Backend& backend, SettingsStore& store);
+    // Runs the application's start-up hooks. False when launching failed.
+    bool launch(Application& app);
+    // One frame of `dt`, then drawing.
+    void frame(Ticks dt);
+    void enterBackground();
+    void enterForeground();
+    Engine& engine() { return engine_; }
+    const DrawList& drawList() const { return drawList_; }
+
+  private:
+    Backend& backend_;
+    Engine engine_;
+    Application* app_ = nullptr;
+    DrawList drawList_;
+};
+
+}  // namespace engine

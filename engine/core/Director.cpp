@@ -1,0 +1,200 @@
+#include "engine/core/Director.h"
+
+#include "engine/core/Actions.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Trace.h"
+#include "engine/render/SceneRenderer.h"
+
+namespace engine {
+
+namespace {
+
+class PlainView : public View {
+  public:
+    PlainView(Size s, std::string t) : size_(s), title_(std::move(t)) {}
+    Size frameSize() const override { return size_; }
+    std::string title() const override { return title_; }
+
+  private:
+    Size size_;
+    std::string title_;
+};
+
+Node* rootOf(Node* n) {
+    while (n && n->parent()) n = n->parent();
+    return n;
+}
+
+// The enabled button of an enabled, visible menu under the point, topmost first.
+ImageButton* menuButtonAt(Node& n, Vec2 world, Menu** menuOut) {
+    if (!n.isVisible()) return nullptr;
+    const auto& kids = n.children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+        if (ImageButton* b = menuButtonAt(**it, world, menuOut)) return b;
+    if (auto* m = dynamic_cast<Menu*>(&n); m && m->isEnabled()) {
+        if (ImageButton* b = m->buttonAt(world)) {
+            *menuOut = m;
+            return b;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+Director::~Director() = default;
+
+void Director::setView(std::unique_ptr<View> v) {
+    view_ = std::move(v);
+    if (view_) winSize_ = view_->frameSize();
+}
+
+std::unique_ptr<View> Director::createWindowView(const std::string& title) {
+    if (viewFactory_) return viewFactory_(title);
+    return std::make_unique<PlainView>(winSize_, title);
+}
+
+void Director::setRunning(std::unique_ptr<Scene> scene) {
+    if (running_) release(std::move(running_));
+    running_ = std::move(scene);
+    if (running_) trace("scene", running_->title());
+}
+
+void Director::release(std::unique_ptr<Scene> scene) {
+    if (!scene) return;
+    scene->releaseAsRoot();
+    Engine::current().retire(std::move(scene));
+}
+
+void Director::runWithScene(std::unique_ptr<Scene> scene) {
+    setRunning(std::move(scene));
+}
+
+void Director::replaceScene(std::unique_ptr<Scene> scene) {
+    if (pending_.scene) release(std::move(pending_.scene));
+    pending_ = {std::move(scene), false, 0};
+}
+
+void Director::replaceSceneMoveInFromBottom(std::unique_ptr<Scene> scene, double secs) {
+    if (pending_.scene) release(std::move(pending_.scene));
+    pending_ = {std::move(scene), true, secs};
+}
+
+void Director::applyPendingScene() {
+    if (transitionDone_) {
+        transitionDone_ = false;
+        setRunning(std::move(incoming_));
+    }
+    if (!pending_.scene) return;
+    Pending p = std::move(pending_);
+    pending_ = {};
+    // A new change during a transition ends the transition first.
+    if (incoming_) release(std::move(incoming_));
+    trackedMenu_.reset();
+    trackedButton_.reset();
+    if (!p.transition) {
+        setRunning(std::move(p.scene));
+        return;
+    }
+    incoming_ = std::move(p.scene);
+    trace("transition", incoming_->title());
+    incoming_->setPosition({0, -winSize_.height});
+    incoming_->runAction(
+        sequence(moveTo(p.seconds, {0, 0}), callFunc([this] { transitionDone_ = true; })));
+    if (!running_) setRunning(std::move(incoming_));
+}
+
+void Director::buildDrawList(DrawList& out) const {
+    out.clear();
+    out.view = winSize_;
+    DrawContext ctx{out};
+    if (running_) renderScene(*running_, ctx);
+    if (incoming_) renderScene(*incoming_, ctx);
+}
+
+void Director::queueTouch(TouchPhase phase, Vec2 viewPoint, int id) {
+    queue_.push_back({phase, viewPoint, id});
+}
+
+void Director::addTouchListener(Node* owner, std::shared_ptr<TouchListener> listener) {
+    listeners_.push_back({owner->life(), listener});
+}
+
+void Director::deliverInput() {
+    while (!queue_.empty()) {
+        QueuedTouch t = queue_.front();
+        queue_.pop_front();
+        dispatch(t);
+        if (t.phase != TouchPhase::Moved) break;
+    }
+}
+
+void Director::dispatch(const QueuedTouch& q) {
+    Vec2 gl{q.view.x, winSize_.height - q.view.y};
+    if (q.phase == TouchPhase::Began) {
+        current_ = {q.id, gl, gl, gl};
+    } else {
+        current_.previousLocation = current_.location;
+        current_.location = gl;
+        current_.id = q.id;
+    }
+    // No touch reaches either scene while one slides in.
+    if (inTransition() || !running_) {
+        trackedMenu_.reset();
+        trackedButton_.reset();
+        return;
+    }
+
+    if (q.phase == TouchPhase::Began) {
+        Menu* menu = nullptr;
+        if (ImageButton* b = menuButtonAt(*running_, gl, &menu)) {
+            trackedMenu_ = menu;
+            trackedButton_ = b;
+            trackedId_ = q.id;
+            b->setPressed(true);
+            return;
+        }
+        trackedId_ = -1;
+    } else if (trackedId_ == q.id && trackedMenu_) {
+        ImageButton* under = trackedMenu_->buttonAt(gl);
+        if (trackedButton_ && trackedButton_.get() != under) trackedButton_->setPressed(false);
+        trackedButton_ = under;
+        if (under) under->setPressed(true);
+        if (q.phase == TouchPhase::Ended) {
+            trackedMenu_.reset();
+            trackedId_ = -1;
+            if (ImageButton* b = trackedButton_.get()) {
+                trackedButton_.reset();
+                b->setPressed(false);
+                b->activate();
+            }
+        }
+        return;
+    } else if (trackedId_ == q.id) {
+        // The menu went away mid-touch; the touch stays the menu's.
+        if (q.phase == TouchPhase::Ended) trackedId_ = -1;
+        return;
+    }
+    deliverToListeners(q.phase, current_);
+}
+
+void Director::deliverToListeners(TouchPhase phase, const Touch& touch) {
+    delivery_.clear();
+    std::erase_if(listeners_,
+                  [](const ListenerEntry& e) { return !e.owner->node || e.listener.expired(); });
+    for (const ListenerEntry& e : listeners_) {
+        if (rootOf(e.owner->node) != running_.get()) continue;
+        if (auto l = e.listener.lock()) delivery_.push_back(std::move(l));
+    }
+    Touches touches{touch};
+    for (const auto& l : delivery_) {
+        // Checked per listener: a handler may switch another listener off.
+        if (!l->isEnabled()) continue;
+        const auto& fn = phase == TouchPhase::Began   ? l->onTouchesBegan
+                         : phase == TouchPhase::Moved ? l->onTouchesMoved
+                                                      : l->onTouchesEnded;
+        if (fn) fn(touches);
+    }
+}
+
+}  // namespace engine

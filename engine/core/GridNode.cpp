@@ -1,0 +1,33 @@
+#include "engine/core/GridNode.h"
+
+#include "engine/core/Director.h"
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+std::unique_ptr<GridNode> GridNode::create() {
+    return std::unique_ptr<GridNode>(new GridNode());
+}
+
+void Waves3D::onStart() {
+    IntervalAction::onStart();
+    if (auto* g = dynamic_cast<GridNode*>(target_)) {
+        WaveField& f = g->field();
+        f.gridX = gx_;
+        f.gridY = gy_;
+        f.waves = waves_;
+        f.amplitude = amplitude_;
+        f.view = Engine::current().director().winSize();
+        g->setActive(true);
+    }
+}
+
+void Waves3D::update(float t) {
+    if (auto* g = dynamic_cast<GridNode*>(target_)) g->field().time = t;
+}
+
+std::unique_ptr<Action> waves3D(double s, int gx, int gy, int waves, float amplitude) {
+    return std::make_unique<Waves3D>(seconds(s), gx, gy, waves, amplitude);
+}
+
+}  // namespace engine

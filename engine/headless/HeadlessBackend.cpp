@@ -1,0 +1,46 @@
+#include "engine/headless/HeadlessBackend.h"
+
+#include <cmath>
+
+namespace engine {
+
+namespace {
+class HeadlessView : public View {
+  public:
+    HeadlessView(Size s, std::string t) : size_(s), title_(std::move(t)) {}
+    Size frameSize() const override { return size_; }
+    std::string title() const override { return title_; }
+
+  private:
+    Size size_;
+    std::string title_;
+};
+}  // namespace
+
+std::unique_ptr<View> HeadlessBackend::createView(const std::string& title) {
+    return std::make_unique<HeadlessView>(window_, title);
+}
+
+LocalClock HeadlessBackend::clock() {
+    int start = start_.secondsSinceMidnight();
+    return LocalClock([start] {
+        std::int64_t elapsed =
+            Engine::hasCurrent() ? Engine::current().now().us / kTicksPerSecond : 0;
+        auto s = static_cast<int>((start + elapsed) % 86400);
+        return TimeOfDay{s / 3600, (s / 60) % 60, s % 60};
+    });
+}
+
+void FrameDriver::frames(std::int64_t n) {
+    for (std::int64_t i = 0; i < n; ++i) {
+        Ticks dt = frameTime(frame_ + 1) - frameTime(frame_);
+        ++frame_;
+        host_.frame(dt);
+    }
+}
+
+void FrameDriver::seconds(double s) {
+    frames(std::llround(s * 60.0));
+}
+
+}  // namespace engine

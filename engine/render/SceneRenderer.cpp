@@ -1,0 +1,36 @@
+#include "engine/render/SceneRenderer.h"
+
+#include "engine/core/GridNode.h"
+
+namespace engine {
+
+namespace {
+
+void walk(const Node& n, const Affine& parentWorld, std::uint8_t parentOpacity, bool cascade,
+          DrawContext& ctx) {
+    if (!n.isVisible()) return;
+    Affine world = parentWorld * n.nodeToParentTransform();
+    std::uint8_t opacity =
+        cascade ? static_cast<std::uint8_t>(n.opacity() * parentOpacity / 255) : n.opacity();
+
+    const WaveField* saved = ctx.waves;
+    if (auto* g = dynamic_cast<const GridNode*>(&n); g && g->waveField())
+        ctx.waves = g->waveField();
+
+    const auto& kids = n.children();
+    std::size_t i = 0;
+    for (; i < kids.size() && kids[i]->localZOrder() < 0; ++i)
+        walk(*kids[i], world, opacity, n.cascadesOpacity(), ctx);
+    if (opacity > 0) n.draw(ctx, world, opacity);
+    for (; i < kids.size(); ++i) walk(*kids[i], world, opacity, n.cascadesOpacity(), ctx);
+
+    ctx.waves = saved;
+}
+
+}  // namespace
+
+void renderScene(const Node& root, DrawContext& ctx) {
+    walk(root, Affine{}, 255, false, ctx);
+}
+
+}  // namespace engine
