@@ -1,0 +1,268 @@
+// Reads the property-list emitter description with libxml2. The parser never touches the
+// network and never substitutes entities, so a file cannot pull in other files' contents.
+#include "engine/particles/ParticleConfig.h"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <cfloat>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "engine/core/AssetError.h"
+
+namespace engine {
+
+ParticleBlend blendFromGl(int source, int destination) {
+    if (destination == kGlOne) return ParticleBlend::Additive;
+    if (source == kGlOne && destination == kGlOneMinusSrcAlpha) return ParticleBlend::Premultiplied;
+    return ParticleBlend::Alpha;
+}
+
+namespace {
+
+struct FloatKey {
+    const char* name;
+    float* (*slot)(ParticleConfig&);
+};
+
+#define GELARION_FLOAT_KEY(key, member)                  \
+    FloatKey {                                           \
+        key, [](ParticleConfig& c) { return &c.member; } \
+    }
+
+// Keys whose value is any number; the name is exactly as authoring tools write it.
+constexpr FloatKey kFloatKeys[] = {
+    GELARION_FLOAT_KEY("duration", duration),
+    GELARION_FLOAT_KEY("angle", angle),
+    GELARION_FLOAT_KEY("angleVariance", angleVariance),
+    GELARION_FLOAT_KEY("speed", speed),
+    GELARION_FLOAT_KEY("speedVariance", speedVariance),
+    GELARION_FLOAT_KEY("gravityx", gravityX),
+    GELARION_FLOAT_KEY("gravityy", gravityY),
+    GELARION_FLOAT_KEY("radialAcceleration", radialAcceleration),
+    GELARION_FLOAT_KEY("radialAccelVariance", radialAccelVariance),
+    GELARION_FLOAT_KEY("tangentialAcceleration", tangentialAcceleration),
+    GELARION_FLOAT_KEY("tangentialAccelVariance", tangentialAccelVariance),
+    GELARION_FLOAT_KEY("maxRadius", maxRadius),
+    GELARION_FLOAT_KEY("maxRadiusVariance", maxRadiusVariance),
+    GELARION_FLOAT_KEY("minRadius", minRadius),
+    GELARION_FLOAT_KEY("minRadiusVariance", minRadiusVariance),
+    GELARION_FLOAT_KEY("rotatePerSecond", rotatePerSecond),
+    GELARION_FLOAT_KEY("rotatePerSecondVariance", rotatePerSecondVariance),
+    GELARION_FLOAT_KEY("particleLifespan", particleLifespan),
+    GELARION_FLOAT_KEY("particleLifespanVariance", particleLifespanVariance),
+    GELARION_FLOAT_KEY("startParticleSize", startParticleSize),
+    GELARION_FLOAT_KEY("startParticleSizeVariance", startParticleSizeVariance),
+    GELARION_FLOAT_KEY("finishParticleSize", finishParticleSize),
+    GELARION_FLOAT_KEY("finishParticleSizeVariance", finishParticleSizeVariance),
+    GELARION_FLOAT_KEY("rotationStart", rotationStart),
+    GELARION_FLOAT_KEY("rotationStartVariance", rotationStartVariance),
+    GELARION_FLOAT_KEY("rotationEnd", rotationEnd),
+    GELARION_FLOAT_KEY("rotationEndVariance", rotationEndVariance),
+    GELARION_FLOAT_KEY("sourcePositionx", sourcePositionX),
+    GELARION_FLOAT_KEY("sourcePositiony", sourcePositionY),
+    GELARION_FLOAT_KEY("sourcePositionVariancex", sourcePositionVarianceX),
+    GELARION_FLOAT_KEY("sourcePositionVariancey", sourcePositionVarianceY),
+    GELARION_FLOAT_KEY("startColorRed", startColor.r),
+    GELARION_FLOAT_KEY("startColorGreen", startColor.g),
+    GELARION_FLOAT_KEY("startColorBlue", startColor.b),
+    GELARION_FLOAT_KEY("startColorAlpha", startColor.a),
+    GELARION_FLOAT_KEY("startColorVarianceRed", startColorVariance.r),
+    GELARION_FLOAT_KEY("startColorVarianceGreen", startColorVariance.g),
+    GELARION_FLOAT_KEY("startColorVarianceBlue", startColorVariance.b),
+    GELARION_FLOAT_KEY("startColorVarianceAlpha", startColorVariance.a),
+    GELARION_FLOAT_KEY("finishColorRed", finishColor.r),
+    GELARION_FLOAT_KEY("finishColorGreen", finishColor.g),
+    GELARION_FLOAT_KEY("finishColorBlue", finishColor.b),
+    GELARION_FLOAT_KEY("finishColorAlpha", finishColor.a),
+    GELARION_FLOAT_KEY("finishColorVarianceRed", finishColorVariance.r),
+    GELARION_FLOAT_KEY("finishColorVarianceGreen", finishColorVariance.g),
+    GELARION_FLOAT_KEY("finishColorVarianceBlue", finishColorVariance.b),
+    GELARION_FLOAT_KEY("finishColorVarianceAlpha", finishColorVariance.a),
+};
+
+#undef GELARION_FLOAT_KEY
+
+struct IntKey {
+    const char* name;
+    int* (*slot)(ParticleConfig&);
+};
+
+// Keys whose value must be a whole number (still written as <real> by some tools).
+constexpr IntKey kIntKeys[] = {
+    {"maxParticles", [](ParticleConfig& c) { return &c.maxParticles; }},
+    {"blendFuncSource", [](ParticleConfig& c) { return &c.blendFuncSource; }},
+    {"blendFuncDestination", [](ParticleConfig& c) { return &c.blendFuncDestination; }},
+};
+
+constexpr const char* kEmitterTypeKey = "emitterType";
+constexpr const char* kTextureKey = "textureFileName";
+constexpr const char* kRequiredKeys[] = {"maxParticles", "particleLifespan", kEmitterTypeKey,
+                                         kTextureKey};
+
+[[noreturn]] void badKey(const std::string& file, std::string_view key) {
+    throw AssetError(file, "malformed particle description, key '" + std::string(key) + "'");
+}
+
+[[noreturn]] void notPlist(const std::string& file) {
+    throw AssetError(file, "malformed particle description, not a property list");
+}
+
+bool isElement(const xmlNode* n, const char* tag) {
+    return n != nullptr && n->type == XML_ELEMENT_NODE &&
+           std::strcmp(reinterpret_cast<const char*>(n->name), tag) == 0;
+}
+
+const xmlNode* nextElement(const xmlNode* n) {
+    while (n != nullptr && n->type != XML_ELEMENT_NODE) n = n->next;
+    return n;
+}
+
+// The text of a value element. Entity references stay unexpanded (no substitution), so one
+// inside a value means the value is not plain text and is refused.
+std::optional<std::string> elementText(const xmlNode* el) {
+    std::string text;
+    for (const xmlNode* c = el->children; c != nullptr; c = c->next) {
+        if (c->type == XML_TEXT_NODE || c->type == XML_CDATA_SECTION_NODE) {
+            if (c->content != nullptr) text += reinterpret_cast<const char*>(c->content);
+        } else if (c->type != XML_COMMENT_NODE) {
+            return std::nullopt;
+        }
+    }
+    return text;
+}
+
+// Locale-independent, whole text only, finite only.
+std::optional<double> parseNumber(std::string_view s) {
+    auto space = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r'; };
+    while (!s.empty() && space(s.front())) s.remove_prefix(1);
+    while (!s.empty() && space(s.back())) s.remove_suffix(1);
+    if (s.size() > 1 && s.front() == '+' && s[1] != '-') s.remove_prefix(1);
+    if (s.empty()) return std::nullopt;
+    double value = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<double> numberValue(const xmlNode* value) {
+    if (!isElement(value, "real") && !isElement(value, "integer") && !isElement(value, "string")) {
+        return std::nullopt;
+    }
+    std::optional<std::string> text = elementText(value);
+    if (!text) return std::nullopt;
+    return parseNumber(*text);
+}
+
+std::optional<int> wholeNumber(double v) {
+    if (v != std::floor(v) || v < INT_MIN || v > INT_MAX) return std::nullopt;
+    return static_cast<int>(v);
+}
+
+struct Seen {
+    bool required[std::size(kRequiredKeys)] = {};
+    void mark(std::string_view key) {
+        for (std::size_t i = 0; i < std::size(kRequiredKeys); ++i) {
+            if (key == kRequiredKeys[i]) required[i] = true;
+        }
+    }
+};
+
+// One key/value pair; unknown keys are skipped whatever their value looks like.
+void applyKey(ParticleConfig& config, std::string_view key, const xmlNode* value,
+              const std::string& file) {
+    for (const FloatKey& k : kFloatKeys) {
+        if (key != k.name) continue;
+        std::optional<double> v = numberValue(value);
+        if (!v || std::fabs(*v) > FLT_MAX) badKey(file, key);
+        *k.slot(config) = static_cast<float>(*v);
+        return;
+    }
+    for (const IntKey& k : kIntKeys) {
+        if (key != k.name) continue;
+        std::optional<double> v = numberValue(value);
+        std::optional<int> whole = v ? wholeNumber(*v) : std::nullopt;
+        if (!whole) badKey(file, key);
+        *k.slot(config) = *whole;
+        return;
+    }
+    if (key == kEmitterTypeKey) {
+        std::optional<double> v = numberValue(value);
+        if (!v || (*v != 0 && *v != 1)) badKey(file, key);
+        config.emitterType = *v == 0 ? EmitterType::Gravity : EmitterType::Radius;
+    } else if (key == kTextureKey) {
+        std::optional<std::string> text =
+            isElement(value, "string") ? elementText(value) : std::nullopt;
+        if (!text || text->empty()) badKey(file, key);
+        config.textureFileName = *text;
+    }
+}
+
+void checkRanges(const ParticleConfig& config, const std::string& file) {
+    if (config.maxParticles < 0 || config.maxParticles > kMaxParticlesLimit) {
+        badKey(file, "maxParticles");
+    }
+    if (config.particleLifespan < 0) badKey(file, "particleLifespan");
+}
+
+}  // namespace
+
+ParticleConfig parseParticleConfig(const std::string& xmlText, const std::string& nameForErrors) {
+    if (xmlText.size() > static_cast<std::size_t>(INT_MAX)) notPlist(nameForErrors);
+    // No XML_PARSE_NOENT and no DTD loading: a DOCTYPE is read and otherwise ignored.
+    const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+    std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> doc(
+        xmlReadMemory(xmlText.data(), static_cast<int>(xmlText.size()), nullptr, nullptr, options),
+        &xmlFreeDoc);
+    if (!doc) {
+        throw AssetError(nameForErrors, "malformed particle description, not well-formed XML");
+    }
+    const xmlNode* root = xmlDocGetRootElement(doc.get());
+    if (!isElement(root, "plist")) notPlist(nameForErrors);
+    const xmlNode* dict = nextElement(root->children);
+    if (!isElement(dict, "dict")) notPlist(nameForErrors);
+
+    ParticleConfig config;
+    Seen seen;
+    for (const xmlNode* key = nextElement(dict->children); key != nullptr;) {
+        const xmlNode* value = nextElement(key->next);
+        if (!isElement(key, "key") || value == nullptr) notPlist(nameForErrors);
+        std::optional<std::string> name = elementText(key);
+        if (!name) notPlist(nameForErrors);
+        applyKey(config, *name, value, nameForErrors);
+        seen.mark(*name);
+        key = nextElement(value->next);
+    }
+    for (std::size_t i = 0; i < std::size(kRequiredKeys); ++i) {
+        if (!seen.required[i]) {
+            throw AssetError(nameForErrors, "malformed particle description, missing key '" +
+                                                std::string(kRequiredKeys[i]) + "'");
+        }
+    }
+    checkRanges(config, nameForErrors);
+    return config;
+}
+
+ParticleConfig loadParticleConfig(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        throw AssetError(path, "missing particle description");
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.is_open() || in.bad()) throw AssetError(path, "unreadable particle description");
+    return parseParticleConfig(text, path);
+}
+
+}  // namespace engine
