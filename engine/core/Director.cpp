@@ -180,11 +180,10 @@ void Director::dispatch(const QueuedTouch& q) {
 
 void Director::deliverToListeners(TouchPhase phase, const Touch& touch) {
     delivery_.clear();
-    std::erase_if(listeners_,
-                  [](const ListenerEntry& e) { return !e.owner->node || e.listener.expired(); });
+    std::erase_if(listeners_, [](const ListenerEntry& e) { return !e.owner->node; });
     for (const ListenerEntry& e : listeners_) {
         if (rootOf(e.owner->node) != running_.get()) continue;
-        if (auto l = e.listener.lock()) delivery_.push_back(std::move(l));
+        delivery_.push_back(e.listener);
     }
     Touches touches{touch};
     for (const auto& l : delivery_) {

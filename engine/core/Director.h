@@ -87,7 +87,7 @@ class Director {
     };
     struct ListenerEntry {
         std::shared_ptr<NodeLife> owner;
-        std::weak_ptr<TouchListener> listener;
+        std::shared_ptr<TouchListener> listener;  // kept while its owner lives
     };
     void dispatch(const QueuedTouch& t);
     void deliverToListeners(TouchPhase phase, const Touch& touch);

@@ -1,0 +1,98 @@
+// Action timing and end states.
+#include <gtest/gtest.h>
+
+#include "../TestSupport.h"
+#include "engine/core/Actions.h"
+#include "engine/core/Sprite.h"
+
+using namespace engine;
+
+namespace {
+
+class ActionTest : public enginetest::EngineTest {};
+
+TEST_F(ActionTest, SequenceOfShortMovesCallsItsFunctionOnThePredictedFrame) {
+    Layer* layer = runScene();
+    auto* n = layer->addChild(std::make_unique<Node>());
+    n->setPosition({380, 385});
+    std::vector<std::unique_ptr<Action>> steps;
+    steps.push_back(delay(1.0));
+    for (int i = 0; i < 10; ++i) steps.push_back(moveTo(0.5, {380, i % 2 == 0 ? 405.f : 385.f}));
+    std::int64_t calledAt = -1;
+    steps.push_back(callFunc([&] { calledAt = eng().frame(); }));
+    n->runAction(sequence(std::move(steps)));
+    frames(400);
+    EXPECT_EQ(calledAt, 360);  // exactly 6 s
+    EXPECT_EQ(n->position(), (Vec2{380, 385}));
+}
+
+TEST_F(ActionTest, IntervalActionsEndExactlyOnTheirTargets) {
+    Layer* layer = runScene();
+    auto* n = layer->addChild(std::make_unique<Node>());
+    n->setPosition({10, 20});
+    n->runAction(jumpTo(5.0, {10, 20}, 10, 5));
+    auto* m = layer->addChild(std::make_unique<Node>());
+    m->runAction(spawn(scaleTo(0.5, 0), rotateBy(0.5, 360)));
+    auto* f = layer->addChild(std::make_unique<Node>());
+    f->setOpacity(0);
+    f->runAction(fadeTo(1.0, 255));
+
+    frames(15);  // a quarter second: mid-jump, half scaled
+    EXPECT_GT(n->position().y, 20);
+    EXPECT_NEAR(m->scaleX(), 0.5f, 1e-5);
+    frames(300);
+    EXPECT_EQ(n->position(), (Vec2{10, 20}));
+    EXPECT_EQ(m->scaleX(), 0);
+    EXPECT_EQ(m->rotation(), 360);
+    EXPECT_EQ(f->opacity(), 255);
+    EXPECT_EQ(eng().actions().size(), 0u);
+}
+
+TEST_F(ActionTest, JumpToAnotherPointEndsThere) {
+    Layer* layer = runScene();
+    auto* n = layer->addChild(std::make_unique<Node>());
+    n->runAction(jumpTo(3.0, {100, -50}, 15, 3));
+    frames(180);
+    EXPECT_EQ(n->position(), (Vec2{100, -50}));
+}
+
+TEST_F(ActionTest, RemoveSelfEndsTheSequenceAndReleasesTheNode) {
+    Layer* layer = runScene();
+    NodeRef<Node> n = layer->addChild(std::make_unique<Node>());
+    bool after = false;
+    n->runAction(sequence(delay(1.0), removeSelf(), callFunc([&] { after = true; })));
+    frames(59);
+    EXPECT_TRUE(n);
+    frames(1);
+    EXPECT_FALSE(n);
+    EXPECT_FALSE(after);
+    EXPECT_TRUE(layer->children().empty());
+}
+
+TEST_F(ActionTest, RepeatForeverAnimationCyclesFramesAtTheirDelay) {
+    Layer* layer = runScene();
+    auto* s = layer->addChild(Sprite::create("frame_a.png"));
+    eng().animations().add(makeAnimation({"frame_a.png", "frame_b.png", "frame_c.png"}, 0.8),
+                           "blink");
+    s->runAction(repeatForever(animate(eng().animations().get("blink"))));
+    std::vector<std::string> shown;
+    for (int i = 0; i < 6; ++i) {
+        frames(i == 0 ? 1 : 48);
+        shown.push_back(s->file());
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"frame_a.png", "frame_b.png", "frame_c.png",
+                                               "frame_a.png", "frame_b.png", "frame_c.png"}));
+}
+
+TEST_F(ActionTest, ActionsStartedDuringAFrameCountFromTheNext) {
+    Layer* layer = runScene();
+    auto* n = layer->addChild(std::make_unique<Node>());
+    frames(10);
+    n->runAction(moveTo(1.0, {60, 0}));
+    frames(30);
+    EXPECT_NEAR(n->position().x, 30, 1e-3);
+    frames(30);
+    EXPECT_EQ(n->position().x, 60);
+}
+
+}  // namespace

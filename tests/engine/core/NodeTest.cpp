@@ -1,0 +1,104 @@
+// Geometry, drawing order and ownership of nodes.
+#include <gtest/gtest.h>
+
+#include "../TestSupport.h"
+#include "engine/core/Sprite.h"
+
+using namespace engine;
+
+namespace {
+
+class NodeTest : public enginetest::EngineTest {};
+
+TEST_F(NodeTest, BoundingBoxFollowsAnchorScaleAndRotation) {
+    Layer* layer = runScene();
+    auto* s = layer->addChild(Sprite::create("box_40x20.png"));
+    s->setPosition({100, 50});
+    Rect r = s->boundingBox();
+    EXPECT_EQ(r.minX(), 80);
+    EXPECT_EQ(r.maxY(), 60);
+
+    s->setScale(0.5f, 2.0f);
+    r = s->boundingBox();
+    EXPECT_FLOAT_EQ(r.minX(), 90);
+    EXPECT_FLOAT_EQ(r.maxX(), 110);
+    EXPECT_FLOAT_EQ(r.minY(), 30);
+    EXPECT_FLOAT_EQ(r.maxY(), 70);
+
+    s->setScale(1);
+    s->setRotation(90);
+    r = s->boundingBox();
+    EXPECT_NEAR(r.size.width, 20, 1e-4);
+    EXPECT_NEAR(r.size.height, 40, 1e-4);
+
+    s->setRotation(0);
+    s->setAnchorPoint({0, 0});
+    EXPECT_EQ(s->boundingBox().origin, (Vec2{100, 50}));
+}
+
+TEST_F(NodeTest, ContainsOnTheEdgeAndTouchingBoxesOverlap) {
+    Rect a{{0, 0}, {10, 10}};
+    struct Case {
+        Vec2 p;
+        bool inside;
+    } points[] = {{{0, 0}, true},
+                  {{10, 10}, true},
+                  {{10, 5}, true},
+                  {{10.01f, 5}, false},
+                  {{5, -0.01f}, false}};
+    for (const auto& c : points) EXPECT_EQ(a.containsPoint(c.p), c.inside) << c.p.x << "," << c.p.y;
+
+    EXPECT_TRUE(a.intersectsRect({{10, 0}, {5, 5}}));   // shares an edge
+    EXPECT_TRUE(a.intersectsRect({{10, 10}, {1, 1}}));  // shares a corner
+    EXPECT_FALSE(a.intersectsRect({{10.5f, 0}, {5, 5}}));
+}
+
+TEST_F(NodeTest, HiddenNodesKeepTheirBox) {
+    Layer* layer = runScene();
+    auto* s = layer->addChild(Sprite::create("box_10x10.png"));
+    s->setPosition({50, 50});
+    s->setVisible(false);
+    EXPECT_TRUE(s->boundingBox().containsPoint({54, 46}));
+}
+
+TEST_F(NodeTest, EqualZOrdersDrawInInsertionOrderAndReorderingMovesLast) {
+    Layer* layer = runScene();
+    auto names = [&] {
+        std::string s;
+        for (const auto& c : layer->children()) s += c->name();
+        return s;
+    };
+    for (const char* n : {"a", "b", "c"}) layer->addChild(std::make_unique<Node>())->setName(n);
+    layer->addChild(std::make_unique<Node>(), -1)->setName("z");
+    EXPECT_EQ(names(), "zabc");
+    layer->childByName("a")->setLocalZOrder(10);
+    EXPECT_EQ(names(), "zbca");
+    layer->childByName("b")->setLocalZOrder(10);
+    EXPECT_EQ(names(), "zcab");
+    layer->childByName("a")->setLocalZOrder(10);  // unchanged z: stays where it is
+    EXPECT_EQ(names(), "zcab");
+}
+
+TEST_F(NodeTest, ReferencesReadNullOnceTheNodeIsRemoved) {
+    Layer* layer = runScene();
+    NodeRef<Sprite> s = layer->addChild(Sprite::create("box_10x10.png"));
+    NodeRef<Node> child = s->addChild(std::make_unique<Node>());
+    ASSERT_TRUE(s && child);
+    s->removeFromParent();
+    EXPECT_FALSE(s);
+    EXPECT_FALSE(child);
+    frames(1);  // memory goes at the end of the frame; the sanitizer build checks it
+    EXPECT_FALSE(s);
+}
+
+TEST_F(NodeTest, MissingPictureIsAnErrorNamingTheFile) {
+    runScene();
+    try {
+        Sprite::create("no_such_picture.png");
+        FAIL() << "expected an error";
+    } catch (const AssetError& e) {
+        EXPECT_NE(std::string(e.what()).find("no_such_picture.png"), std::string::npos);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+// Timer semantics the game's day timeline relies on.
+#include <gtest/gtest.h>
+
+#include "../TestSupport.h"
+#include "engine/core/Layer.h"
+
+using namespace engine;
+
+namespace {
+
+class SchedulerTest : public enginetest::EngineTest {};
+
+TEST_F(SchedulerTest, RepeatingSecondFiresEverySixtyFramesWithoutDrift) {
+    Layer* layer = runScene();
+    std::vector<std::int64_t> firedAt;
+    layer->schedule("tick", seconds(1.0), [&](float) { firedAt.push_back(eng().frame()); });
+    frames(180);
+    EXPECT_EQ(firedAt, (std::vector<std::int64_t>{60, 120, 180}));
+
+    frames(60 * 3600 - 180);  // an hour of virtual time in all
+    ASSERT_EQ(firedAt.size(), 3600u);
+    EXPECT_EQ(firedAt.back(), 60 * 3600);
+    EXPECT_EQ(eng().now(), seconds(3600));
+}
+
+TEST_F(SchedulerTest, IntervalsShorterThanAFrameRunOncePerFrame) {
+    Layer* layer = runScene();
+    int hundredth = 0, tiny = 0;
+    float lastElapsed = 0;
+    layer->schedule("check", seconds(0.01), [&](float e) {
+        ++hundredth;
+        lastElapsed = e;
+    });
+    layer->schedule("count", seconds(0.0001), [&](float) { ++tiny; });
+    frames(30);
+    EXPECT_EQ(hundredth, 30);
+    EXPECT_EQ(tiny, 30);
+    EXPECT_NEAR(lastElapsed, 1.0f / 60, 1e-4);
+}
+
+TEST_F(SchedulerTest, SchedulingAPendingKeyKeepsTheOneRun) {
+    Layer* layer = runScene();
+    int runs = 0;
+    layer->scheduleOnce("later", seconds(1.0), [&] { ++runs; });
+    frames(30);
+    layer->scheduleOnce("later", seconds(1.0), [&] { runs += 100; });
+    frames(30);
+    EXPECT_EQ(runs, 1);  // the first run, on its own time
+    frames(60);
+    EXPECT_EQ(runs, 1);
+}
+
+TEST_F(SchedulerTest, UnscheduleAllStopsEveryTimerOfTheTargetOnly) {
+    Layer* layer = runScene();
+    auto* other = layer->addChild(std::make_unique<Node>());
+    int mine = 0, theirs = 0;
+    layer->schedule("a", seconds(0.5), [&](float) { ++mine; });
+    layer->scheduleOnce("b", seconds(2.0), [&] { ++mine; });
+    other->schedule("c", seconds(0.5), [&](float) { ++theirs; });
+    frames(30);
+    layer->unscheduleAllCallbacks();
+    frames(180);
+    EXPECT_EQ(mine, 1);
+    EXPECT_EQ(theirs, 7);
+}
+
+TEST_F(SchedulerTest, CallbackMayStopItsTargetAndScheduleAgain) {
+    // What the end of a day does from inside a repeating timer.
+    Layer* layer = runScene();
+    int checks = 0, alerts = 0, clock = 0;
+    layer->schedule("clock", seconds(1.0), [&](float) { ++clock; });
+    layer->schedule("check", seconds(0.01), [&](float) {
+        if (++checks == 10) {
+            layer->unscheduleAllCallbacks();
+            layer->scheduleOnce("alert", seconds(1.0), [&] { ++alerts; });
+        }
+    });
+    frames(200);
+    EXPECT_EQ(checks, 10);
+    EXPECT_EQ(clock, 0);
+    EXPECT_EQ(alerts, 1);
+}
+
+TEST_F(SchedulerTest, OnceTimerFiresOnTheFrameItsDelayEndsAndMayRescheduleItself) {
+    Layer* layer = runScene();
+    std::vector<std::int64_t> at;
+    std::function<void()> again = [&] {
+        at.push_back(eng().frame());
+        if (at.size() < 3) layer->scheduleOnce("again", seconds(0.5), again);
+    };
+    layer->scheduleOnce("again", seconds(6.5), again);
+    frames(500);
+    EXPECT_EQ(at, (std::vector<std::int64_t>{390, 420, 450}));
+}
+
+TEST_F(SchedulerTest, TimersEndWithTheirNode) {
+    Layer* layer = runScene();
+    auto* child = layer->addChild(std::make_unique<Node>());
+    int runs = 0;
+    child->schedule("t", seconds(0.1), [&](float) { ++runs; });
+    frames(7);
+    child->removeFromParent();
+    frames(60);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(eng().scheduler().size(), 0u);
+}
+
+}  // namespace
