@@ -1,5 +1,6 @@
 #include "engine/core/Trace.h"
 
+#include <mutex>
 #include <utility>
 
 namespace engine {

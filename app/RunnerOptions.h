@@ -1,0 +1,30 @@
+// Command-line options of the game executable, for the desktop window and the headless runner.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Geometry.h"
+#include "engine/services/LocalClock.h"
+#include "engine/services/SettingsStore.h"
+
+struct RunnerOptions {
+    bool headless = false;
+    engine::Size window{1024, 768};
+    std::uint32_t seed = 1;
+    engine::TimeOfDay clock{12, 0, 0};
+    bool clockGiven = false;
+    std::optional<std::string> storePath;  // none: a fresh store thrown away (headless)
+    std::vector<std::pair<std::string, engine::SettingValue>> sets;
+    std::optional<std::string> scriptPath;  // none: standard input
+    std::optional<std::string> assetDir;
+    // Desktop only: quit after this many frames and save the last one (smoke tests).
+    std::optional<long> frames;
+    std::optional<std::string> screenshot;
+};
+
+// Parses argv; on a bad option returns nothing and sets `error` to a one-line reason.
+std::optional<RunnerOptions> parseOptions(const std::vector<std::string>& args, std::string& error);

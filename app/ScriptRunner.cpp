@@ -1,0 +1,216 @@
+#include "app/ScriptRunner.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <istream>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/HostActivity.h"
+#include "app/Screenshot.h"
+#include "engine/core/AssetError.h"
+#include "engine/core/Trace.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "engine/headless/SceneDump.h"
+#include "engine/services/Log.h"
+#include "game/shell/GameApp.h"
+#include "game/shell/Progress.h"
+
+using namespace engine;
+
+namespace {
+
+struct BadCommand {
+    std::string why;
+};
+
+std::string formatTime(Ticks t) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%lld.%03lld", static_cast<long long>(t.us / 1000000),
+                  static_cast<long long>((t.us / 1000) % 1000));
+    return buf;
+}
+
+std::string valueText(const SettingValue& v) {
+    if (const bool* b = std::get_if<bool>(&v)) return *b ? "true" : "false";
+    return std::to_string(std::get<std::int32_t>(v));
+}
+
+double number(const std::string& s) {
+    double v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc{} || p != s.data() + s.size() || !std::isfinite(v))
+        throw BadCommand{"malformed number '" + s + "'"};
+    return v;
+}
+
+class Session {
+  public:
+    Session(const RunnerOptions& o, std::ostream& out)
+        : out_(out), backend_(o.window, o.clock), host_(backend_, store(o)), driver_(host_) {
+        engine().random().seed(o.seed);
+    }
+
+    void boot() {
+        registerHostActivity();
+        app_.emplace();
+        host_.launch(*app_);
+    }
+
+    // Runs one command; false for quit.
+    bool run(const std::vector<std::string>& w) {
+        const std::string& c = w[0];
+        auto args = [&](std::size_t n) {
+            if (w.size() != n + 1)
+                throw BadCommand{c + " takes " + std::to_string(n) + " arguments"};
+        };
+        if (c == "wait") {
+            args(1);
+            double s = number(w[1]);
+            if (s < 0) throw BadCommand{"wait takes a time of 0 or more"};
+            driver_.frames(std::llround(s * 60.0));
+        } else if (c == "down" || c == "move" || c == "up") {
+            args(2);
+            TouchPhase ph = c == "down"   ? TouchPhase::Began
+                            : c == "move" ? TouchPhase::Moved
+                                          : TouchPhase::Ended;
+            touch(ph, {static_cast<float>(number(w[1])), static_cast<float>(number(w[2]))});
+        } else if (c == "tap") {
+            args(2);
+            Vec2 p{static_cast<float>(number(w[1])), static_cast<float>(number(w[2]))};
+            touch(TouchPhase::Began, p);
+            touch(TouchPhase::Ended, p);
+        } else if (c == "drag") {
+            if (w.size() != 5 && w.size() != 6) throw BadCommand{"drag takes X1 Y1 X2 Y2 [N]"};
+            Vec2 a{static_cast<float>(number(w[1])), static_cast<float>(number(w[2]))};
+            Vec2 b{static_cast<float>(number(w[3])), static_cast<float>(number(w[4]))};
+            long n = 8;
+            if (w.size() == 6) {
+                double v = number(w[5]);
+                if (v < 1 || v != std::floor(v))
+                    throw BadCommand{"drag: N must be a whole number of 1 or more"};
+                n = static_cast<long>(v);
+            }
+            touch(TouchPhase::Began, a);
+            for (long i = 1; i <= n; ++i) {
+                float f = static_cast<float>(i) / static_cast<float>(n);
+                touch(TouchPhase::Moved, a + (b - a) * f);
+            }
+            touch(TouchPhase::Ended, b);
+        } else if (c == "background") {
+            args(0);
+            host_.enterBackground();
+        } else if (c == "foreground") {
+            args(0);
+            host_.enterForeground();
+        } else if (c == "dump") {
+            args(0);
+            if (Scene* s = engine().director().runningScene()) out_ << dumpScene(*s);
+        } else if (c == "store") {
+            args(0);
+            for (const auto& [k, v] : engine().store().all())
+                out_ << k << '=' << valueText(v) << '\n';
+        } else if (c == "shot") {
+            args(1);
+            DrawList list;
+            engine().director().buildDrawList(list);
+            std::string error;
+            if (!writeScreenshot(list, w[1], error)) out_ << "shot: " << error << '\n';
+        } else if (c == "quit") {
+            args(0);
+            return false;
+        } else {
+            throw BadCommand{"unknown command '" + c + "'"};
+        }
+        return true;
+    }
+
+  private:
+    SettingsStore& store(const RunnerOptions& o) {
+        if (o.storePath)
+            store_ = std::make_unique<FileSettingsStore>(*o.storePath);
+        else
+            store_ = std::make_unique<MemorySettingsStore>();
+        for (const auto& [k, v] : o.sets) {
+            if (const bool* b = std::get_if<bool>(&v))
+                store_->setBool(k, *b);
+            else
+                store_->setInt(k, std::get<std::int32_t>(v));
+        }
+        return *store_;
+    }
+    Engine& engine() { return host_.engine(); }
+    // One touch phase at the next frame, in drawing coordinates; then that frame passes.
+    void touch(TouchPhase phase, Vec2 p) {
+        engine().director().queueTouch(phase, {p.x, engine().director().winSize().height - p.y});
+        driver_.frames(1);
+    }
+
+    std::ostream& out_;
+    std::unique_ptr<SettingsStore> store_;
+    HeadlessBackend backend_;
+    Host host_;
+    FrameDriver driver_;
+    std::optional<GameApp> app_;
+};
+
+std::vector<std::string> words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> w;
+    for (std::string s; in >> s;) w.push_back(s);
+    return w;
+}
+
+}  // namespace
+
+int runHeadless(const RunnerOptions& options, std::istream& script, std::ostream& out) {
+    debuglog::setStderrEnabled(false);
+    // --set values are the starting state, not effects of the run.
+    TraceSink previous = setTraceSink({});
+    std::unique_ptr<Session> session;
+    try {
+        session = std::make_unique<Session>(options, out);
+        const Engine* eng = &Engine::current();
+        setTraceSink([&out, eng](std::string_view kind, std::string_view text) {
+            out << formatTime(eng->now()) << ' ' << kind;
+            if (!text.empty()) out << ' ' << text;
+            out << '\n';
+        });
+        session->boot();
+        out.flush();
+        std::string line;
+        int number = 0;
+        while (std::getline(script, line)) {
+            ++number;
+            auto w = words(line);
+            if (w.empty() || w[0][0] == '#') continue;
+            try {
+                bool more = session->run(w);
+                out << "ready\n";
+                out.flush();
+                if (!more) break;
+            } catch (const BadCommand& e) {
+                out << "error: line " << number << ": " << e.why << '\n';
+                out.flush();
+                session.reset();
+                setTraceSink(previous);
+                return 2;
+            }
+        }
+    } catch (const AssetError& e) {
+        out << "error: " << e.what() << '\n';
+        out.flush();
+        std::fprintf(stderr, "gelarion: %s\n", e.what());
+        session.reset();
+        setTraceSink(previous);
+        return 3;
+    }
+    session.reset();
+    setTraceSink(previous);
+    return 0;
+}

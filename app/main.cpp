@@ -1,0 +1,59 @@
+// The game executable: the desktop window by default, the headless runner with --headless.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/RunnerOptions.h"
+#include "app/ScriptRunner.h"
+#include "engine/core/Assets.h"
+
+#if GELARION_HAVE_SDL
+#include "app/Desktop.h"
+#endif
+
+namespace {
+
+// The pack built next to the executable, else the build tree's.
+std::string assetDir(const RunnerOptions& o, const char* argv0) {
+    if (o.assetDir) return *o.assetDir;
+    std::error_code ec;
+    auto exe = std::filesystem::canonical("/proc/self/exe", ec);
+    if (!ec && std::filesystem::is_directory(exe.parent_path() / "assets"))
+        return (exe.parent_path() / "assets").string();
+    return GELARION_ASSET_DIR;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto options = parseOptions(args, error);
+    if (!options) {
+        std::fprintf(stderr, "error: %s\n", error.c_str());
+        return 2;
+    }
+    engine::assets::setRoot(assetDir(*options, argv[0]));
+
+    if (options->headless) {
+        if (options->scriptPath) {
+            std::ifstream script(*options->scriptPath);
+            if (!script) {
+                std::fprintf(stderr, "error: cannot read script '%s'\n",
+                             options->scriptPath->c_str());
+                return 2;
+            }
+            return runHeadless(*options, script, std::cout);
+        }
+        return runHeadless(*options, std::cin, std::cout);
+    }
+#if GELARION_HAVE_SDL
+    return runDesktopGame(*options);
+#else
+    std::fprintf(stderr, "error: this build has no desktop backend; use --headless\n");
+    return 2;
+#endif
+}

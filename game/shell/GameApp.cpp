@@ -1,0 +1,46 @@
+#include "game/shell/GameApp.h"
+
+#include "engine/core/Engine.h"
+#include "engine/services/Log.h"
+#include "game/shell/DeviceClass.h"
+#include "game/shell/Progress.h"
+#include "game/shell/SceneManager.h"
+
+using namespace engine;
+
+GameApp::GameApp() {
+    debuglog::write("main", "Gelarion: application created");
+}
+
+void GameApp::initGLContextAttrs() {
+    // red, green, blue, alpha, depth, stencil
+    Engine::current().director().setContextAttributes({8, 8, 8, 8, 24, 8});
+}
+
+bool GameApp::applicationDidFinishLaunching() {
+    Director& director = Engine::current().director();
+    if (!director.view()) director.setView(director.createWindowView(kWindowTitle));
+    std::int32_t cls = deviceClassFor(director.winSize());
+    if (cls != 0) deviceCheck = cls;
+    progress::writeFirstRunDefaults();
+    director.setDisplayStats(false);
+    director.setAnimationInterval(1.0 / 60);
+    SceneManager::OnMainMenu();
+    return true;
+}
+
+void GameApp::applicationDidEnterBackground() {
+    Engine& e = Engine::current();
+    e.director().stopAnimation();
+    e.sound().pauseBackgroundMusic();
+}
+
+void GameApp::applicationWillEnterForeground() {
+    Engine& e = Engine::current();
+    e.director().startAnimation();
+    if (e.store().getBool(progress::kSoundOn)) {
+        if (!e.sound().isBackgroundMusicPlaying()) e.sound().playBackgroundMusic(kMusicFile, true);
+    } else {
+        e.sound().pauseBackgroundMusic();
+    }
+}

@@ -1,0 +1,59 @@
+// Saved progress: the eleven settings keys with their types, and the rules that move the day
+// numbers on and open the second machine. Values are read from the store when needed and
+// written back at once; nothing here caches a key.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace progress {
+
+inline constexpr const char* kIsFirstTime = "IsFirstTime";
+inline constexpr const char* kValueCoin = "valuecoin";
+inline constexpr const char* kScoreValue = "scorevalue";
+inline constexpr const char* kM1DayNumber = "M1_DayNumber";
+inline constexpr const char* kM2DayNumber = "M2_DayNumber";
+inline constexpr const char* kMachineStatus = "MachineStatus";
+inline constexpr const char* kSoundOn = "SoundOn";
+inline constexpr const char* kIsFirstAttttttt = "IsFirstAttttttt";
+inline constexpr const char* kShowInstruction = "showInstruction";
+inline constexpr const char* kTurnShow = "TurnShow";
+inline constexpr const char* kBgno = "BGNO";
+
+enum class KeyType { Bool, Int };
+struct Key {
+    const char* name;
+    KeyType type;
+};
+std::span<const Key> keys();
+std::optional<KeyType> typeOf(std::string_view name);
+
+inline constexpr int kFirstMachineFirstDay = 1;
+inline constexpr int kFirstMachineLastDay = 15;
+inline constexpr int kSecondMachineFirstDay = 16;
+inline constexpr int kSecondMachineLastDay = 30;
+inline constexpr int kUnlockCoins = 5000;
+inline constexpr int kPreDaysLast = 3;  // days 1 to 3 play without upper creams
+
+// The first-run defaults of the launch: written once, when IsFirstTime reads false.
+void writeFirstRunDefaults();
+
+int firstMachineDay();
+int secondMachineDay();
+
+// A passed day on the first machine: the next day, or after the last day the second machine
+// opens and the first starts over.
+void advanceFirstMachineDay();
+// A passed day on the second machine: the next day, or after the last the all-days ending
+// (sound and message) and day 16 again.
+void advanceSecondMachineDay();
+
+// The second machine may be entered: unlocked by the last first-machine day, or by coins.
+bool secondMachineOpen();
+
+// Opens the scene that plays the first machine's stored day: days above 3 on Screen1, the
+// others on Screen1Pre.
+void openFirstMachineDay();
+
+}  // namespace progress
