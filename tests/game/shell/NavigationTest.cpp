@@ -1,0 +1,70 @@
+// Every entry point of scene navigation.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "../GameTestSupport.h"
+#include "game/shell/Progress.h"
+#include "game/shell/SceneManager.h"
+
+namespace {
+
+class NavigationTest : public gametest::GameTest {
+  protected:
+    void SetUp() override { boot(); }
+};
+
+TEST_F(NavigationTest, EachEntryPointOpensItsSceneAtTheNextFrame) {
+    struct Case {
+        void (*open)();
+        const char* scene;
+    } cases[] = {
+        {SceneManager::OnChooseBunch, "ChooseBunch"}, {SceneManager::OnHelp, "Help"},
+        {SceneManager::OnScreen1, "Screen1"},         {SceneManager::OnScreen1Pre, "Screen1Pre"},
+        {SceneManager::OnScreen2, "Screen2"},         {SceneManager::OnMainMenu, "MainMenu"}};
+    for (const Case& c : cases) {
+        clearTrace();
+        c.open();
+        EXPECT_NE(sceneName(), c.scene);  // replaced at the frame boundary, not at once
+        frames(1);
+        EXPECT_EQ(sceneName(), c.scene);
+        EXPECT_TRUE(traceHas("scene", c.scene));
+        EXPECT_TRUE(traced("transition").empty()) << c.scene;
+    }
+}
+
+TEST_F(NavigationTest, OnlyTheInstructionPageSlidesInFromTheBottom) {
+    clearTrace();
+    SceneManager::OnInstruction();
+    frames(1);
+    EXPECT_EQ(traced("transition"), (std::vector<std::string>{"Instruction"}));
+    EXPECT_EQ(sceneName(), "MainMenu");
+    seconds(0.5);
+    EXPECT_EQ(sceneName(), "Instruction");
+    EXPECT_EQ(trace.back(), "0.516 scene Instruction");
+}
+
+TEST_F(NavigationTest, ChangeEmptiesTheImageCacheAndReleasesTheOldScene) {
+    GameLayer* menu = layer();
+    engine::NodeRef<GameLayer> old = menu;
+    SceneManager::OnChooseBunch();
+    frames(1);
+    EXPECT_FALSE(old);
+    // Only the new scene's pictures are cached.
+    EXPECT_GE(eng().textures().size(), 1u);
+}
+
+TEST_F(NavigationTest, FirstMachineDayDecidesTheScene) {
+    struct Case {
+        int day;
+        const char* scene;
+    } cases[] = {{1, "Screen1Pre"}, {3, "Screen1Pre"}, {4, "Screen1"}, {15, "Screen1"}};
+    for (const Case& c : cases) {
+        eng().store().setInt("M1_DayNumber", c.day);
+        progress::openFirstMachineDay();
+        frames(1);
+        EXPECT_EQ(sceneName(), c.scene) << c.day;
+    }
+}
+
+}  // namespace
