@@ -1,9 +1,15 @@
-// The instruction page.
+// The one-page instruction screen, shown the first time the first machine is picked. Next
+// leads into the guided demo the first time, otherwise into the current day; Back returns to
+// the machine choice.
 #pragma once
 
 #include <memory>
 
 #include "engine/core/Layer.h"
+#include "engine/core/Menu.h"
+#include "engine/core/NodeRef.h"
+#include "engine/core/Sprite.h"
+#include "game/menus/MenuLayout.h"
 #include "game/shell/GameLayer.h"
 
 class Instruction : public GameLayer {
@@ -13,7 +19,22 @@ class Instruction : public GameLayer {
     bool init() override;
     const char* sceneName() const override { return "Instruction"; }
 
+    engine::Vec2 GetPosition(engine::Vec2 p) const { return stretch(p); }
+
+    void OnBack(engine::ImageButton* sender);
+    void OnNext(engine::ImageButton* sender);
+
+  protected:
+    void onTouchMoved(engine::Vec2 p) override { logPoint(p); }
+
   private:
     friend std::unique_ptr<Instruction> createLayer<Instruction>();
     Instruction() = default;
+
+    // Both buttons go dead at the first press, so a second tap cannot open a second scene.
+    void leave();
+
+    engine::NodeRef<engine::Sprite> instructionPicture;
+    engine::NodeRef<engine::Menu> menu;
+    engine::NodeRef<engine::ImageButton> backButton, nextButton;
 };
