@@ -1,19 +1,18 @@
-// The first machine's serving day.
+// The first machine's serving day for days 4 to 15: the serving core with the first
+// machine's layout table and rules, as they stand.
 #pragma once
 
 #include <memory>
 
-#include "engine/core/Layer.h"
-#include "game/shell/GameLayer.h"
+#include "game/serving/ServingScene.h"
 
-class Screen1 : public GameLayer {
+class Screen1 : public ServingScene {
   public:
     static std::unique_ptr<Screen1> create() { return createLayer<Screen1>(); }
     static std::unique_ptr<engine::Scene> scene() { return makeScene(create()); }
-    bool init() override;
     const char* sceneName() const override { return "Screen1"; }
 
   private:
     friend std::unique_ptr<Screen1> createLayer<Screen1>();
-    Screen1() = default;
+    Screen1() : ServingScene(kFirstMachineLayout, kFirstMachineRules) {}
 };

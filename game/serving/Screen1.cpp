@@ -1,7 +1,0 @@
-#include "game/serving/Screen1.h"
-
-bool Screen1::init() {
-    if (!initPreamble()) return false;
-    addBackground("i_BG_Splash_1_1-hd.jpg", "BG_Splash_1_1-ipad.jpg");
-    return true;
-}
