@@ -1,0 +1,231 @@
+// The window, its renderer and the event pump of the desktop backend.
+#include "engine/sdl/SdlBackend.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <filesystem>
+#include <stdexcept>
+
+#include "engine/sdl/SdlInput.h"
+#include "engine/sdl/SdlMessageBox.h"
+#include "engine/sdl/SdlOverlay.h"
+#include "engine/sdl/SdlRenderer.h"
+#include "engine/sdl/SdlScreenshot.h"
+#include "engine/sdl/SdlSound.h"
+#include "engine/services/Log.h"
+
+namespace engine::sdl {
+
+namespace {
+
+class SdlView : public View {
+  public:
+    SdlView(Size s, std::string t) : size_(s), title_(std::move(t)) {}
+    Size frameSize() const override { return size_; }
+    std::string title() const override { return title_; }
+
+  private:
+    Size size_;
+    std::string title_;
+};
+
+std::string pickFont(const std::string& wanted) {
+    const char* fallbacks[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                               "/usr/share/fonts/opentype/lobstertwo/LobsterTwo-Regular.otf"};
+    std::error_code ec;
+    if (!wanted.empty()) return wanted;
+    for (const char* f : fallbacks)
+        if (std::filesystem::is_regular_file(f, ec)) return f;
+    debuglog::write("render", "no font for dialogs; they show without text");
+    return {};
+}
+
+}  // namespace
+
+struct SdlBackend::Parts {
+    bool video = false;
+    SDL_Window* window = nullptr;
+    std::unique_ptr<SdlRenderer> renderer;
+    bool vsync = false;
+    SdlSound sound;
+    SdlMessageBox messages;
+    std::unique_ptr<Overlay> overlay;
+    PointerTracker pointer;
+    TouchRouter router;
+    DrawList overlayList;
+
+    Parts() = default;
+    Parts(const Parts&) = delete;
+    Parts& operator=(const Parts&) = delete;
+    ~Parts() {
+        renderer.reset();
+        if (window) SDL_DestroyWindow(window);
+        if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    void updatePixelScale(Size view) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer->get(), &w, &h);
+        float s = std::min(static_cast<float>(w) / view.width, static_cast<float>(h) / view.height);
+        renderer->setPixelScale(s > 0 ? s : 1);
+    }
+};
+
+SdlBackend::SdlBackend(const DesktopOptions& opts)
+    : window_(opts.window), parts_(std::make_unique<Parts>()) {
+    const int w = static_cast<int>(std::lround(window_.width));
+    const int h = static_cast<int>(std::lround(window_.height));
+    if (w <= 0 || h <= 0) throw std::runtime_error("empty window size");
+    // Mouse clicks stay mouse clicks; real touches come as finger events.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    Parts& p = *parts_;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        throw std::runtime_error(std::string("no video: ") + SDL_GetError());
+    p.video = true;
+    p.window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!p.window) throw std::runtime_error(std::string("no window: ") + SDL_GetError());
+    SDL_Renderer* r =
+        SDL_CreateRenderer(p.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!r) {
+        debuglog::write("render", "no accelerated renderer (%s); drawing in software",
+                        SDL_GetError());
+        r = SDL_CreateRenderer(p.window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!r) throw std::runtime_error(std::string("no renderer: ") + SDL_GetError());
+    // Drawing stays in window points; on a high-density screen SDL scales them to pixels.
+    SDL_RenderSetLogicalSize(r, w, h);
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(r, &info);
+    p.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    p.renderer = std::make_unique<SdlRenderer>(r);
+    p.updatePixelScale(window_);
+    debuglog::write("render", "%s renderer, %s, %.2f pixels per point", info.name,
+                    p.vsync ? "vsync" : "no vsync", static_cast<double>(p.renderer->pixelScale()));
+    p.overlay = std::make_unique<Overlay>(
+        p.messages, pickFont(opts.uiFont),
+        [&p](const std::string& font, float size, const std::string& text) {
+            return p.renderer->text().measure(font, size, text);
+        });
+}
+
+SdlBackend::~SdlBackend() = default;
+
+std::unique_ptr<View> SdlBackend::createView(const std::string& title) {
+    SDL_SetWindowTitle(parts_->window, title.c_str());
+    return std::make_unique<SdlView>(window_, title);
+}
+
+SoundEngine& SdlBackend::sound() {
+    return parts_->sound;
+}
+
+MessageBoxService& SdlBackend::messageBox() {
+    return parts_->messages;
+}
+
+void SdlBackend::showBanner(bool shown) {
+    parts_->overlay->showBanner(shown);
+}
+
+void SdlBackend::showCard(const std::string& text, double seconds) {
+    parts_->overlay->showCard(text, seconds);
+}
+
+void SdlBackend::present(const DrawList& list) {
+    Parts& p = *parts_;
+    p.renderer->clear({0, 0, 0, 255});
+    p.renderer->draw(list);
+    p.overlay->build(p.overlayList, window_);
+    p.renderer->draw(p.overlayList);
+    p.renderer->endFrame();
+    if (!capturePath_.empty()) capture();
+    SDL_RenderPresent(p.renderer->get());
+    presented_ = true;
+}
+
+void SdlBackend::capture() {
+    SDL_Renderer* r = parts_->renderer->get();
+    // The logical viewport in output pixels: what SDL reads when given no rectangle.
+    SDL_Rect viewport{};
+    float sx = 1, sy = 1;
+    SDL_RenderGetViewport(r, &viewport);
+    SDL_RenderGetScale(r, &sx, &sy);
+    const int w = static_cast<int>(std::floor(static_cast<float>(viewport.w) * sx));
+    const int h = static_cast<int>(std::floor(static_cast<float>(viewport.h) * sy));
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(std::max(0, w * h)));
+    captureDone_ = false;
+    if (w <= 0 || h <= 0 ||
+        SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA8888, pixels.data(), w * 4) != 0) {
+        captureError_ = std::string("cannot read the frame: ") + SDL_GetError();
+    } else {
+        captureDone_ = writePng(capturePath_, w, h, pixels, &captureError_);
+    }
+    capturePath_.clear();
+}
+
+void SdlBackend::captureNextFrame(std::string path) {
+    capturePath_ = std::move(path);
+    captureDone_ = false;
+    captureError_.clear();
+}
+
+bool SdlBackend::takePresented() {
+    bool was = presented_;
+    presented_ = false;
+    return was;
+}
+
+bool SdlBackend::hasVsync() const {
+    return parts_->vsync;
+}
+
+void SdlBackend::advance(double seconds) {
+    parts_->overlay->advance(seconds);
+}
+
+void SdlBackend::setBackground(Host& host, bool background) {
+    if (background == background_) return;
+    background_ = background;
+    if (background)
+        host.enterBackground();
+    else
+        host.enterForeground();
+}
+
+bool SdlBackend::pollEvents(Host& host) {
+    Parts& p = *parts_;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) return false;
+        if (e.type == SDL_APP_DIDENTERBACKGROUND) setBackground(host, true);
+        if (e.type == SDL_APP_WILLENTERFOREGROUND) setBackground(host, false);
+        if (e.type == SDL_WINDOWEVENT) {
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_CLOSE:
+                    return false;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    setBackground(host, true);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_RESTORED:
+                    setBackground(host, false);
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                    p.updatePixelScale(window_);
+                    break;
+                default:
+                    break;
+            }
+            continue;
+        }
+        if (auto pointer = p.pointer.translate(e, window_))
+            p.router.route(*pointer, window_, *p.overlay, host.engine().director());
+    }
+    return true;
+}
+
+}  // namespace engine::sdl

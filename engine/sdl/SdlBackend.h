@@ -1,0 +1,66 @@
+// The desktop backend: an SDL window with an accelerated, vsynced renderer (software when there
+// is none), high-density aware, drawing coordinates in window points. It supplies SDL2_mixer
+// sound, the in-game message dialog and the host's banner and card overlays.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Backend.h"
+#include "engine/sdl/SdlDesktop.h"
+
+namespace engine::sdl {
+
+class SdlBackend : public Backend {
+  public:
+    // Opens the window; throws std::runtime_error saying why when it cannot.
+    explicit SdlBackend(const DesktopOptions& opts);
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    Size windowSize() const override { return window_; }
+    // Titles the window (the game passes "My Game").
+    std::unique_ptr<View> createView(const std::string& title) override;
+    SoundEngine& sound() override;
+    MessageBoxService& messageBox() override;
+    LocalClock clock() override { return LocalClock(); }
+    // Draws the list, then the overlays, and shows the frame.
+    void present(const DrawList& list) override;
+
+    // The host's overlays: a labelled strip along the bottom edge, a card in the centre that
+    // closes after `seconds` or when tapped.
+    void showBanner(bool shown);
+    void showCard(const std::string& text, double seconds);
+
+    // --- the frame loop's side ---
+    // Handles pending window and input events: touches to the director (or the overlay),
+    // background and foreground on focus and minimising. False once the window was closed.
+    bool pollEvents(Host& host);
+    // Real time for the overlays' clocks.
+    void advance(double seconds);
+    // Whether a frame was shown since the last call.
+    bool takePresented();
+    // Whether showing a frame waits for the display (else the loop paces itself).
+    bool hasVsync() const;
+    // The next frame shown is also saved as a PNG at `path`.
+    void captureNextFrame(std::string path);
+    // After a capture: whether it was written, with the reason when not.
+    bool captureDone() const { return captureDone_; }
+    const std::string& captureError() const { return captureError_; }
+
+  private:
+    struct Parts;
+    void capture();
+    void setBackground(Host& host, bool background);
+
+    Size window_;
+    std::unique_ptr<Parts> parts_;
+    bool presented_ = false;
+    bool background_ = false;
+    std::string capturePath_;
+    bool captureDone_ = false;
+    std::string captureError_;
+};
+
+}  // namespace engine::sdl

@@ -1,0 +1,85 @@
+// The desktop frame loop: events, one host frame with the measured (clamped) time, presenting.
+#include "engine/sdl/SdlDesktop.h"
+
+#include <algorithm>
+#include <chrono>
+#include <exception>
+#include <thread>
+
+#include "engine/core/Backend.h"
+#include "engine/sdl/SdlBackend.h"
+#include "engine/sdl/SdlScreenshot.h"
+#include "engine/services/Log.h"
+
+namespace engine::sdl {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A single step never covers more than this, so a stall (a dragged window, a debugger) does
+// not fire many seconds of timers at once.
+constexpr Ticks kMaxStep{100'000};
+
+Ticks measured(Clock::duration d) {
+    auto us = std::chrono::duration_cast<std::chrono::microseconds>(d).count();
+    return std::clamp(Ticks{us}, Ticks{0}, kMaxStep);
+}
+
+int loop(SdlBackend& backend, Host& host, const DesktopOptions& opts) {
+    const long frames = opts.frames ? std::max(1L, *opts.frames) : 0;
+    Director& director = host.engine().director();
+    Clock::time_point last = Clock::now();
+    bool first = true;
+    for (long frame = 1;; ++frame) {
+        if (!backend.pollEvents(host)) return 0;
+        const Clock::time_point start = Clock::now();
+        const Ticks interval = seconds(director.animationInterval());
+        // The first frame has nothing to measure against.
+        const Ticks dt = first ? interval : measured(start - last);
+        first = false;
+        last = start;
+        const bool final = frames > 0 && frame >= frames;
+        if (final && opts.screenshotPath) backend.captureNextFrame(*opts.screenshotPath);
+
+        backend.advance(dt.seconds());
+        host.frame(dt);
+        const bool presented = backend.takePresented();
+
+        if (final) {
+            if (!opts.screenshotPath) return 0;
+            std::string error;
+            bool ok = presented ? backend.captureDone()
+                                : writeScreenshot(host.drawList(), *opts.screenshotPath, &error);
+            if (presented) error = backend.captureError();
+            if (ok) return 0;
+            debuglog::write("main", "screenshot %s: %s", opts.screenshotPath->c_str(),
+                            error.c_str());
+            return 1;
+        }
+        // Without vsync (or with nothing shown, in the background) the loop paces itself.
+        if (!presented || !backend.hasVsync())
+            std::this_thread::sleep_until(start + std::chrono::microseconds(interval.us));
+    }
+}
+
+}  // namespace
+
+int runDesktop(Application& app, SettingsStore& store, const DesktopOptions& opts) {
+    try {
+        SdlBackend backend(opts);
+        // The host goes first, taking the scenes and their pictures while the renderer lives.
+        Host host(backend, store);
+        if (opts.onReady) opts.onReady(backend);
+        if (!host.launch(app)) {
+            debuglog::write("main", "the application did not launch");
+            return 1;
+        }
+        return loop(backend, host, opts);
+    } catch (const std::exception& e) {
+        debuglog::write("main", "desktop: %s", e.what());
+        return 1;
+    }
+}
+
+}  // namespace engine::sdl

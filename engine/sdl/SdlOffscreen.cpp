@@ -1,0 +1,87 @@
+// The software render target and the screenshot functions built on it.
+#include "engine/sdl/SdlOffscreen.h"
+
+#include <stb/stb_image_write.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "engine/sdl/SdlScreenshot.h"
+
+namespace engine::sdl {
+
+OffscreenTarget::OffscreenTarget(int width, int height) : width_(width), height_(height) {
+    if (width <= 0 || height <= 0) {
+        error_ = "empty view size " + std::to_string(width) + "x" + std::to_string(height);
+        return;
+    }
+    // A packed format, so a pixel read as one 32-bit value is 0xRRGGBBAA on any machine.
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA8888);
+    SDL_Renderer* r = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
+    if (!r) {
+        error_ = std::string("software renderer: ") + SDL_GetError();
+        return;
+    }
+    renderer_ = std::make_unique<SdlRenderer>(r);
+    renderer_->clear({0, 0, 0, 255});
+}
+
+OffscreenTarget::~OffscreenTarget() {
+    renderer_.reset();
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+void OffscreenTarget::readPixels(std::vector<std::uint32_t>& rgba) const {
+    rgba.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
+    if (!surface_ || !renderer_) return;
+    SDL_RenderFlush(renderer_->get());  // batched commands land in the surface
+    // Rows may be padded.
+    const auto* base = static_cast<const unsigned char*>(surface_->pixels);
+    for (int y = 0; y < height_; ++y)
+        std::memcpy(&rgba[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_)],
+                    base + static_cast<std::ptrdiff_t>(y) * surface_->pitch,
+                    static_cast<std::size_t>(width_) * 4);
+}
+
+bool renderToPixels(const DrawList& list, std::vector<std::uint32_t>& rgba, std::string* error) {
+    OffscreenTarget target(static_cast<int>(std::lround(list.view.width)),
+                           static_cast<int>(std::lround(list.view.height)));
+    if (!target.ok()) {
+        if (error) *error = target.error();
+        return false;
+    }
+    target.renderer().draw(list);
+    target.readPixels(rgba);
+    return true;
+}
+
+bool writePng(const std::string& pngPath, int width, int height,
+              const std::vector<std::uint32_t>& rgba, std::string* error) {
+    if (width <= 0 || height <= 0 ||
+        rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+        if (error) *error = "no pixels to write";
+        return false;
+    }
+    std::vector<unsigned char> bytes(rgba.size() * 4);
+    for (std::size_t i = 0; i < rgba.size(); ++i) {
+        std::uint32_t p = rgba[i];
+        bytes[i * 4 + 0] = static_cast<unsigned char>(p >> 24);
+        bytes[i * 4 + 1] = static_cast<unsigned char>(p >> 16);
+        bytes[i * 4 + 2] = static_cast<unsigned char>(p >> 8);
+        bytes[i * 4 + 3] = static_cast<unsigned char>(p);
+    }
+    if (!stbi_write_png(pngPath.c_str(), width, height, 4, bytes.data(), width * 4)) {
+        if (error) *error = "cannot write " + pngPath;
+        return false;
+    }
+    return true;
+}
+
+bool writeScreenshot(const DrawList& list, const std::string& pngPath, std::string* error) {
+    std::vector<std::uint32_t> rgba;
+    if (!renderToPixels(list, rgba, error)) return false;
+    return writePng(pngPath, static_cast<int>(std::lround(list.view.width)),
+                    static_cast<int>(std::lround(list.view.height)), rgba, error);
+}
+
+}  // namespace engine::sdl

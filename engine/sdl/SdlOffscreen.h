@@ -1,0 +1,41 @@
+// A software-rendered target in memory: an SDL_Surface with SDL's software renderer on it. It
+// needs no video subsystem (no SDL_Init, no display), so tests and the headless runner use it.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/DrawList.h"
+#include "engine/sdl/SdlRenderer.h"
+
+namespace engine::sdl {
+
+class OffscreenTarget {
+  public:
+    // A target of width x height pixels; check ok() (fails on a zero size or no memory).
+    OffscreenTarget(int width, int height);
+    ~OffscreenTarget();
+    OffscreenTarget(const OffscreenTarget&) = delete;
+    OffscreenTarget& operator=(const OffscreenTarget&) = delete;
+
+    bool ok() const { return renderer_ != nullptr; }
+    const std::string& error() const { return error_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    SdlRenderer& renderer() { return *renderer_; }
+
+    // Every pixel, top row first, each 0xRRGGBBAA.
+    void readPixels(std::vector<std::uint32_t>& rgba) const;
+
+  private:
+    int width_, height_;
+    SDL_Surface* surface_ = nullptr;
+    std::unique_ptr<SdlRenderer> renderer_;
+    std::string error_;
+};
+
+}  // namespace engine::sdl

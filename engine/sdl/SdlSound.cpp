@@ -1,0 +1,99 @@
+// Mixer set-up, loading (cached per file) and the hooks the traced base class calls.
+#include "engine/sdl/SdlSound.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Assets.h"
+#include "engine/services/Log.h"
+
+namespace engine::sdl {
+
+SdlSound::SdlSound() {
+    audio_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (audio_) {
+        Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+        open_ = Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+    }
+    if (!open_) {
+        debuglog::write("sound", "no audio device (%s); running silent", SDL_GetError());
+        return;
+    }
+    Mix_AllocateChannels(kChannels);
+}
+
+SdlSound::~SdlSound() {
+    if (open_) {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+        if (music_) Mix_FreeMusic(music_);
+        for (auto& [name, c] : chunks_)
+            if (c) Mix_FreeChunk(c);
+        Mix_CloseAudio();
+    }
+    if (audio_) {
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+
+void SdlSound::failedOnce(const std::string& file, const char* what) {
+    if (failed_.insert(file).second)
+        debuglog::write("sound", "cannot %s %s: %s", what, file.c_str(), Mix_GetError());
+}
+
+void SdlSound::onPlayMusic(const std::string& file, bool loop) {
+    if (!open_) return;
+    if (file != musicName_ || !music_) {
+        Mix_HaltMusic();
+        if (music_) Mix_FreeMusic(music_);
+        music_ = Mix_LoadMUS(assets::path(file).c_str());
+        musicName_ = file;
+        if (!music_) {
+            failedOnce(file, "load music");
+            return;
+        }
+    }
+    // One pass when not looping.
+    if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0) failedOnce(file, "play");
+}
+
+void SdlSound::onPauseMusic() {
+    if (open_) Mix_PauseMusic();
+}
+
+void SdlSound::onResumeMusic() {
+    if (open_) Mix_ResumeMusic();
+}
+
+Mix_Chunk* SdlSound::chunk(const std::string& file) {
+    if (auto it = chunks_.find(file); it != chunks_.end()) return it->second;
+    Mix_Chunk* c = Mix_LoadWAV(assets::path(file).c_str());
+    if (!c) failedOnce(file, "load effect");
+    chunks_.emplace(file, c);
+    return c;
+}
+
+void SdlSound::onPlayEffect(unsigned id, const std::string& file, bool loop, float pitch, float pan,
+                            float gain) {
+    if (!open_) return;
+    Mix_Chunk* c = chunk(file);
+    if (!c) return;
+    // Volume and panning belong to a channel, so they are set on the free one before it starts.
+    int channel = Mix_GroupAvailable(-1);
+    if (channel < 0) return;  // every channel busy: this one is dropped
+    float g = std::clamp(gain, 0.0f, 1.0f);
+    Mix_Volume(channel, static_cast<int>(std::lround(g * MIX_MAX_VOLUME)));
+    float p = std::clamp(pan, -1.0f, 1.0f);
+    auto side = [](float v) { return static_cast<Uint8>(std::lround(255 * std::min(1.0f, v))); };
+    Mix_SetPanning(channel, side(1 - p), side(1 + p));
+    Mix_PlayChannel(channel, c, loop ? -1 : 0);
+}
+
+void SdlSound::onStopAllEffects() {
+    if (open_) Mix_HaltChannel(-1);
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,22 @@
+// Pictures on the GPU: decodes a Texture's file once per renderer and keeps the SDL_Texture in
+// Texture::backendData, so it lives exactly as long as the engine's Texture (or its renderer).
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+
+#include "engine/core/Texture.h"
+
+namespace engine::sdl {
+
+// Alive while its renderer is; textures made for a renderer whose token has expired are left
+// alone, since destroying the renderer already freed them.
+using RendererToken = std::shared_ptr<const int>;
+
+// The SDL texture of `picture` for this renderer, decoded on first use. Null when the file
+// cannot be decoded (said once in the log) or the renderer refuses it.
+SDL_Texture* pictureTexture(const Texture& picture, SDL_Renderer* renderer,
+                            const RendererToken& token);
+
+}  // namespace engine::sdl
