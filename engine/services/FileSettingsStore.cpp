@@ -49,7 +49,8 @@ bool writeAll(int fd, const std::string& data) {
 }
 
 // Reads the whole file, or returns why it is not a readable regular file. O_NONBLOCK keeps a
-// FIFO at the path from blocking the game at start.
+// FIFO at the path from blocking the game at start. Stops one chunk past the size limit: that
+// is enough for the decoder to refuse it, whatever the file's real size.
 bool readFile(const std::string& path, std::string& out, std::string& why, bool& missing) {
     Fd file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
     if (file.fd < 0) {
@@ -72,7 +73,7 @@ bool readFile(const std::string& path, std::string& out, std::string& why, bool&
         return false;
     }
     char buffer[4096];
-    while (true) {
+    while (out.size() <= settingsfile::kMaxFileBytes) {
         ssize_t n = ::read(file.fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
@@ -82,6 +83,7 @@ bool readFile(const std::string& path, std::string& out, std::string& why, bool&
         if (n == 0) return true;
         out.append(buffer, static_cast<std::size_t>(n));
     }
+    return true;
 }
 
 bool pathTaken(const std::string& path) {
@@ -187,7 +189,12 @@ std::optional<std::string> FileSettingsStore::moveAside(std::string& why) const 
 
 void FileSettingsStore::persist() {
     if (!writable_) return;
-    std::string failure = writeAtomically(path_, settingsfile::encode(values_));
+    std::string data = settingsfile::encode(values_);
+    // A file the next start would refuse as damaged is never written.
+    std::string failure = data.size() > settingsfile::kMaxFileBytes
+                              ? "it would be larger than the limit of " +
+                                    std::to_string(settingsfile::kMaxFileBytes) + " bytes"
+                              : writeAtomically(path_, data);
     if (!failure.empty())
         debuglog::write("store",
                         "could not save settings file %s (%s); keeping the value in memory",

@@ -59,6 +59,8 @@ Decoded decode(std::string_view text) {
         return result;
     };
     if (text.empty()) return fail("empty file");
+    if (text.size() > kMaxFileBytes)
+        return fail("larger than the limit of " + std::to_string(kMaxFileBytes) + " bytes");
     std::string header = std::string(kHeader) + "\n";
     if (!text.starts_with(header)) {
         if (std::string_view(header).starts_with(text))

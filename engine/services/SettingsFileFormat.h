@@ -5,6 +5,7 @@
 //   end N                      (N = number of entries; every line ends with '\n')
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <string_view>
@@ -15,6 +16,10 @@
 namespace engine::settingsfile {
 
 using Values = std::map<std::string, SettingValue>;
+
+// A real file is a few dozen short lines. Anything larger is refused as damaged, so a hostile
+// file can neither stall the start nor fill the memory; the writer never goes past it either.
+constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
 
 std::string encode(const Values& values);
 
