@@ -1,0 +1,120 @@
+// The day's opening: day table, HUD, intro timeline, the opening step and the first-arrival
+// chain of customers and orders.
+#include <gtest/gtest.h>
+
+#include "ServingTestSupport.h"
+#include "engine/core/Label.h"
+#include "engine/core/Menu.h"
+
+using namespace engine;
+
+namespace {
+
+class OpeningTest : public servingtest::ServingTest {};
+
+TEST_F(OpeningTest, DayTableSetsClockAndTarget) {
+    struct Case {
+        int day, seconds, target;
+        const char* sign;
+    } cases[] = {{4, 160, 20, "Alert_Text_1_4-ipad.png"},
+                 {7, 280, 35, "Alert_Text_1_7-ipad.png"},
+                 {15, 600, 75, "Alert_Text_1_15-ipad.png"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.day);
+        openDay(c.day);
+        EXPECT_TRUE(traceHas("log", "DayNumber=" + std::to_string(c.day)));
+        EXPECT_EQ(ServingTestAccess::timeLeft(scene()), c.seconds);
+        EXPECT_EQ(nodeAs<Label>("targetLabel")->string(), "0/" + std::to_string(c.target));
+        EXPECT_EQ(nodeAs<Label>("clockLabel")->string(), "");
+        EXPECT_EQ(nodeAs<Label>("scoreLabel")->string(), "0");
+        EXPECT_EQ(nodeAs<Label>("coinLabel")->string(), "0");
+        EXPECT_EQ(nodeAs<Sprite>("introSign")->file(), c.sign);
+        // The first tick shows one second less than the limit.
+        until(7.5);
+        char clock[16];
+        std::snprintf(clock, sizeof clock, "%02d:%02d", (c.seconds - 1) / 60, (c.seconds - 1) % 60);
+        EXPECT_EQ(nodeAs<Label>("clockLabel")->string(), clock);
+    }
+}
+
+TEST_F(OpeningTest, IntroTimelineAndTouchComingOn) {
+    openDay(4);
+    ServingScene& s = scene();
+    EXPECT_FALSE(ServingTestAccess::touchOn(s));
+    EXPECT_FALSE(nodeAs<Menu>("topMenu")->isEnabled());
+    EXPECT_EQ(node("coneHotspot"), nullptr);
+    until(6.5 - 1.0 / 60);
+    EXPECT_NE(node("introVeil"), nullptr);
+    EXPECT_EQ(node("container1"), nullptr);
+    until(6.5);
+    // The veil is gone and the opening step has built the machine.
+    EXPECT_EQ(node("introVeil"), nullptr);
+    EXPECT_TRUE(nodeAs<Menu>("topMenu")->isEnabled());
+    for (const char* n :
+         {"coneHotspot", "dustbinHotspot", "container3", "lowerLayer2", "upperLayer1", "creamTub2",
+          "machineHotspot9", "customerBody1", "customerFace1"})
+        EXPECT_NE(node(n), nullptr) << n;
+    EXPECT_FALSE(node("container1")->isVisible());
+    EXPECT_FALSE(node("machineHotspot5")->isVisible());
+    EXPECT_TRUE(node("creamTub1")->isVisible());
+    EXPECT_FALSE(ServingTestAccess::touchOn(s));
+    until(7.5 - 1.0 / 60);
+    EXPECT_FALSE(ServingTestAccess::touchOn(s));
+    EXPECT_NE(node("introSign"), nullptr);
+    until(7.5);
+    EXPECT_TRUE(ServingTestAccess::touchOn(s));
+    EXPECT_EQ(node("introSign"), nullptr);
+}
+
+TEST_F(OpeningTest, TouchesBeforeTheIntroEndsAreIgnored) {
+    openDay(4);
+    until(7.0);
+    clearTrace();
+    tap(at("coneHotspot"));
+    EXPECT_TRUE(traced("log").empty());
+    EXPECT_FALSE(node("container1")->isVisible());
+    until(7.6);
+    tap(at("coneHotspot"));
+    EXPECT_TRUE(node("container1")->isVisible());
+}
+
+TEST_F(OpeningTest, FirstCustomersArriveAndOrderOnTheChain) {
+    openDay(4);
+    struct Step {
+        int slot;
+        double walksIn, orders;
+    } steps[] = {{1, 6.5, 9.2}, {2, 11.2, 13.7}, {3, 15.7, 18.4}, {4, 20.4, 23.1}};
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.slot);
+        std::string body = "customerBody" + std::to_string(st.slot);
+        std::string bubble = "orderBubble" + std::to_string(st.slot);
+        until(st.walksIn - 1.0 / 60);
+        EXPECT_EQ(node(body), nullptr);
+        until(st.walksIn);
+        ASSERT_NE(node(body), nullptr);
+        until(st.orders - 1.0 / 60);
+        EXPECT_EQ(node(bubble), nullptr);
+        EXPECT_FALSE(slot(st.slot).orderActive);
+        EXPECT_EQ(slot(st.slot).orderLower, 1);  // all order fields read 1 before a first order
+        EXPECT_EQ(slot(st.slot).orderUpper, 1);
+        until(st.orders);
+        ASSERT_NE(node(bubble), nullptr);
+        EXPECT_TRUE(slot(st.slot).orderActive);
+        EXPECT_EQ(slot(st.slot).patience, 25);
+        const CustomerSlot& c = slot(st.slot);
+        char line[80];
+        std::snprintf(line, sizeof line, "Cutomer%d ---> CreamNo=%d and CreamUpperNo=%d", st.slot,
+                      c.orderLower, c.orderUpper);
+        EXPECT_TRUE(traceHas("log", line));
+        EXPECT_EQ(nodeAs<Sprite>("orderLowerPic" + std::to_string(st.slot))->file(),
+                  "ice-cream_1_" + std::to_string(c.orderLower) + "-ipad.png");
+        EXPECT_EQ(nodeAs<Sprite>("orderUpperPic" + std::to_string(st.slot))->file(),
+                  "ice-cream_2_" + std::to_string(c.orderUpper) + "-ipad.png");
+        EXPECT_NE(node("meterBar" + std::to_string(st.slot)), nullptr);
+        EXPECT_NE(node("meterFrame" + std::to_string(st.slot)), nullptr);
+    }
+    // The first customer stands at (890, 120) 2.5 s after starting to walk.
+    EXPECT_EQ(node("customerBody1")->position(), (Vec2{890, 120}));
+}
+
+}  // namespace
