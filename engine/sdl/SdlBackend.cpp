@@ -98,7 +98,8 @@ SdlBackend::SdlBackend(const DesktopOptions& opts)
     SDL_RenderSetLogicalSize(r, w, h);
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(r, &info);
-    p.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    // The software renderer says vsync but never waits for the display.
+    p.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) && !(info.flags & SDL_RENDERER_SOFTWARE);
     p.renderer = std::make_unique<SdlRenderer>(r);
     p.updatePixelScale(window_);
     debuglog::write("render", "%s renderer, %s, %.2f pixels per point", info.name,

@@ -20,6 +20,8 @@ using Clock = std::chrono::steady_clock;
 // A single step never covers more than this, so a stall (a dragged window, a debugger) does
 // not fire many seconds of timers at once.
 constexpr Ticks kMaxStep{100'000};
+// A frame shown faster than this did not wait for the display, whatever the renderer says.
+constexpr auto kNoWait = std::chrono::milliseconds(2);
 
 Ticks measured(Clock::duration d) {
     auto us = std::chrono::duration_cast<std::chrono::microseconds>(d).count();
@@ -58,7 +60,7 @@ int loop(SdlBackend& backend, Host& host, const DesktopOptions& opts) {
             return 1;
         }
         // Without vsync (or with nothing shown, in the background) the loop paces itself.
-        if (!presented || !backend.hasVsync())
+        if (!presented || !backend.hasVsync() || Clock::now() - start < kNoWait)
             std::this_thread::sleep_until(start + std::chrono::microseconds(interval.us));
     }
 }

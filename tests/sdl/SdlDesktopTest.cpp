@@ -1,0 +1,184 @@
+// The desktop backend and frame loop on SDL's dummy video driver (a window without a display):
+// launching, touches from mouse events, background and foreground on focus changes, quitting,
+// and the last frame saved for smoke tests.
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "SdlTestSupport.h"
+#include "engine/core/Backend.h"
+#include "engine/core/Sprite.h"
+#include "engine/sdl/SdlBackend.h"
+#include "engine/sdl/SdlDesktop.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr Size kWindow{320, 240};
+
+void push(Uint32 type, int x = 0, int y = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+}
+
+void pushWindowEvent(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    SDL_PushEvent(&e);
+}
+
+// A small game: one sprite in the top-left corner, a touch listener, and a callback each frame.
+class TestApp : public Application {
+  public:
+    std::function<void(Engine&, int frame)> everyFrame;
+    std::vector<Vec2> touches;
+    int backgrounds = 0, foregrounds = 0, frames = 0;
+    std::string viewTitle;
+
+    bool applicationDidFinishLaunching() override {
+        Director& d = Engine::current().director();
+        d.setView(d.createWindowView("My Game"));
+        viewTitle = d.view()->title();
+        auto scene = std::make_unique<Scene>();
+        auto* sprite = scene->addChild(Sprite::create("green_20x20.png"));
+        sprite->setPosition({10, kWindow.height - 10});
+        auto listener = std::make_shared<TouchListener>();
+        listener->onTouchesBegan = [this](const Touches& t) { touches.push_back(t[0].location); };
+        d.addTouchListener(scene.get(), listener);
+        scene->schedule("count", Ticks{0}, [this](float) {
+            ++frames;
+            if (everyFrame) everyFrame(Engine::current(), frames);
+        });
+        d.runWithScene(std::move(scene));
+        return true;
+    }
+    void applicationDidEnterBackground() override { ++backgrounds; }
+    void applicationWillEnterForeground() override { ++foregrounds; }
+};
+
+class SdlDesktopTest : public ::testing::Test {
+  protected:
+    SdlDesktopTest() {
+        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        sdltest::writeSolidPicture(assets_.path(), "green_20x20.png", 20, 20, {0, 255, 0, 255});
+        opts_.window = kWindow;
+    }
+    ~SdlDesktopTest() override {
+        ::unsetenv("SDL_VIDEODRIVER");
+        ::unsetenv("SDL_AUDIODRIVER");
+    }
+
+    sdltest::AssetDir assets_;
+    MemorySettingsStore store_;
+    sdl::DesktopOptions opts_;
+    TestApp app_;
+};
+
+TEST_F(SdlDesktopTest, RunsTheGivenFramesAndSavesTheLastOne) {
+    opts_.frames = 3;
+    opts_.screenshotPath = (assets_.path() / "last.png").string();
+    bool readyBeforeLaunch = false;
+    opts_.onReady = [&](sdl::SdlBackend& b) {
+        readyBeforeLaunch = app_.viewTitle.empty();
+        b.showBanner(true);
+    };
+    ASSERT_EQ(sdl::runDesktop(app_, store_, opts_), 0);
+    EXPECT_TRUE(readyBeforeLaunch);
+    EXPECT_EQ(app_.viewTitle, "My Game");
+    EXPECT_EQ(app_.frames, 3);
+
+    int w = 0, h = 0, n = 0;
+    stbi_uc* px = stbi_load(opts_.screenshotPath->c_str(), &w, &h, &n, 4);
+    ASSERT_NE(px, nullptr);
+    EXPECT_EQ(w, 320);
+    EXPECT_EQ(h, 240);
+    auto pixel = [&](int x, int y) { return px + (static_cast<std::size_t>(y) * w + x) * 4; };
+    EXPECT_EQ(pixel(10, 10)[1], 255);   // the sprite, top-left
+    EXPECT_EQ(pixel(160, 120)[1], 0);   // black elsewhere
+    EXPECT_LT(pixel(5, h - 5)[0], 60);  // the banner's dark strip
+    EXPECT_GT(pixel(5, h - 5)[0], 0);
+    stbi_image_free(px);
+}
+
+TEST_F(SdlDesktopTest, ClosingTheWindowQuitsCleanly) {
+    app_.everyFrame = [](Engine&, int frame) {
+        if (frame == 2) pushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+    };
+    EXPECT_EQ(sdl::runDesktop(app_, store_, opts_), 0);
+    EXPECT_EQ(app_.frames, 2);
+
+    app_.frames = 0;
+    app_.everyFrame = [](Engine&, int frame) {
+        if (frame == 1) push(SDL_QUIT);
+    };
+    EXPECT_EQ(sdl::runDesktop(app_, store_, opts_), 0);
+    EXPECT_EQ(app_.frames, 1);
+}
+
+TEST_F(SdlDesktopTest, MouseClicksBecomeTouchesInDrawingCoordinates) {
+    app_.everyFrame = [](Engine& e, int frame) {
+        if (frame == 1) {
+            push(SDL_MOUSEBUTTONDOWN, 30, 40);
+            push(SDL_MOUSEBUTTONUP, 30, 40);
+        }
+        // While a message is up, clicks belong to the dialog.
+        if (frame == 3) e.messageBox().show("Hello", "Title");
+        if (frame == 4) {
+            push(SDL_MOUSEBUTTONDOWN, 50, 60);
+            push(SDL_MOUSEBUTTONUP, 50, 60);
+        }
+        if (frame == 6) push(SDL_QUIT);
+    };
+    ASSERT_EQ(sdl::runDesktop(app_, store_, opts_), 0);
+    ASSERT_EQ(app_.touches.size(), 1u);
+    EXPECT_EQ(app_.touches[0], (Vec2{30, kWindow.height - 40}));
+}
+
+TEST_F(SdlDesktopTest, FocusAndMinimisingSwitchBackgroundOnlyOnChanges) {
+    app_.everyFrame = [](Engine&, int frame) {
+        if (frame == 1) {
+            pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+            pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+        }
+        if (frame == 2) {
+            pushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+            pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+        }
+        if (frame == 3) pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+        if (frame == 4) push(SDL_QUIT);
+    };
+    ASSERT_EQ(sdl::runDesktop(app_, store_, opts_), 0);
+    EXPECT_EQ(app_.backgrounds, 1);
+    EXPECT_EQ(app_.foregrounds, 1);
+}
+
+TEST_F(SdlDesktopTest, FailuresAreReportedNotThrown) {
+    struct Refuses : Application {
+        bool applicationDidFinishLaunching() override { return false; }
+    } refuses;
+    EXPECT_EQ(sdl::runDesktop(refuses, store_, opts_), 1);
+
+    app_.everyFrame = [](Engine&, int) { throw std::runtime_error("broken frame"); };
+    EXPECT_EQ(sdl::runDesktop(app_, store_, opts_), 1);
+
+    opts_.window = {0, 0};
+    EXPECT_EQ(sdl::runDesktop(app_, store_, opts_), 1);
+
+    opts_.window = kWindow;
+    opts_.frames = 1;
+    opts_.screenshotPath = (assets_.path() / "no/such/dir/last.png").string();
+    app_.everyFrame = nullptr;
+    EXPECT_EQ(sdl::runDesktop(app_, store_, opts_), 1);
+}
+
+}  // namespace
