@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Starts the real game window under a virtual X server, runs three seconds of frames, saves
+# the last one and quits; passes when the game exits with status 0 and wrote a PNG.
+#   desktop_smoke.sh GELARION OUT.png
+set -euo pipefail
+gelarion=$1
+shot=$2
+command -v xvfb-run >/dev/null || { echo "xvfb-run missing: apt-get install xvfb xauth" >&2; exit 1; }
+store=$(mktemp -d)
+trap 'rm -rf "$store"' EXIT
+rm -f "$shot"
+SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x1024x24" \
+    "$gelarion" --frames 180 --screenshot "$shot" --store "$store/settings"
+[ -s "$shot" ] || { echo "no screenshot written" >&2; exit 1; }
