@@ -132,6 +132,38 @@ TEST_F(ChooseBunchTest, FirstCardOnAFreshInstallOpensTheInstructionPageThenTheDa
     EXPECT_EQ(count("store", "showInstruction=true"), 1);
 }
 
+struct LeaveCase {
+    const char* button;
+    const char* next;  // the scene it leads to, as the trace names it
+};
+
+class ChooseBunchLeaveTest : public ChooseBunchTest,
+                             public ::testing::WithParamInterface<LeaveCase> {};
+
+// A card or button that changes the scene is dead by its button sound, before the change
+// applies at the end of the frame, so a second press cannot open a second scene.
+TEST_P(ChooseBunchLeaveTest, LeavingButtonDisablesItselfFirst) {
+    const LeaveCase& c = GetParam();
+    openSettled();
+    int seen = 0;
+    whenTraced("effect", kClick, [&] {
+        ++seen;
+        ASSERT_EQ(sceneName(), "ChooseBunch");
+        EXPECT_FALSE(button(c.button)->isEnabled());
+    });
+    const std::size_t before = trace.size();
+    tap(centreOf(c.button));
+    seconds(0.5);
+    EXPECT_EQ(seen, 1);
+    EXPECT_EQ(sceneName(), c.next);
+    EXPECT_EQ(linesOf({"scene"}, before).size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, ChooseBunchLeaveTest,
+                         ::testing::Values(LeaveCase{"card1", "Instruction"},
+                                           LeaveCase{"home", "MainMenu"}),
+                         [](const auto& p) { return std::string(p.param.button); });
+
 struct DayCase {
     int day;
     const char* scene;

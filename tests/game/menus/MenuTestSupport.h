@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/core/Menu.h"
 #include "engine/core/ParticleSystem.h"
 #include "engine/core/Sprite.h"
+#include "engine/core/Trace.h"
 #include "game/shell/SceneManager.h"
 
 namespace menutest {
@@ -19,6 +21,22 @@ inline constexpr const char* kClick = "buttonclick12.mp3";
 
 class MenuTest : public gametest::GameTest {
   protected:
+    void TearDown() override {
+        if (watching_) engine::setTraceSink(gameSink_);
+    }
+
+    // Runs fn whenever the game reports the trace line "KIND TEXT", from inside the code that
+    // reports it: a look at the scene in the middle of a handler, before its change applies.
+    // After boot().
+    void whenTraced(std::string kind, std::string text, std::function<void()> fn) {
+        watching_ = true;
+        gameSink_ =
+            engine::setTraceSink([this, kind, text, fn](std::string_view k, std::string_view t) {
+                if (gameSink_) gameSink_(k, t);
+                if (k == kind && t == text) fn();
+            });
+    }
+
     // A store as a game that has run before leaves it: launch and title defaults written.
     void presetInstalled(int coins = 0, int day = 1) {
         store().setBool("IsFirstTime", true);
@@ -42,9 +60,14 @@ class MenuTest : public gametest::GameTest {
     void untilOpenedPlus(double s) { seconds(openedAt + s - now()); }
     double openedAt = 0;
 
+  private:
+    bool watching_ = false;
+    engine::TraceSink gameSink_;
+
+  protected:
     // Boots, then slides the instruction page in and waits until it runs.
-    void openInstruction() {
-        boot();
+    void openInstruction(engine::Size window = {1024, 768}) {
+        boot(window);
         SceneManager::OnInstruction();
         frames(1);
         seconds(0.5);
