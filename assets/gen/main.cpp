@@ -1,0 +1,112 @@
+// asset_painter: paints every picture of the manifest into a folder, in parallel, and fails
+// naming each asset that could not be painted. Usage:
+//   asset_painter --manifest FILE --font FILE --out DIR [--jobs N] [NAME...]
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "assets/gen/Canvas.h"
+#include "assets/gen/Draw.h"
+#include "assets/gen/Manifest.h"
+#include "assets/gen/Painters.h"
+
+namespace {
+
+constexpr int kJpegQuality = 90;
+
+struct Options {
+    std::string manifest, font, out;
+    unsigned jobs = 0;
+    std::vector<std::string> only;
+};
+
+Options parseArgs(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) throw std::runtime_error(a + " needs a value");
+            return argv[++i];
+        };
+        if (a == "--manifest")
+            o.manifest = value();
+        else if (a == "--font")
+            o.font = value();
+        else if (a == "--out")
+            o.out = value();
+        else if (a == "--jobs")
+            o.jobs = static_cast<unsigned>(std::stoul(value()));
+        else if (!a.empty() && a[0] == '-')
+            throw std::runtime_error("unknown option " + a);
+        else
+            o.only.push_back(a);
+    }
+    if (o.manifest.empty() || o.font.empty() || o.out.empty())
+        throw std::runtime_error("usage: asset_painter --manifest FILE --font FILE --out DIR");
+    return o;
+}
+
+void paintOne(const gen::ManifestRow& row, const std::string& outDir) {
+    const gen::Painter* p = gen::findPainter(row.maker);
+    if (!p) throw std::runtime_error("no painter named '" + row.maker + "'");
+    gen::Canvas canvas(row.width, row.height);
+    p->paint(canvas, row.variant());
+    const std::string path = outDir + "/" + row.name;
+    if (row.kind == gen::AssetKind::Jpg)
+        canvas.writeJpg(path, kJpegQuality);
+    else
+        canvas.writePng(path);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        Options opt = parseArgs(argc, argv);
+        gen::setFontFile(opt.font);
+        gen::Manifest manifest = gen::readManifest(opt.manifest);
+        std::vector<const gen::ManifestRow*> work;
+        for (const auto& r : manifest.rows)
+            if (r.isPicture() && (opt.only.empty() || std::find(opt.only.begin(), opt.only.end(),
+                                                                r.name) != opt.only.end()))
+                work.push_back(&r);
+        // Big pictures first so the threads finish together.
+        std::sort(work.begin(), work.end(),
+                  [](auto* a, auto* b) { return a->width * a->height > b->width * b->height; });
+        std::filesystem::create_directories(opt.out);
+
+        std::atomic<size_t> next{0};
+        std::mutex errorsMutex;
+        std::vector<std::string> errors;
+        unsigned jobs = opt.jobs ? opt.jobs : std::max(1u, std::thread::hardware_concurrency());
+        std::vector<std::thread> threads;
+        for (unsigned t = 0; t < jobs; ++t)
+            threads.emplace_back([&] {
+                for (size_t i; (i = next++) < work.size();) {
+                    try {
+                        paintOne(*work[i], opt.out);
+                    } catch (const std::exception& e) {
+                        std::lock_guard lock(errorsMutex);
+                        errors.push_back("asset '" + work[i]->name + "' (" + opt.manifest + ":" +
+                                         std::to_string(work[i]->line) + "): " + e.what());
+                    }
+                }
+            });
+        for (auto& t : threads) t.join();
+        gen::releaseFont();
+        for (const auto& e : errors) std::fprintf(stderr, "asset_painter: %s\n", e.c_str());
+        if (!errors.empty()) return 1;
+        std::printf("asset_painter: %zu pictures painted into %s\n", work.size(), opt.out.c_str());
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "asset_painter: %s\n", e.what());
+        return 1;
+    }
+}
