@@ -12,15 +12,16 @@ namespace {
 
 class OpeningTest : public servingtest::ServingTest {};
 
-TEST_F(OpeningTest, DayTableSetsClockAndTarget) {
-    struct Case {
-        int day, seconds, target;
-        const char* sign;
-    } cases[] = {{4, 160, 20, "Alert_Text_1_4-ipad.png"},
-                 {7, 280, 35, "Alert_Text_1_7-ipad.png"},
-                 {15, 600, 75, "Alert_Text_1_15-ipad.png"}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.day);
+struct DayCase {
+    int day, seconds, target;
+    const char* sign;
+};
+
+class DayOpeningTest : public OpeningTest, public ::testing::WithParamInterface<DayCase> {};
+
+TEST_P(DayOpeningTest, DayTableSetsClockAndTarget) {
+    const DayCase& c = GetParam();
+    {
         openDay(c.day);
         EXPECT_TRUE(traceHas("log", "DayNumber=" + std::to_string(c.day)));
         EXPECT_EQ(ServingTestAccess::timeLeft(scene()), c.seconds);
@@ -36,6 +37,12 @@ TEST_F(OpeningTest, DayTableSetsClockAndTarget) {
         EXPECT_EQ(nodeAs<Label>("clockLabel")->string(), clock);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, DayOpeningTest,
+                         ::testing::Values(DayCase{4, 160, 20, "Alert_Text_1_4-ipad.png"},
+                                           DayCase{7, 280, 35, "Alert_Text_1_7-ipad.png"},
+                                           DayCase{15, 600, 75, "Alert_Text_1_15-ipad.png"}),
+                         [](const auto& i) { return "day" + std::to_string(i.param.day); });
 
 TEST_F(OpeningTest, IntroTimelineAndTouchComingOn) {
     openDay(4);
