@@ -8,6 +8,9 @@
 #include "engine/core/Label.h"
 #include "engine/core/ProgressBar.h"
 #include "engine/core/Sprite.h"
+#include "engine/render/DrawContext.h"
+#include "engine/sdl/SdlOffscreen.h"
+#include "engine/sdl/SdlScreenshot.h"
 
 using namespace engine;
 using sdltest::near;
@@ -137,6 +140,47 @@ TEST_F(SdlRendererTest, VerticalBarShowsTheBottomPartOfItsPicture) {
 
     bar->setPercentage(0);
     EXPECT_EQ(render().litPixels(0, 0, f.width, f.height), 0);
+}
+
+TEST_F(SdlRendererTest, BlendModesCombineWithWhatIsBelow) {
+    sdltest::writeSolidPicture(assets_.path(), "half_red.png", 4, 4, {255, 0, 0, 128});
+    auto blue = engine_.textures().addImage("blue_20x50.png");
+    auto red = engine_.textures().addImage("half_red.png");
+    sdl::OffscreenTarget probe(1, 1);
+    const bool exact = probe.renderer().hasPremultipliedBlend();
+    struct Case {
+        Blend blend;
+        Color4 expected;
+    } cases[] = {
+        {Blend::Alpha, {128, 0, 127, 255}},
+        {Blend::Additive, {128, 0, 255, 255}},
+        // One times the source: the software renderer has no such mode and blends as alpha.
+        {Blend::Premultiplied, exact ? Color4{255, 0, 127, 255} : Color4{128, 0, 127, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.blend));
+        DrawList list;
+        list.view = {20, 20};
+        DrawContext ctx{list};
+        ctx.quad(blue.get(), Blend::Alpha, {}, {{0, 0}, {20, 20}}, 0, 0, 1, 1, {});
+        ctx.quad(red.get(), c.blend, {}, {{5, 5}, {10, 10}}, 0, 0, 1, 1, {});
+        std::vector<std::uint32_t> px;
+        ASSERT_TRUE(sdl::renderToPixels(list, px));
+        sdltest::Frame f{20, 20, px};
+        EXPECT_TRUE(near(f.at(10, 10), c.expected));
+        EXPECT_TRUE(near(f.at(2, 2), kBlue));
+    }
+}
+
+TEST_F(SdlRendererTest, VertexColoursTintPictures) {
+    auto* s = layer()->addChild(Sprite::create("red_40x20.png"));
+    s->setPosition({100, 75});
+    DrawList list = drawList();
+    for (DrawVertex& v : list.vertices) v.color = {128, 255, 255, 255};
+    std::vector<std::uint32_t> px;
+    ASSERT_TRUE(sdl::renderToPixels(list, px));
+    sdltest::Frame f{200, 150, px};
+    EXPECT_TRUE(near(f.at(100, 75), {128, 0, 0, 255}));
 }
 
 }  // namespace
