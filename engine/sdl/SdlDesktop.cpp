@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <exception>
+#include <optional>
 #include <thread>
 
 #include "engine/core/Backend.h"
@@ -31,24 +32,22 @@ Ticks measured(Clock::duration d) {
 int loop(SdlBackend& backend, Host& host, const DesktopOptions& opts) {
     const long frames = opts.frames ? std::max(1L, *opts.frames) : 0;
     Director& director = host.engine().director();
-    Clock::time_point last = Clock::now();
-    bool first = true;
+    std::optional<Clock::time_point> previous;
     for (long frame = 1;; ++frame) {
         if (!backend.pollEvents(host)) return 0;
         const Clock::time_point start = Clock::now();
         const Ticks interval = seconds(director.animationInterval());
         // The first frame has nothing to measure against.
-        const Ticks dt = first ? interval : measured(start - last);
-        first = false;
-        last = start;
-        const bool final = frames > 0 && frame >= frames;
-        if (final && opts.screenshotPath) backend.captureNextFrame(*opts.screenshotPath);
+        const Ticks dt = previous ? measured(start - *previous) : interval;
+        previous = start;
+        const bool lastFrame = frames > 0 && frame >= frames;
+        if (lastFrame && opts.screenshotPath) backend.captureNextFrame(*opts.screenshotPath);
 
         backend.advance(dt.seconds());
         host.frame(dt);
         const bool presented = backend.takePresented();
 
-        if (final) {
+        if (lastFrame) {
             if (!opts.screenshotPath) return 0;
             std::string error;
             bool ok = presented ? backend.captureDone()
