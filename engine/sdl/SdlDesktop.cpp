@@ -69,7 +69,8 @@ int loop(SdlBackend& backend, Host& host, const DesktopOptions& opts) {
 int runDesktop(Application& app, SettingsStore& store, const DesktopOptions& opts) {
     try {
         SdlBackend backend(opts);
-        // The host goes first, taking the scenes and their pictures while the renderer lives.
+        // Made after the backend, the host is gone first: scenes and pictures go while the
+        // renderer still lives.
         Host host(backend, store);
         if (opts.onReady) opts.onReady(backend);
         if (!host.launch(app)) {
