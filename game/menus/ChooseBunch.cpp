@@ -1,3 +1,5 @@
+// The machine choice's set-up, its layout table (cards, entrances, sparkles) and the card
+// handlers with the unlock rule.
 #include "game/menus/ChooseBunch.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// The instruction page's set-up, its layout table and its two buttons.
 #include "game/menus/Instruction.h"
 
 #include "engine/core/Engine.h"

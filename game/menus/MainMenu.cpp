@@ -1,6 +1,10 @@
+// The title screen's set-up, its layout table, the sound switch and Play. Positions are
+// design points stretched to the window, except the coin and dustbin on wide screens.
 #include "game/menus/MainMenu.h"
 
 #include <array>
+#include <string>
+#include <vector>
 
 #include "engine/core/Actions.h"
 #include "engine/core/Engine.h"
