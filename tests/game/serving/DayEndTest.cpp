@@ -214,3 +214,26 @@ TEST_F(DayEndTest, BackButtonWorksFromTheOpeningOnAndStoresNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A customer whose patience runs out in the very check that passes the day stays frozen at
+// the counter: a departure then would bring a customer back into a finished day and pass it
+// a second time.
+TEST_F(DayEndTest, NobodyLeavesInTheCheckThatPassesTheDay) {
+    oneShortWithACoinWaiting(4);
+    ASSERT_TRUE(slot(2).orderActive || sinceSetUp() < 13.7);
+    until(14.0);
+    ASSERT_TRUE(slot(2).orderActive);
+    slot(2).patience = 2;  // the next check would send this customer away
+    tap({735, 145});
+    EXPECT_EQ(storedDay(), 5);
+    EXPECT_TRUE(slot(2).orderActive);
+    EXPECT_NE(node("customerBody2"), nullptr);
+    until(sinceSetUp() + 10.0);
+    EXPECT_EQ(storedDay(), 5);
+    EXPECT_NE(node("customerBody2"), nullptr);
+    EXPECT_EQ(nodeAs<Sprite>("alertPanel")->file(), "BG_Alert_Level_Completed_1_1-ipad.png");
+}
+
+}  // namespace

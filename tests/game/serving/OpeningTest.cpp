@@ -125,3 +125,28 @@ TEST_F(OpeningTest, FirstCustomersArriveAndOrderOnTheChain) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OpeningTest, WideWindowMovesEachHudGroupByItsAnchor) {
+    openDay(4, {1136, 640});
+    float sx = 1136.0f / 1024, sm = 640.0f / 768, extra = sx - sm;
+    struct Case {
+        const char* name;
+        float x, y, anchor;
+    } cases[] = {{"scoreIcon", 840, 595, 840},
+                 {"coinLabel", 920, 707, 840},
+                 {"clockIcon", 270, 705, 270},
+                 {"targetLabel", 638, 707, 555}};
+    for (const Case& c : cases) {
+        Vec2 p = node(c.name)->position();
+        EXPECT_NEAR(p.x, sm * c.x + extra * c.anchor, 1e-3) << c.name;
+        EXPECT_NEAR(p.y, sm * c.y, 1e-3) << c.name;
+    }
+    // Counter and customers keep their shape with the uniform mapping.
+    until(9.0);
+    EXPECT_NEAR(node("customerBody1")->position().x, 890 * sm + extra * 520, 1e-2);
+    EXPECT_FLOAT_EQ(node("customerBody1")->scaleX(), sm);
+}
+
+}  // namespace
