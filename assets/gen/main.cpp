@@ -70,7 +70,13 @@ void paintOne(const gen::ManifestRow& row, const std::string& outDir) {
 int main(int argc, char** argv) {
     try {
         Options opt = parseArgs(argc, argv);
-        gen::setFontFile(opt.font);
+        try {
+            gen::setFontFile(opt.font);
+        } catch (const std::exception& e) {
+            throw std::runtime_error(std::string("the pictures with words (BT_Play_1_1-ipad.png "
+                                                 "and others) and fonts/LobsterTwo-Bold.otf: ") +
+                                     e.what());
+        }
         gen::Manifest manifest = gen::readManifest(opt.manifest);
         std::vector<const gen::ManifestRow*> work;
         for (const auto& r : manifest.rows)
