@@ -161,12 +161,14 @@ void Director::dispatch(const QueuedTouch& q) {
         trackedButton_ = under;
         if (under) under->setPressed(true);
         if (q.phase == TouchPhase::Ended) {
+            // A menu disabled or hidden while the finger was down ignores the release too.
+            bool live = trackedMenu_->isEnabled() && trackedMenu_->isVisible();
             trackedMenu_.reset();
             trackedId_ = -1;
             if (ImageButton* b = trackedButton_.get()) {
                 trackedButton_.reset();
                 b->setPressed(false);
-                b->activate();
+                if (live) b->activate();
             }
         }
         return;

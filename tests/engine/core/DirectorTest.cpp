@@ -98,6 +98,19 @@ TEST_F(DirectorTest, TouchOnAnEnabledButtonBelongsToTheMenu) {
     EXPECT_EQ(seen, (std::vector<std::string>{"began", "ended", "began", "ended"}));
 }
 
+TEST_F(DirectorTest, MenuDisabledDuringATouchIgnoresItsRelease) {
+    Layer* layer = runScene();
+    auto* menu = layer->addChild(Menu::create());
+    int pressed = 0;
+    auto* b = menu->addChild(
+        ImageButton::create("box_40x20.png", "box_40x20.png", [&](ImageButton*) { ++pressed; }));
+    b->setPosition({100, 100});
+    touch(TouchPhase::Began, 100, 100);
+    menu->setEnabled(false);
+    touch(TouchPhase::Ended, 100, 100);
+    EXPECT_EQ(pressed, 0);
+}
+
 TEST_F(DirectorTest, SwitchedOffListenerReceivesNothingNotEvenTheEnd) {
     Layer* layer = runScene();
     auto l = listen(layer);
