@@ -178,8 +178,8 @@ std::vector<Conversion> conversions(const std::string& s) {
             }
             size_t j = s.find('}', i);
             if (j == std::string::npos) break;
-            const std::string spec = s.substr(i + 1, j - i - 1);
-            out.push_back({i, j + 1 - i, spec.empty() || spec == ":d", ""});
+            const std::string field = s.substr(i + 1, j - i - 1);
+            out.push_back({i, j + 1 - i, field.empty() || field == ":d", ""});
             i = j;
         }
     }
