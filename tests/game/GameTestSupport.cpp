@@ -34,6 +34,8 @@ GameTest::~GameTest() {
 }
 
 void GameTest::boot(Size window, TimeOfDay clock) {
+    // One game per test: a second boot would leave the trace pointing at the first.
+    ASSERT_FALSE(host_.has_value()) << "boot() runs once per test";
     backend_.emplace(window, clock);
     host_.emplace(*backend_, store_);
     driver_.emplace(*host_);
