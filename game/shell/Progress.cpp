@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/core/Engine.h"
+#include "engine/services/Log.h"
 #include "game/shell/SceneManager.h"
 
 namespace progress {
@@ -43,11 +44,25 @@ void writeFirstRunDefaults() {
     store().setInt(kM2DayNumber, kSecondMachineFirstDay);
 }
 
+namespace {
+// A stored day outside its machine's days (a damaged or hand-edited store) would give a day
+// with no clock and no target, passed at once, and could unlock the second machine. It reads as
+// the machine's first day instead, written back so the scene chosen and the day played agree.
+int readDay(const char* key, int first, int last) {
+    int d = store().getInt(key);
+    if (d >= first && d <= last) return d;
+    engine::debuglog::write("progress", "%s=%d is outside days %d to %d; it is day %d again", key,
+                            d, first, last, first);
+    store().setInt(key, first);
+    return first;
+}
+}  // namespace
+
 int firstMachineDay() {
-    return store().getInt(kM1DayNumber);
+    return readDay(kM1DayNumber, kFirstMachineFirstDay, kFirstMachineLastDay);
 }
 int secondMachineDay() {
-    return store().getInt(kM2DayNumber);
+    return readDay(kM2DayNumber, kSecondMachineFirstDay, kSecondMachineLastDay);
 }
 
 void advanceFirstMachineDay() {

@@ -39,6 +39,8 @@ inline constexpr int kPreDaysLast = 3;  // days 1 to 3 play without upper creams
 // The first-run defaults of the launch: written once, when IsFirstTime reads false.
 void writeFirstRunDefaults();
 
+// The stored day of each machine. A value outside the machine's days reads as its first day,
+// and is written back repaired (logged once).
 int firstMachineDay();
 int secondMachineDay();
 

@@ -66,6 +66,33 @@ TEST_F(ProgressTest, SecondMachineOpensAtFiveThousandCoinsOrWhenUnlocked) {
     }
 }
 
+TEST_F(ProgressTest, OutOfRangeDaysReadAsTheFirstDayAndAreRepairedOnce) {
+    struct Case {
+        const char* key;
+        int stored, reads;
+    } cases[] = {{"M1_DayNumber", 0, 1},   {"M1_DayNumber", 99, 1},  {"M1_DayNumber", -5, 1},
+                 {"M1_DayNumber", 16, 1},  {"M1_DayNumber", 15, 15}, {"M2_DayNumber", 3, 16},
+                 {"M2_DayNumber", 31, 16}, {"M2_DayNumber", 30, 30}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + std::to_string(c.stored));
+        eng().store().setInt(c.key, c.stored);
+        clearTrace();
+        bool first = std::string(c.key) == "M1_DayNumber";
+        EXPECT_EQ(first ? progress::firstMachineDay() : progress::secondMachineDay(), c.reads);
+        EXPECT_EQ(first ? progress::firstMachineDay() : progress::secondMachineDay(), c.reads);
+        bool repaired = c.stored != c.reads;
+        EXPECT_EQ(traced("log").size(), repaired ? 1u : 0u);
+        EXPECT_EQ(eng().store().getInt(c.key), c.reads);
+    }
+}
+
+TEST_F(ProgressTest, DamagedDayNumberUnlocksNothing) {
+    eng().store().setInt("M1_DayNumber", 99);
+    progress::advanceFirstMachineDay();  // as if the repaired day 1 was passed
+    EXPECT_EQ(eng().store().getInt("M1_DayNumber"), 2);
+    EXPECT_FALSE(eng().store().getBool("MachineStatus"));
+}
+
 TEST_F(ProgressTest, KeysHaveTheirTypes) {
     EXPECT_EQ(progress::keys().size(), 11u);
     EXPECT_EQ(progress::typeOf("IsFirstAttttttt"), progress::KeyType::Int);
