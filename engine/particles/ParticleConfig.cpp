@@ -1,23 +1,19 @@
-// Reads the property-list emitter description with libxml2. The parser never touches the
-// network and never substitutes entities, so a file cannot pull in other files' contents.
+// Turns the property list's key/value pairs into an emitter description and checks it. The
+// pairs come from PlistDict.h, read by whichever XML parser the build has.
 #include "engine/particles/ParticleConfig.h"
-
-#include <libxml/parser.h>
-#include <libxml/tree.h>
 
 #include <cfloat>
 #include <charconv>
 #include <climits>
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <optional>
 #include <string_view>
 
 #include "engine/core/AssetError.h"
+#include "engine/particles/PlistDict.h"
 
 namespace engine {
 
@@ -117,30 +113,6 @@ constexpr const char* kRequiredKeys[] = {"maxParticles", "particleLifespan", kEm
     throw AssetError(file, "malformed particle description, not a property list");
 }
 
-bool isElement(const xmlNode* n, const char* tag) {
-    return n != nullptr && n->type == XML_ELEMENT_NODE &&
-           std::strcmp(reinterpret_cast<const char*>(n->name), tag) == 0;
-}
-
-const xmlNode* nextElement(const xmlNode* n) {
-    while (n != nullptr && n->type != XML_ELEMENT_NODE) n = n->next;
-    return n;
-}
-
-// The text of a value element. Entity references stay unexpanded (no substitution), so one
-// inside a value means the value is not plain text and is refused.
-std::optional<std::string> elementText(const xmlNode* el) {
-    std::string text;
-    for (const xmlNode* c = el->children; c != nullptr; c = c->next) {
-        if (c->type == XML_TEXT_NODE || c->type == XML_CDATA_SECTION_NODE) {
-            if (c->content != nullptr) text += reinterpret_cast<const char*>(c->content);
-        } else if (c->type != XML_COMMENT_NODE) {
-            return std::nullopt;
-        }
-    }
-    return text;
-}
-
 // Locale-independent, whole text only, finite only.
 std::optional<double> parseNumber(std::string_view s) {
     auto space = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r'; };
@@ -156,13 +128,12 @@ std::optional<double> parseNumber(std::string_view s) {
     return value;
 }
 
-std::optional<double> numberValue(const xmlNode* value) {
-    if (!isElement(value, "real") && !isElement(value, "integer") && !isElement(value, "string")) {
+std::optional<double> numberValue(const PlistValue& value) {
+    if (value.tag != "real" && value.tag != "integer" && value.tag != "string") {
         return std::nullopt;
     }
-    std::optional<std::string> text = elementText(value);
-    if (!text) return std::nullopt;
-    return parseNumber(*text);
+    if (!value.text) return std::nullopt;
+    return parseNumber(*value.text);
 }
 
 std::optional<int> wholeNumber(double v) {
@@ -180,7 +151,7 @@ struct Seen {
 };
 
 // One key/value pair; unknown keys are skipped whatever their value looks like.
-void applyKey(ParticleConfig& config, std::string_view key, const xmlNode* value,
+void applyKey(ParticleConfig& config, std::string_view key, const PlistValue& value,
               const std::string& file) {
     for (const FloatKey& k : kFloatKeys) {
         if (key != k.name) continue;
@@ -202,10 +173,8 @@ void applyKey(ParticleConfig& config, std::string_view key, const xmlNode* value
         if (!v || (*v != 0 && *v != 1)) badKey(file, key);
         config.emitterType = *v == 0 ? EmitterType::Gravity : EmitterType::Radius;
     } else if (key == kTextureKey) {
-        std::optional<std::string> text =
-            isElement(value, "string") ? elementText(value) : std::nullopt;
-        if (!text || text->empty()) badKey(file, key);
-        config.textureFileName = *text;
+        if (value.tag != "string" || !value.text || value.text->empty()) badKey(file, key);
+        config.textureFileName = *value.text;
     }
 }
 
@@ -219,31 +188,17 @@ void checkRanges(const ParticleConfig& config, const std::string& file) {
 }  // namespace
 
 ParticleConfig parseParticleConfig(const std::string& xmlText, const std::string& nameForErrors) {
-    if (xmlText.size() > static_cast<std::size_t>(INT_MAX)) notPlist(nameForErrors);
-    // No XML_PARSE_NOENT and no DTD loading: a DOCTYPE is read and otherwise ignored.
-    const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-    std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> doc(
-        xmlReadMemory(xmlText.data(), static_cast<int>(xmlText.size()), nullptr, nullptr, options),
-        &xmlFreeDoc);
-    if (!doc) {
+    const PlistDict dict = readPlistDict(xmlText);
+    if (dict.problem == PlistProblem::NotXml) {
         throw AssetError(nameForErrors, "malformed particle description, not well-formed XML");
     }
-    const xmlNode* root = xmlDocGetRootElement(doc.get());
-    if (!isElement(root, "plist")) notPlist(nameForErrors);
-    const xmlNode* dict = nextElement(root->children);
-    if (!isElement(dict, "dict")) notPlist(nameForErrors);
-
     ParticleConfig config;
     Seen seen;
-    for (const xmlNode* key = nextElement(dict->children); key != nullptr;) {
-        const xmlNode* value = nextElement(key->next);
-        if (!isElement(key, "key") || value == nullptr) notPlist(nameForErrors);
-        std::optional<std::string> name = elementText(key);
-        if (!name) notPlist(nameForErrors);
-        applyKey(config, *name, value, nameForErrors);
-        seen.mark(*name);
-        key = nextElement(value->next);
+    for (const PlistEntry& e : dict.entries) {
+        applyKey(config, e.key, e.value, nameForErrors);
+        seen.mark(e.key);
     }
+    if (dict.problem == PlistProblem::NotPlist) notPlist(nameForErrors);
     for (std::size_t i = 0; i < std::size(kRequiredKeys); ++i) {
         if (!seen.required[i]) {
             throw AssetError(nameForErrors, "malformed particle description, missing key '" +
