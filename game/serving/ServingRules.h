@@ -9,6 +9,10 @@ struct ServingRules {
     // Orders and cones carry an upper cream; false: only lower creams take part in any rule.
     bool upperCreams = true;
 
+    // The intro veil and day sign, and the info sign shown during discard drags; the demo has
+    // none of them.
+    bool introAndInfoSign = true;
+
     // Intro: both animations wait this long first; the veil and sign start at these opacities.
     double introLeadSeconds = 1.5;
     std::uint8_t veilStartOpacity = 0;

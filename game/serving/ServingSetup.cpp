@@ -49,7 +49,7 @@ bool ServingScene::init() {
     target = 0;
     int day = readDayNumber();
     debuglog::write(kTag, "DayNumber=%d", day);
-    buildIntro(day);
+    if (rules.introAndInfoSign) buildIntro(day);
     if (auto limits = limitsFor(day)) {
         timeLeft = limits->timeLimitSeconds;
         target = limits->target;
@@ -65,7 +65,7 @@ bool ServingScene::init() {
     dayScore = 0;
     scheduleOnce("AddInitial", seconds(rules.addInitialSeconds), [this] { AddInitial(); });
     InterfaceJNI::BannerHide();
-    buildInfoSign();
+    if (rules.introAndInfoSign) buildInfoSign();
     return true;
 }
 
