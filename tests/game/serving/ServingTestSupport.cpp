@@ -13,9 +13,9 @@ void ServingTest::openDay(int day, Size window, TimeOfDay clock) {
     store().setInt("M1_DayNumber", day);
     boot(window, clock);
     setUp_ = now();
-    SceneManager::OnScreen1();
+    opens.open();
     frames(1);
-    ASSERT_EQ(sceneName(), "Screen1");
+    ASSERT_EQ(sceneName(), opens.name);
 }
 
 ServingScene& ServingTest::scene() {

@@ -7,6 +7,7 @@
 
 #include "../GameTestSupport.h"
 #include "game/serving/ServingScene.h"
+#include "game/shell/SceneManager.h"
 
 // Read and, for setting up a situation, write access to the serving core's state.
 struct ServingTestAccess {
@@ -32,7 +33,14 @@ namespace servingtest {
 
 class ServingTest : public gametest::GameTest {
   protected:
-    // Boots with the day stored and opens Screen1; time then runs from the scene's set-up.
+    // The serving scene openDay opens; a variant's fixture names its own.
+    struct SceneToOpen {
+        void (*open)();
+        const char* name;
+    };
+    SceneToOpen opens{&SceneManager::OnScreen1, "Screen1"};
+
+    // Boots with the day stored and opens the scene; time then runs from the scene's set-up.
     void openDay(int day, engine::Size window = {1024, 768}, engine::TimeOfDay clock = {12, 0, 0});
     ServingScene& scene();
 
