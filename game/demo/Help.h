@@ -1,19 +1,50 @@
-// The guided demo day.
+// The guided demo day: the serving core with a script instead of a player. One customer orders,
+// an arrow points at the cone stack, the cone is filled with exactly that order and carried to
+// the customer, a coin flies to the coin display, and the stored day opens. Touch stays off.
 #pragma once
 
 #include <memory>
 
-#include "engine/core/Layer.h"
-#include "game/shell/GameLayer.h"
+#include "game/serving/ServingScene.h"
 
-class Help : public GameLayer {
+// The demo's clock icon and its "Demo Level" label stand where the clock would be shifted by
+// 300 design points; the rest is the first machine's table.
+inline constexpr ServingLayout kDemoLayout = [] {
+    ServingLayout l = kFirstMachineLayout;
+    l.clockIcon = {{570, 705}, 270};
+    l.clockLabel = {{600, 707}, 270};
+    return l;
+}();
+
+inline constexpr ServingRules kDemoRules = [] {
+    ServingRules r;
+    r.introAndInfoSign = false;
+    r.addInitialSeconds = 1.0;
+    r.orderPatienceUnits = 20;
+    r.firstArrivalChain = false;
+    r.targetJumps = false;
+    return r;
+}();
+
+class Help : public ServingScene {
   public:
     static std::unique_ptr<Help> create() { return createLayer<Help>(); }
     static std::unique_ptr<engine::Scene> scene() { return makeScene(create()); }
     bool init() override;
     const char* sceneName() const override { return "Help"; }
 
+  protected:
+    // The script, in the order its steps call each other.
+    void AddInitial() override;
+    void ConeVisible();
+    void DisplayCream();
+    void GiveCone();
+    void CoinSound();
+    void ChangeScene();
+
   private:
     friend std::unique_ptr<Help> createLayer<Help>();
-    Help() = default;
+    Help() : ServingScene(kDemoLayout, kDemoRules) {}
+
+    engine::NodeRef<engine::Sprite> arrow;
 };
