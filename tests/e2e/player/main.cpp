@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ConeStrategy.h"
+#include "LowerConeStrategy.h"
 #include "Navigator.h"
 #include "RewardLedger.h"
 #include "RunnerClient.h"
@@ -34,7 +35,8 @@ std::map<std::string, std::string> storedValues(RunnerClient& runner) {
 
 // Seconds the day lasts from the scene's set-up: opening 6.5 s, first tick a second later.
 double dayLength(int day) {
-    return 7.5 + 40.0 * day;
+    constexpr double kFirstDaysSeconds[] = {55, 80, 120};
+    return 7.5 + (day >= 1 && day <= 3 ? kFirstDaysSeconds[day - 1] : 40.0 * day);
 }
 
 }  // namespace
@@ -52,7 +54,7 @@ int main(int argc, char** argv) {
               "showInstruction=true", "--set", "M1_DayNumber=" + std::to_string(day), "--set",
               "valuecoin=0", "--set", "scorevalue=0"});
     try {
-        double setUp = openFirstMachineDay(runner, "Screen1");
+        double setUp = openFirstMachineDay(runner, day <= 3 ? "Screen1Pre" : "Screen1");
         check(setUp >= 0, "the day scene opened");
         if (setUp < 0) return 1;
         RewardLedger ledger(setUp);
@@ -67,8 +69,9 @@ int main(int argc, char** argv) {
             auto stored = storedValues(runner);
             check(stored["M1_DayNumber"] == std::to_string(day), "the day number is unchanged");
         } else {
-            ConeStrategy strategy(runner, ledger);
-            DayOutcome out = strategy.play(dayLength(day) + 3);
+            // The first three days' orders are by the lower cream alone.
+            DayOutcome out = day <= 3 ? LowerConeStrategy(runner, ledger).play(dayLength(day) + 3)
+                                      : ConeStrategy(runner, ledger).play(dayLength(day) + 3);
             std::printf("served %d, collected %zu coins\n", out.serves, ledger.gaps().size());
             check(out.alertShown && out.alertPanel == "BG_Alert_Level_Completed_1_1-ipad.png",
                   "the level-completed alert shows");
