@@ -2,10 +2,12 @@
 // pairs come from PlistDict.h, read by whichever XML parser the build has.
 #include "engine/particles/ParticleConfig.h"
 
+#include <cerrno>
 #include <cfloat>
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -121,10 +123,23 @@ std::optional<double> parseNumber(std::string_view s) {
     if (s.size() > 1 && s.front() == '+' && s[1] != '-') s.remove_prefix(1);
     if (s.empty()) return std::nullopt;
     double value = 0;
+#if defined(__cpp_lib_to_chars)
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
     if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(value)) {
         return std::nullopt;
     }
+#else
+    // The browser build's library has no floating-point from_chars. strtod in the "C" locale
+    // (the game never changes it), held to the same decimal forms: no hex, no words, no spaces.
+    if (s.find_first_not_of("0123456789.eE+-") != std::string_view::npos) return std::nullopt;
+    const std::string text(s);
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtod(text.c_str(), &end);
+    if (errno == ERANGE || end != text.c_str() + text.size() || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+#endif
     return value;
 }
 

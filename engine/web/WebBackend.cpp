@@ -1,0 +1,49 @@
+#include "engine/web/WebBackend.h"
+
+#include <emscripten.h>
+
+// clang-format off
+EM_JS(int, gelarion_js_canvas_width, (), { return GelarionWeb.renderer.canvasSize()[0]; });
+EM_JS(int, gelarion_js_canvas_height, (), { return GelarionWeb.renderer.canvasSize()[1]; });
+EM_JS(void, gelarion_js_title, (const char* title), { document.title = UTF8ToString(title); });
+EM_JS(void, gelarion_js_banner, (int shown), { GelarionWeb.overlays.banner(!!shown); });
+EM_JS(void, gelarion_js_card, (const char* text, double seconds), {
+    GelarionWeb.overlays.card(UTF8ToString(text), seconds);
+});
+// clang-format on
+
+namespace engine::web {
+
+namespace {
+
+class PageView : public View {
+  public:
+    PageView(Size s, std::string t) : size_(s), title_(std::move(t)) {}
+    Size frameSize() const override { return size_; }
+    std::string title() const override { return title_; }
+
+  private:
+    Size size_;
+    std::string title_;
+};
+
+}  // namespace
+
+WebBackend::WebBackend()
+    : window_{static_cast<float>(gelarion_js_canvas_width()),
+              static_cast<float>(gelarion_js_canvas_height())} {}
+
+std::unique_ptr<View> WebBackend::createView(const std::string& title) {
+    gelarion_js_title(title.c_str());
+    return std::make_unique<PageView>(window_, title);
+}
+
+void WebBackend::showBanner(bool shown) {
+    gelarion_js_banner(shown);
+}
+
+void WebBackend::showCard(const std::string& text, double seconds) {
+    gelarion_js_card(text.c_str(), seconds);
+}
+
+}  // namespace engine::web

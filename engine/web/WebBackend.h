@@ -1,0 +1,41 @@
+// The browser backend: a canvas filling the page, its size in device pixels read once at launch
+// (which is the engine's window size), WebGL drawing, Web Audio sound, the in-page message
+// dialog, and the host's banner strip and cards as page overlays.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Backend.h"
+#include "engine/web/WebMessageBox.h"
+#include "engine/web/WebRenderer.h"
+#include "engine/web/WebSound.h"
+
+namespace engine::web {
+
+class WebBackend : public Backend {
+  public:
+    // Sizes the canvas to the viewport in device pixels.
+    WebBackend();
+
+    Size windowSize() const override { return window_; }
+    // Titles the page.
+    std::unique_ptr<View> createView(const std::string& title) override;
+    SoundEngine& sound() override { return sound_; }
+    MessageBoxService& messageBox() override { return messages_; }
+    LocalClock clock() override { return LocalClock(); }
+    void present(const DrawList& list) override { renderer_.draw(list); }
+
+    // The host's overlays: a labelled strip along the bottom edge, a card in the centre that
+    // closes after `seconds` or when tapped.
+    void showBanner(bool shown);
+    void showCard(const std::string& text, double seconds);
+
+  private:
+    Size window_;
+    WebSound sound_;
+    WebMessageBox messages_;
+    WebRenderer renderer_;
+};
+
+}  // namespace engine::web

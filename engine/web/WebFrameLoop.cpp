@@ -1,0 +1,143 @@
+#include "engine/web/WebFrameLoop.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <exception>
+#include <string>
+
+#include "engine/core/Backend.h"
+#include "engine/core/Trace.h"
+#include "engine/headless/SceneDump.h"
+#include "engine/services/Log.h"
+#include "engine/web/FrameClock.h"
+#include "engine/web/TraceLine.h"
+#include "engine/web/WebBackend.h"
+
+// clang-format off
+EM_JS(void, gelarion_js_trace, (const char* line), { GelarionWeb.page.trace(UTF8ToString(line)); });
+EM_JS(void, gelarion_js_fail, (const char* why), { GelarionWeb.page.fail(UTF8ToString(why)); });
+// clang-format on
+
+namespace engine::web {
+
+namespace {
+
+struct Session {
+    WebBackend backend;
+    std::unique_ptr<Host> host;
+    std::unique_ptr<Application> app;
+    FrameClock clock;
+    bool background = false;
+    bool stopped = false;
+    std::string text;  // the last answer handed to the page
+};
+
+Session* session = nullptr;
+
+void fail(const char* what) {
+    debuglog::write("main", "web: %s", what);
+    gelarion_js_fail(what);
+    if (session) session->stopped = true;
+}
+
+EM_BOOL frame(double nowMs, void*) {
+    Session& s = *session;
+    if (s.stopped) return EM_FALSE;
+    try {
+        Director& director = s.host->engine().director();
+        s.host->frame(s.clock.step(nowMs, seconds(director.animationInterval())));
+    } catch (const std::exception& e) {
+        fail(e.what());
+        return EM_FALSE;
+    }
+    return EM_TRUE;
+}
+
+template <typename F>
+void guarded(F&& f) {
+    if (!session || session->stopped) return;
+    try {
+        f(*session);
+    } catch (const std::exception& e) {
+        fail(e.what());
+    }
+}
+
+}  // namespace
+
+bool runWeb(std::function<std::unique_ptr<Application>()> makeApp, SettingsStore& store,
+            WebOptions options) {
+    try {
+        // Kept for the page's lifetime: the browser calls back long after this returns.
+        session = new Session();
+        session->host = std::make_unique<Host>(session->backend, store);
+        const Engine* engine = &session->host->engine();
+        setTraceSink([engine](std::string_view kind, std::string_view text) {
+            gelarion_js_trace(formatTraceLine(engine->now(), kind, text).c_str());
+        });
+        if (options.onReady) options.onReady(session->backend);
+        session->app = makeApp();
+        if (!session->host->launch(*session->app)) {
+            fail("the game did not start");
+            return false;
+        }
+    } catch (const std::exception& e) {
+        fail(e.what());
+        return false;
+    }
+    emscripten_request_animation_frame_loop(frame, nullptr);
+    return true;
+}
+
+}  // namespace engine::web
+
+using engine::web::Session;
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void gelarion_touch(int phase, float x, float y) {
+    engine::web::guarded([&](Session& s) {
+        if (phase < 0 || phase > 2) return;
+        s.host->engine().director().queueTouch(static_cast<engine::TouchPhase>(phase), {x, y});
+    });
+}
+
+EMSCRIPTEN_KEEPALIVE void gelarion_visibility(int hidden) {
+    engine::web::guarded([&](Session& s) {
+        if (hidden && !s.background) {
+            s.background = true;
+            s.host->enterBackground();
+        } else if (!hidden && s.background) {
+            s.background = false;
+            // The hidden time is no frame's step.
+            s.clock.restart();
+            s.host->enterForeground();
+        }
+    });
+}
+
+EMSCRIPTEN_KEEPALIVE const char* gelarion_store_text() {
+    if (!engine::web::session) return "";
+    Session& s = *engine::web::session;
+    s.text.clear();
+    for (const auto& [key, value] : s.host->engine().store().all()) {
+        s.text += key + "=";
+        if (const bool* b = std::get_if<bool>(&value))
+            s.text += *b ? "true" : "false";
+        else
+            s.text += std::to_string(std::get<std::int32_t>(value));
+        s.text += '\n';
+    }
+    return s.text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* gelarion_dump_text() {
+    if (!engine::web::session) return "";
+    Session& s = *engine::web::session;
+    engine::Scene* scene = s.host->engine().director().runningScene();
+    s.text = scene ? engine::dumpScene(*scene) : std::string();
+    return s.text.c_str();
+}
+
+}  // extern "C"

@@ -1,0 +1,43 @@
+// The game in the browser: the packaged asset folder, the saved progress in local storage, the
+// host activity's banner strip and cards as page overlays, and the device class for the page.
+#include <emscripten.h>
+
+#include <memory>
+
+#include "app/HostActivity.h"
+#include "engine/core/Assets.h"
+#include "engine/services/Log.h"
+#include "engine/web/JsStorageArea.h"
+#include "engine/web/WebBackend.h"
+#include "engine/web/WebFrameLoop.h"
+#include "game/shell/DeviceClass.h"
+#include "game/shell/GameApp.h"
+
+namespace {
+
+// The page has no way to open another shop's listing yet; the call is only logged.
+void moreGame(int which) {
+    engine::debuglog::write("host", "more games %d: no link configured", which);
+}
+
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE int gelarion_device_class() {
+    return deviceCheck;
+}
+
+int main() {
+    engine::assets::setRoot("/assets");
+    static engine::web::JsStorageArea area;
+    static engine::web::WebSettingsStore store(area);
+    engine::web::WebOptions options;
+    options.onReady = [](engine::web::WebBackend& b) {
+        HostActivityHooks hooks;
+        hooks.banner = [&b](bool shown) { b.showBanner(shown); };
+        hooks.interstitial = [&b](const std::string& what) { b.showCard(what, 2.0); };
+        hooks.moreGame = moreGame;
+        registerHostActivity(std::move(hooks));
+    };
+    engine::web::runWeb([] { return std::make_unique<GameApp>(); }, store, options);
+    return 0;
+}

@@ -1,0 +1,69 @@
+// What the page shows over the game: the host's advertisement strip along the bottom edge, a
+// short-lived card in the centre (closes after its time or when tapped), and the message dialog
+// with its OK button. Messages queue up; the game runs on underneath all of them. They take the
+// touches that land on them, so the game never sees those.
+var GelarionWeb = GelarionWeb || {};
+
+GelarionWeb.overlays = (function () {
+  const queue = [];
+  let cardTimer = null;
+
+  const el = (id) => document.getElementById(id);
+
+  function banner(shown) {
+    el('banner').hidden = !shown;
+  }
+
+  function closeCard() {
+    if (cardTimer !== null) clearTimeout(cardTimer);
+    cardTimer = null;
+    el('card').hidden = true;
+  }
+
+  function card(text, seconds) {
+    closeCard();
+    el('card').querySelector('.text').textContent = text;
+    el('card').hidden = false;
+    cardTimer = setTimeout(closeCard, Math.max(0, seconds) * 1000);
+  }
+
+  function showFront() {
+    const d = el('dialog');
+    if (queue.length === 0) {
+      d.hidden = true;
+      return;
+    }
+    const m = queue[0];
+    d.querySelector('h1').textContent = m.title;
+    d.querySelector('h1').hidden = m.title === '';
+    d.querySelector('p').textContent = m.text;
+    d.hidden = false;
+  }
+
+  function message(title, text) {
+    queue.push({ title, text });
+    if (queue.length === 1) showFront();
+  }
+
+  function dismiss() {
+    queue.shift();
+    showFront();
+  }
+
+  function setUp() {
+    el('card').addEventListener('click', closeCard);
+    el('dialog').querySelector('button').addEventListener('click', dismiss);
+    // Touches on an overlay are the overlay's: no scrolling, no zooming, no game touch.
+    for (const id of ['banner', 'card', 'dialog']) {
+      el(id).addEventListener('touchmove', (e) => e.preventDefault(), { passive: false });
+    }
+  }
+
+  // For tests: what is shown.
+  function state() {
+    return { banner: !el('banner').hidden, card: el('card').hidden ? null : el('card').querySelector('.text').textContent,
+             messages: queue.map((m) => Object.assign({}, m)) };
+  }
+
+  return { banner, card, message, setUp, state };
+})();

@@ -1,0 +1,68 @@
+// The page around the game: loading status, the game's font loaded before the game starts, the
+// page's visibility as background and foreground, a clear message when the game cannot run, and
+// the read-only functions tests use (trace lines, device class, stored keys, scene dump).
+var GelarionWeb = GelarionWeb || {};
+var Module = typeof Module !== 'undefined' ? Module : {};
+
+GelarionWeb.page = (function () {
+  const kMaxTraceLines = 20000;
+  const kGameFont = '/assets/fonts/LobsterTwo-Bold.otf';
+  const trace = [];
+  let failure = null;
+
+  function status(text) {
+    const s = document.getElementById('status');
+    s.textContent = text;
+    s.hidden = text === '';
+  }
+
+  function addTrace(line) {
+    if (trace.length === kMaxTraceLines) trace.shift();
+    trace.push(line);
+  }
+
+  function fail(why) {
+    failure = why;
+    status(`The game stopped: ${why}`);
+  }
+
+  const lines = (ptr) => UTF8ToString(ptr).split('\n').filter((l) => l !== '');
+
+  window.gelarionTrace = () => trace.slice();
+  window.gelarionFailure = () => failure;
+  window.gelarionDeviceClass = () => Module._gelarion_device_class();
+  window.gelarionStore = () => {
+    const out = {};
+    for (const l of lines(Module._gelarion_store_text())) {
+      const at = l.indexOf('=');
+      const v = l.slice(at + 1);
+      out[l.slice(0, at)] = v === 'true' ? true : v === 'false' ? false : Number(v);
+    }
+    return out;
+  };
+  window.gelarionDump = () => lines(Module._gelarion_dump_text());
+  window.gelarionOverlays = () => GelarionWeb.overlays.state();
+  window.gelarionAudio = () => GelarionWeb.audio.state();
+
+  Module.setStatus = (text) => { if (failure === null) status(text ? 'Loading…' : ''); };
+  Module.onAbort = (what) => fail(String(what));
+  Module.onRuntimeInitialized = () => {
+    GelarionWeb.overlays.setUp();
+    GelarionWeb.input.setUp();
+    document.addEventListener('visibilitychange', () => {
+      Module._gelarion_visibility(document.visibilityState === 'hidden' ? 1 : 0);
+    });
+    const start = () => {
+      try {
+        status('');
+        Module.callMain([]);
+      } catch (e) {
+        fail(e && e.message ? e.message : String(e));
+      }
+    };
+    // Labels need the font before the first frame; without it they would show late.
+    GelarionWeb.fonts.add(kGameFont, 'Lobster Two').then(start, start);
+  };
+
+  return { trace: addTrace, fail, status };
+})();
