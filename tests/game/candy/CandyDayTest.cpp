@@ -28,6 +28,7 @@ class CandyDayTest : public candytest::CandyTest {
 
 struct DayCase {
     int day, seconds, target;
+    friend void PrintTo(const DayCase& c, std::ostream* os) { *os << "day " << c.day; }
 };
 
 class CandyDayOpeningTest : public CandyDayTest, public ::testing::WithParamInterface<DayCase> {};
@@ -150,6 +151,7 @@ TEST_F(CandyDayTest, FirstCustomersHalfASecondEarlier) {
 struct PassCase {
     int day, storedAfter;
     bool allDaysEnding;
+    friend void PrintTo(const PassCase& c, std::ostream* os) { *os << "day " << c.day; }
 };
 
 class CandyDayPassTest : public CandyDayTest, public ::testing::WithParamInterface<PassCase> {};

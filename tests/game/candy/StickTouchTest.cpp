@@ -52,6 +52,7 @@ struct CoatCase {
     std::vector<std::string> path;  // down at the first, a move at each, up at the last
     int clicks;
     std::array<int, 3> colours, held;
+    friend void PrintTo(const CoatCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CoatingTest : public StickTouchTest, public ::testing::WithParamInterface<CoatCase> {};
@@ -149,6 +150,7 @@ struct BeginCase {
     int kind, asked;         // slot 1's latest order
     int code;                // dragCode the touch begins with
     const char* diagnostic;  // always slot 1's asked colour and stick 1's colour
+    friend void PrintTo(const BeginCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class TouchBeginTest : public StickTouchTest, public ::testing::WithParamInterface<BeginCase> {};
