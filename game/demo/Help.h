@@ -22,7 +22,6 @@ inline constexpr ServingRules kDemoRules = [] {
     r.addInitialSeconds = 1.0;
     r.orderPatienceUnits = 20;
     r.firstArrivalChain = false;
-    r.targetJumps = false;
     return r;
 }();
 
