@@ -40,4 +40,13 @@ double openFirstMachineDay(RunnerClient& runner, const std::string& sceneName) {
     return -1;
 }
 
+double openSecondMachineDay(RunnerClient& runner) {
+    tapButton(runner, "BT_Play_1_1-ipad.png");
+    runner.wait(1.6);
+    tapButton(runner, "Bunch_1_2-ipad.png");
+    for (const TraceLine& t : runner.trace())
+        if (t.kind == "scene" && t.text == "Screen2") return t.time;
+    return -1;
+}
+
 }  // namespace player
