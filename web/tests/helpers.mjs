@@ -1,0 +1,159 @@
+// What the browser tests share: Debian's chromium found on PATH (or GELARION_CHROMIUM), the
+// built page served on the loopback address, phone and desktop contexts, waits on the game's
+// trace lines, scene nodes by name, and touches by the Chrome DevTools protocol.
+import { accessSync, constants, existsSync, mkdirSync } from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+import { startServer } from '../serve.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const siteDir = process.env.GELARION_WEB_SITE || path.resolve(here, '../../build-web/site');
+export const shotDir = process.env.GELARION_WEB_SHOTS || path.resolve(siteDir, '../shots');
+
+export function findChromium() {
+  if (process.env.GELARION_CHROMIUM) return process.env.GELARION_CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const file = path.join(dir, name);
+      try {
+        accessSync(file, constants.X_OK);
+        return file;
+      } catch (e) { /* not here */ }
+    }
+  }
+  throw new Error('chromium not found on PATH; install it: apt-get install -y chromium');
+}
+
+export async function openBrowser() {
+  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+                '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+  // Chromium refuses to start as root with its sandbox on.
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  // Playwright gives every launch a new, empty profile folder of its own.
+  return chromium.launch({ executablePath: findChromium(), args, timeout: 30000 });
+}
+
+export function site() {
+  if (!existsSync(path.join(siteDir, 'game.js')))
+    throw new Error(`no built page in ${siteDir}: build it with scripts/web.sh build`);
+  return startServer({ root: siteDir });
+}
+
+// A phone reporting 1136 x 640 device pixels (568 x 320 at two pixels per point), by touch.
+export const kPhone = { viewport: { width: 568, height: 320 }, deviceScaleFactor: 2, isMobile: true,
+                        hasTouch: true };
+// A desktop window with a mouse.
+export const kDesktop = { viewport: { width: 1024, height: 768 }, deviceScaleFactor: 1 };
+
+// A context whose local storage already holds `store` (key -> bool or int) for the site.
+export async function openGame(browser, url, { device = kPhone, store = null } = {}) {
+  const options = { ...device };
+  if (store) {
+    const origin = new URL(url).origin;
+    const localStorage = Object.entries(store).map(([k, v]) => ({
+      name: `gelarion.${k}`, value: typeof v === 'boolean' ? `bool:${v}` : `int:${v}` }));
+    options.storageState = { cookies: [], origins: [{ origin, localStorage }] };
+  }
+  const context = await browser.newContext(options);
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  page.errors = errors;
+  await page.goto(url, { timeout: 30000 });
+  await waitTrace(page, /^\S+ scene MainMenu$/);
+  return { context, page };
+}
+
+export const trace = (page) => page.evaluate(() => window.gelarionTrace ? window.gelarionTrace() : []);
+
+// The first trace line from index `from` on that matches `re`; fails with the trace's tail and
+// the page's own failure message when none comes in time.
+export async function waitTrace(page, re, { from = 0, timeout = 20000 } = {}) {
+  const deadline = Date.now() + timeout;
+  for (;;) {
+    const lines = await trace(page);
+    for (let i = from; i < lines.length; ++i) {
+      const m = lines[i].match(re);
+      if (m) return { index: i, line: lines[i], match: m };
+    }
+    if (Date.now() > deadline) {
+      const failure = await page.evaluate(() => window.gelarionFailure && window.gelarionFailure());
+      throw new Error(`no trace line ${re} within ${timeout} ms` +
+                      (failure ? ` (the game stopped: ${failure})` : '') +
+                      `; last lines:\n${lines.slice(-15).join('\n')}`);
+    }
+    await page.waitForTimeout(50);
+  }
+}
+
+// The running scene's node of that name: position in drawing pixels (origin bottom-left),
+// picture or text, visibility.
+export async function node(page, name) {
+  const lines = await page.evaluate(() => window.gelarionDump());
+  for (const l of lines) {
+    const m = l.match(/^node (\S+) (\S+) "(.*)" (-?[\d.]+) (-?[\d.]+) ([01]) (\d+) (-?\d+)$/);
+    if (m && m[1] === name)
+      return { name, kind: m[2], what: m[3], x: Number(m[4]), y: Number(m[5]), visible: m[6] === '1' };
+  }
+  return null;
+}
+
+// The node once it has stopped moving (entrance animations), within `timeout`.
+export async function settledNode(page, name, { timeout = 10000 } = {}) {
+  const deadline = Date.now() + timeout;
+  let last = null;
+  for (;;) {
+    const n = await node(page, name);
+    if (n && last && n.x === last.x && n.y === last.y) return n;
+    if (Date.now() > deadline) throw new Error(`${name} did not come to rest: ${JSON.stringify(n)}`);
+    last = n;
+    await page.waitForTimeout(150);
+  }
+}
+
+// Drawing pixels to the page's CSS pixels.
+export async function toPage(page, p) {
+  const c = await page.evaluate(() => {
+    const g = document.getElementById('game');
+    const r = g.getBoundingClientRect();
+    return { w: g.width, h: g.height, cw: r.width, ch: r.height, left: r.left, top: r.top };
+  });
+  return { x: c.left + p.x * c.cw / c.w, y: c.top + (c.h - p.y) * c.ch / c.h };
+}
+
+// Touches through the DevTools protocol: one finger down, moves, up, as a phone sends them.
+export class Finger {
+  constructor(page) { this.page = page; this.cdp = null; }
+  async send(type, points) {
+    if (!this.cdp) this.cdp = await this.page.context().newCDPSession(this.page);
+    await this.cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+  }
+  // A drag through drawing-pixel points: down at the first, a move to every point, up at the last.
+  async drag(points) {
+    const css = [];
+    for (const p of points) css.push(await toPage(this.page, p));
+    await this.send('touchStart', [{ x: css[0].x, y: css[0].y }]);
+    for (const p of css) await this.send('touchMove', [{ x: p.x, y: p.y }]);
+    await this.send('touchEnd', []);
+  }
+  async tap(p) {
+    const c = await toPage(this.page, p);
+    await this.send('touchStart', [{ x: c.x, y: c.y }]);
+    await this.send('touchEnd', []);
+  }
+}
+
+// Points from a to b, `n` steps, a excluded.
+export function line(a, b, n = 6) {
+  const out = [];
+  for (let i = 1; i <= n; ++i) out.push({ x: a.x + (b.x - a.x) * i / n, y: a.y + (b.y - a.y) * i / n });
+  return out;
+}
+
+export async function screenshot(page, name) {
+  mkdirSync(shotDir, { recursive: true });
+  const file = path.join(shotDir, name);
+  await page.screenshot({ path: file });
+  return file;
+}

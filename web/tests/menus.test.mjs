@@ -1,0 +1,154 @@
+// The title screen and the machine choice in the browser: on a desktop window with the mouse,
+// and on a phone of 1136 x 640 device pixels by touch, from a fresh install to the instruction
+// page, with the choice kept across a reload.
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+import { kDesktop, kPhone, node, openBrowser, openGame, screenshot, settledNode, site, toPage,
+         trace, waitTrace } from './helpers.mjs';
+
+let browser, server;
+before(async () => {
+  server = await site();
+  browser = await openBrowser();
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+async function centre(page, name) {
+  return toPage(page, await settledNode(page, name));
+}
+
+describe('desktop window with a mouse', () => {
+  test('the main menu appears with its banner, and Play leads to the machine choice', async () => {
+    const { context, page } = await openGame(browser, server.url, { device: kDesktop });
+    try {
+      assert.deepEqual(await page.evaluate(() => [document.getElementById('game').width,
+                                                  document.getElementById('game').height]), [1024, 768]);
+      assert.equal(await page.evaluate(() => window.gelarionDeviceClass()), 0);
+      assert.equal((await node(page, 'background')).what, 'BG_Splash_ipad.jpg');
+      const lines = await trace(page);
+      assert.ok(lines.includes('0.000 host BannerShow_Footer'), lines.join('\n'));
+      assert.equal(await page.isVisible('#banner'), true);
+      // Let the title's entrance finish before the picture is taken.
+      await settledNode(page, 'title');
+      await screenshot(page, 'desktop-main-menu.png');
+
+      const play = await centre(page, 'playButton');
+      const from = (await trace(page)).length;
+      await page.mouse.click(play.x, play.y);
+      await waitTrace(page, /^\S+ effect lets_play\.mp3$/, { from });
+      await waitTrace(page, /^\S+ scene ChooseBunch$/, { from });
+      assert.equal(await page.isVisible('#banner'), false);
+      assert.deepEqual(page.errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('a locked machine says so in the page dialog, and OK closes it', async () => {
+    const { context, page } = await openGame(browser, server.url, { device: kDesktop });
+    try {
+      const play = await centre(page, 'playButton');
+      await page.mouse.click(play.x, play.y);
+      await waitTrace(page, /^\S+ scene ChooseBunch$/);
+      const card = await centre(page, 'card2');
+      const from = (await trace(page)).length;
+      await page.mouse.click(card.x, card.y);
+      const m = await waitTrace(page, /^\S+ message (.*) \| (.*)$/, { from });
+      await page.waitForSelector('#dialog', { state: 'visible', timeout: 5000 });
+      assert.equal(await page.textContent('#dialog h1'), m.match[1]);
+      assert.equal(await page.textContent('#dialog p'), m.match[2]);
+      await screenshot(page, 'desktop-locked-machine.png');
+      // While the dialog is up, a press on the game beside it does not reach the game.
+      const other = await centre(page, 'card1');
+      const before = (await trace(page)).length;
+      await page.mouse.click(other.x, other.y);
+      await page.waitForTimeout(300);
+      assert.deepEqual((await trace(page)).slice(before).filter((l) => / (effect|scene|transition|store) /.test(l)), []);
+      assert.equal(await page.isVisible('#dialog'), true);
+      await page.click('#dialog button');
+      await page.waitForSelector('#dialog', { state: 'hidden', timeout: 5000 });
+      assert.equal(await page.evaluate(() => window.gelarionOverlays().messages.length), 0);
+    } finally {
+      await context.close();
+    }
+  });
+});
+
+describe('phone of 1136 x 640 by touch', () => {
+  test('device class 5, the -hd title, and the first card opens the instruction page once',
+       async () => {
+    const { context, page } = await openGame(browser, server.url, { device: kPhone });
+    try {
+      assert.deepEqual(await page.evaluate(() => [document.getElementById('game').width,
+                                                  document.getElementById('game').height]), [1136, 640]);
+      assert.equal(await page.evaluate(() => window.gelarionDeviceClass()), 5);
+      assert.equal((await node(page, 'background')).what, 'i_BG_Splash_hd.jpg');
+      await settledNode(page, 'title');
+      await screenshot(page, 'phone-main-menu.png');
+
+      const play = await centre(page, 'playButton');
+      await page.touchscreen.tap(play.x, play.y);
+      await waitTrace(page, /^\S+ scene ChooseBunch$/);
+      const card = await centre(page, 'card1');
+      await screenshot(page, 'phone-machine-choice.png');
+      let from = (await trace(page)).length;
+      await page.touchscreen.tap(card.x, card.y);
+      await waitTrace(page, /^\S+ store showInstruction=true$/, { from });
+      await waitTrace(page, /^\S+ scene Instruction$/, { from });
+      assert.equal(await page.evaluate(() => localStorage.getItem('gelarion.showInstruction')),
+                   'bool:true');
+      await screenshot(page, 'phone-instruction.png');
+
+      // A reload is a new launch on the same storage: the page is not shown again.
+      await page.reload();
+      await waitTrace(page, /^\S+ scene MainMenu$/);
+      const stored = await page.evaluate(() => window.gelarionStore());
+      assert.equal(stored.showInstruction, true);
+      assert.equal(stored.IsFirstTime, true);
+      const lines = await trace(page);
+      assert.ok(!lines.some((l) => / store (IsFirstTime|valuecoin|M1_DayNumber)=/.test(l)),
+                'the first-run defaults were written again:\n' + lines.join('\n'));
+      await page.touchscreen.tap((await centre(page, 'playButton')).x,
+                                 (await centre(page, 'playButton')).y);
+      await waitTrace(page, /^\S+ scene ChooseBunch$/);
+      const again = await centre(page, 'card1');
+      from = (await trace(page)).length;
+      await page.touchscreen.tap(again.x, again.y);
+      const next = await waitTrace(page, /^\S+ (scene|transition) (\S+)$/, { from });
+      assert.notEqual(next.match[2], 'Instruction');
+      assert.deepEqual(page.errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('hiding the page pauses the music and showing it plays it again', async () => {
+    const { context, page } = await openGame(browser, server.url, { device: kPhone });
+    try {
+      // Sound starts with the first touch, as browsers require.
+      const s = await toPage(page, { x: 568, y: 620 });
+      await page.touchscreen.tap(s.x, s.y);
+      await page.waitForFunction(() => window.gelarionAudio().musicSounding, null, { timeout: 10000 });
+      assert.equal((await page.evaluate(() => window.gelarionAudio())).musicLoops, true);
+
+      const setHidden = (hidden) => page.evaluate((h) => {
+        Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible',
+                                                              configurable: true });
+        document.dispatchEvent(new Event('visibilitychange'));
+      }, hidden);
+      let from = (await trace(page)).length;
+      await setHidden(true);
+      await waitTrace(page, /^\S+ music pause$/, { from });
+      assert.equal((await page.evaluate(() => window.gelarionAudio())).musicSounding, false);
+      from = (await trace(page)).length;
+      await setHidden(false);
+      await waitTrace(page, /^\S+ music play BG_Plumwick_2015_Cup\.mp3$/, { from });
+      await page.waitForFunction(() => window.gelarionAudio().musicSounding, null, { timeout: 10000 });
+    } finally {
+      await context.close();
+    }
+  });
+});
