@@ -1,0 +1,51 @@
+// A whole day 15 on the first machine, played in this process by the cone player on the
+// headless backend frame by frame as the runner steps them (update and draw list), from the
+// scene's set-up to its end-of-day alert. Reports game time over wall time.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "ConePlayer.h"
+#include "GameSession.h"
+#include "game/shell/SceneManager.h"
+
+namespace {
+
+constexpr int kDay = 15;
+constexpr double kDaySeconds = 7.5 + 600;  // opening, then the day's clock
+
+void BM_PlayDay15(benchmark::State& state) {
+    double gameSeconds = 0, wallSeconds = 0;
+    int serves = 0, passed = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench::GameSession session;
+        session.store().setBool("IsFirstTime", true);
+        session.store().setInt("M1_DayNumber", kDay);
+        session.boot();
+        SceneManager::OnScreen1();
+        session.frames(1);
+        bench::ConePlayer player(session);
+        const double start = session.now();
+        state.ResumeTiming();
+
+        auto t0 = std::chrono::steady_clock::now();
+        bool alert = player.playDay(kDaySeconds + 3);
+        auto t1 = std::chrono::steady_clock::now();
+
+        state.PauseTiming();
+        gameSeconds += session.now() - start;
+        wallSeconds += std::chrono::duration<double>(t1 - t0).count();
+        serves += player.serves();
+        if (alert && session.node("alertPanel")) ++passed;
+        state.ResumeTiming();
+    }
+    double n = static_cast<double>(state.iterations());
+    state.counters["game_s"] = gameSeconds / n;
+    state.counters["serves"] = serves / n;
+    state.counters["alert_shown"] = passed / n;
+    state.counters["x_realtime"] = gameSeconds / wallSeconds;
+}
+BENCHMARK(BM_PlayDay15)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

@@ -1,0 +1,50 @@
+// Frame cost of the busiest serving moment (see BusyServing): update only, as the engine steps
+// it on the headless backend, without the draw list. Reports the time per frame and the heap
+// allocations per frame. Each stretch of frames starts from a freshly played set-up.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+#include "AllocationCounter.h"
+#include "BusyServing.h"
+
+namespace {
+
+void BM_BusyServingFrameUpdate(benchmark::State& state) {
+    std::unique_ptr<bench::BusyServing> busy;
+    int left = 0;
+    std::uint64_t allocations = 0;
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        if (left == 0) {
+            busy.reset();
+            busy = std::make_unique<bench::BusyServing>();
+            if (!busy->setUp()) {
+                state.SkipWithError(busy->error().c_str());
+                return;
+            }
+            left = bench::BusyServing::kWindowFrames;
+        }
+        busy->queueNextMove();
+        std::uint64_t before = bench::allocationCount();
+        auto t0 = std::chrono::steady_clock::now();
+        busy->session().updateOnly();
+        auto t1 = std::chrono::steady_clock::now();
+        allocations += bench::allocationCount() - before;
+        ++frames;
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        if (--left == 0) {
+            std::string why;
+            if (!busy->stillBusy(&why)) {
+                state.SkipWithError(("the moment ended early: " + why).c_str());
+                return;
+            }
+        }
+    }
+    state.counters["allocs/frame"] =
+        static_cast<double>(allocations) / static_cast<double>(frames ? frames : 1);
+}
+BENCHMARK(BM_BusyServingFrameUpdate)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
