@@ -1,14 +1,35 @@
-// Turns draw commands into SDL_RenderGeometry calls.
+// Turns draw commands into SDL calls: one SDL_RenderCopyEx per picture on a rectangle, which
+// samples exactly on every renderer, and SDL_RenderGeometry for the rest.
 #include "engine/sdl/SdlRenderer.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+
+#include "engine/sdl/SdlSoftwareMesh.h"
 
 namespace engine::sdl {
 
 namespace {
+
+// Texel positions this close to whole numbers are whole.
+constexpr float kWholeTexels = 1e-3f;
+// Keeps a whole pixel whole through the software renderer's truncation of float rectangles.
+constexpr float kNudgePixels = 1e-2f;
+
 SDL_Color toSdl(Color4 c) {
     return {c.r, c.g, c.b, c.a};
 }
+
+bool whole(float t) {
+    return std::abs(t - std::round(t)) <= kWholeTexels;
+}
+
+// The first output pixel whose centre lies at or past `edge`, as the triangles fill.
+float firstPixel(float edge, float scale) {
+    return std::ceil(edge * scale - 0.5f);
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
@@ -27,6 +48,9 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
         }
         SDL_DestroyTexture(probe);
     }
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) == 0)
+        software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -53,6 +77,7 @@ void SdlRenderer::clear(Color4 c) {
 }
 
 void SdlRenderer::draw(const DrawList& list) {
+    SDL_RenderGetScale(renderer_, &scaleX_, &scaleY_);
     for (const DrawCommand& cmd : list.commands) {
         if (cmd.kind == DrawCommand::Kind::Text) {
             if (cmd.first < list.texts.size()) drawText(list, list.texts[cmd.first]);
@@ -78,8 +103,88 @@ void SdlRenderer::drawTriangles(const DrawList& list, const DrawCommand& cmd) {
         const DrawVertex& v = list.vertices[cmd.first + i];
         scratch_[i] = {{v.x, height - v.y}, toSdl(v.color), {v.u, v.v}};
     }
-    SDL_RenderGeometry(renderer_, texture, scratch_.data(), static_cast<int>(cmd.count), nullptr,
+    if (texture) {
+        drawTextured(texture, scratch_.data(), cmd.count);
+    } else {
+        // Plain colour has no texture coordinates to go wrong.
+        SDL_RenderGeometry(renderer_, nullptr, scratch_.data(), static_cast<int>(cmd.count),
+                           nullptr, 0);
+    }
+}
+
+void SdlRenderer::drawTextured(SDL_Texture* texture, const SDL_Vertex* v, std::uint32_t n) {
+    int w = 0, h = 0;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0) return;
+    mesh_.clear();
+    auto addMesh = [&](const SDL_Vertex* tri) {
+        if (software_)
+            appendSoftwareTriangle(mesh_, tri, w, h, scaleX_, scaleY_);
+        else
+            mesh_.insert(mesh_.end(), tri, tri + 3);
+    };
+    std::uint32_t i = 0;
+    for (; i + 6 <= n; i += 6) {
+        std::optional<RectCopy> quad = rectCopyOf(v + i, w, h);
+        if (quad && copy(texture, w, h, *quad)) continue;
+        addMesh(v + i);
+        addMesh(v + i + 3);
+    }
+    for (; i + 3 <= n; i += 3) addMesh(v + i);
+    flushMesh(texture);
+}
+
+bool SdlRenderer::copy(SDL_Texture* texture, int textureWidth, int textureHeight,
+                       const RectCopy& quad) {
+    const float x0 = quad.src.x, y0 = quad.src.y;
+    const float x1 = x0 + quad.src.w, y1 = y0 + quad.src.h;
+    const bool exact = whole(x0) && whole(y0) && whole(x1) && whole(y1);
+    // Copies take whole texels. The triangles are exact on a graphics card, while in software
+    // they round to whole texels too.
+    if (!exact && !software_) return false;
+    SDL_Rect src;
+    src.x = std::clamp(static_cast<int>(std::lround(x0)), 0, textureWidth - 1);
+    src.y = std::clamp(static_cast<int>(std::lround(y0)), 0, textureHeight - 1);
+    src.w = std::clamp(static_cast<int>(std::lround(x1)), src.x + 1, textureWidth) - src.x;
+    src.h = std::clamp(static_cast<int>(std::lround(y1)), src.y + 1, textureHeight) - src.y;
+
+    SDL_FRect dst{quad.centre.x - quad.width / 2, quad.centre.y - quad.height / 2, quad.width,
+                  quad.height};
+    if (software_) {
+        // It truncates the rectangle to whole pixels; round its edges the way triangles fill.
+        const float left = firstPixel(dst.x, scaleX_), right = firstPixel(dst.x + dst.w, scaleX_);
+        const float top = firstPixel(dst.y, scaleY_), bottom = firstPixel(dst.y + dst.h, scaleY_);
+        if (right <= left || bottom <= top) return true;  // covers no pixel centre
+        dst = {(left + (left < 0 ? -kNudgePixels : kNudgePixels)) / scaleX_,
+               (top + (top < 0 ? -kNudgePixels : kNudgePixels)) / scaleY_,
+               (right - left + kNudgePixels) / scaleX_, (bottom - top + kNudgePixels) / scaleY_};
+    }
+
+    flushMesh(texture);
+    SDL_SetTextureColorMod(texture, quad.color.r, quad.color.g, quad.color.b);
+    SDL_SetTextureAlphaMod(texture, quad.color.a);
+    // Its linear stretch reads past a part one texel wide; one texel stretches the same
+    // either way. The scale mode is read when the batch runs, hence the flushes.
+    SDL_ScaleMode scale = SDL_ScaleModeNearest;
+    SDL_GetTextureScaleMode(texture, &scale);
+    const bool nearest = software_ && scale != SDL_ScaleModeNearest && (src.w < 2 || src.h < 2);
+    if (nearest) {
+        SDL_RenderFlush(renderer_);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+    }
+    SDL_RenderCopyExF(renderer_, texture, &src, &dst, quad.angle, nullptr,
+                      quad.mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    if (nearest) {
+        SDL_RenderFlush(renderer_);
+        SDL_SetTextureScaleMode(texture, scale);
+    }
+    return true;
+}
+
+void SdlRenderer::flushMesh(SDL_Texture* texture) {
+    if (mesh_.empty()) return;
+    SDL_RenderGeometry(renderer_, texture, mesh_.data(), static_cast<int>(mesh_.size()), nullptr,
                        0);
+    mesh_.clear();
 }
 
 void SdlRenderer::drawText(const DrawList& list, const TextItem& item) {
@@ -96,7 +201,7 @@ void SdlRenderer::drawText(const DrawList& list, const TextItem& item) {
     SDL_Vertex tl = at(0, top, 0, 0), tr = at(r->width, top, 1, 0);
     SDL_Vertex bl = at(0, bottom, 0, 1), br = at(r->width, bottom, 1, 1);
     std::array<SDL_Vertex, 6> quad{bl, br, tr, bl, tr, tl};
-    SDL_RenderGeometry(renderer_, r->texture, quad.data(), 6, nullptr, 0);
+    drawTextured(r->texture, quad.data(), 6);
 }
 
 }  // namespace engine::sdl

@@ -1,6 +1,7 @@
-// Draws the engine's draw list with an SDL_Renderer: textured triangles with per-vertex colour
-// through SDL_RenderGeometry, the three blend modes, and text items from the text cache. The
-// list's y-up drawing coordinates are flipped onto SDL's y-down target here.
+// Draws the engine's draw list with an SDL_Renderer: pictures laid on rectangles (sprites, bars,
+// particles, text) as SDL_RenderCopyEx, true meshes through SDL_RenderGeometry, the three blend
+// modes, and text items from the text cache. The list's y-up drawing coordinates are flipped
+// onto SDL's y-down target here.
 #pragma once
 
 #include <SDL.h>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "engine/render/DrawList.h"
+#include "engine/sdl/SdlQuad.h"
 #include "engine/sdl/SdlText.h"
 #include "engine/sdl/SdlTexture.h"
 
@@ -42,6 +44,11 @@ class SdlRenderer {
     SDL_BlendMode mode(Blend b) const;
     void drawTriangles(const DrawList& list, const DrawCommand& cmd);
     void drawText(const DrawList& list, const TextItem& item);
+    // Draws `n` vertices in target pixels: rectangles as copies, the rest as triangles.
+    void drawTextured(SDL_Texture* texture, const SDL_Vertex* v, std::uint32_t n);
+    // False when the copy would not be exact here and the triangles should draw it instead.
+    bool copy(SDL_Texture* texture, int textureWidth, int textureHeight, const RectCopy& quad);
+    void flushMesh(SDL_Texture* texture);
 
     SDL_Renderer* renderer_;
     RendererToken token_;
@@ -49,7 +56,12 @@ class SdlRenderer {
     SDL_BlendMode premultiplied_ = SDL_BLENDMODE_BLEND;
     bool premultipliedOk_ = false;
     float pixelScale_ = 1;
-    std::vector<SDL_Vertex> scratch_;  // reused, so a steady frame allocates nothing
+    // SDL's software renderer: its triangles need splitting and its copies whole pixels.
+    bool software_ = false;
+    float scaleX_ = 1, scaleY_ = 1;  // output pixels per target unit, read at each draw
+    // Reused, so a steady frame allocates nothing.
+    std::vector<SDL_Vertex> scratch_;  // a command's vertices in target pixels
+    std::vector<SDL_Vertex> mesh_;     // triangles waiting to be drawn
 };
 
 }  // namespace engine::sdl
