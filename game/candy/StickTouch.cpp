@@ -4,8 +4,12 @@
 #include "engine/services/Log.h"
 #include "game/candy/CandyLayout.h"
 #include "game/candy/Screen2.h"
+#include "game/serving/HitTests.h"
 
 using namespace engine;
+using hit::contains;
+using hit::overlaps;
+using hit::shown;
 
 namespace {
 
@@ -16,16 +20,6 @@ constexpr int kDragZ = 10;
 // dragCode for a stick taken at place p: wanted 6 + p, unwanted 9 + p.
 constexpr int kWantedStickBase = 6;
 constexpr int kUnwantedStickBase = 9;
-
-bool contains(const NodeRef<Sprite>& n, Vec2 p) {
-    return n && n->boundingBox().containsPoint(p);
-}
-bool overlaps(const NodeRef<Sprite>& a, const NodeRef<Sprite>& b) {
-    return a && b && a->boundingBox().intersectsRect(b->boundingBox());
-}
-bool shown(const NodeRef<Sprite>& n) {
-    return n && n->isVisible();
-}
 
 // The stick place a stick dragCode refers to, or 0.
 int wantedPlace(int code) {

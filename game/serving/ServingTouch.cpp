@@ -4,9 +4,13 @@
 #include "engine/core/Actions.h"
 #include "engine/core/Engine.h"
 #include "engine/services/Log.h"
+#include "game/serving/HitTests.h"
 #include "game/serving/ServingScene.h"
 
 using namespace engine;
+using hit::contains;
+using hit::overlaps;
+using hit::shown;
 
 namespace {
 
@@ -14,16 +18,6 @@ constexpr const char* kTag = "game";
 constexpr double kServeLockSeconds = 2.0;
 constexpr double kCoinSlideSeconds = 1.5;
 constexpr int kDragZ = 10;
-
-bool contains(const NodeRef<Sprite>& n, Vec2 p) {
-    return n && n->boundingBox().containsPoint(p);
-}
-bool overlaps(const NodeRef<Sprite>& a, const NodeRef<Sprite>& b) {
-    return a && b && a->boundingBox().intersectsRect(b->boundingBox());
-}
-bool shown(const NodeRef<Sprite>& n) {
-    return n && n->isVisible();
-}
 
 }  // namespace
 
