@@ -29,6 +29,9 @@ class Backend {
     virtual SoundEngine& sound() = 0;
     virtual MessageBoxService& messageBox() = 0;
     virtual LocalClock clock() = 0;
+    // Whether frames are drawn at all. A backend without output says no, and the host then
+    // builds no draw list (a screenshot builds its own).
+    virtual bool drawsFrames() const { return true; }
     // Draws one frame; a backend without output ignores it.
     virtual void present(const DrawList& list) {}
 };
@@ -38,11 +41,12 @@ class Host {
     Host(Backend& backend, SettingsStore& store);
     // Runs the application's start-up hooks. False when launching failed.
     bool launch(Application& app);
-    // One frame of `dt`, then drawing.
+    // One frame of `dt`, then drawing (when the backend draws frames).
     void frame(Ticks dt);
     void enterBackground();
     void enterForeground();
     Engine& engine() { return engine_; }
+    // The last frame's list; stays empty on a backend that draws no frames.
     const DrawList& drawList() const { return drawList_; }
 
   private:

@@ -20,7 +20,7 @@ bool Host::launch(Application& app) {
 
 void Host::frame(Ticks dt) {
     engine_.stepFrame(dt);
-    if (!engine_.director().isAnimating()) return;
+    if (!engine_.director().isAnimating() || !backend_.drawsFrames()) return;
     engine_.director().buildDrawList(drawList_);
     backend_.present(drawList_);
 }

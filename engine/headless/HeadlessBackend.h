@@ -17,6 +17,8 @@ class HeadlessBackend : public Backend {
     SoundEngine& sound() override { return sound_; }
     MessageBoxService& messageBox() override { return messages_; }
     LocalClock clock() override;
+    // Nothing is shown, so frames skip the draw list.
+    bool drawsFrames() const override { return false; }
 
   private:
     Size window_;
