@@ -14,7 +14,7 @@ class GridNode : public Node {
   public:
     static std::unique_ptr<GridNode> create();
     // Null while no effect has run on the node: children then draw undistorted.
-    const WaveField* waveField() const { return active_ ? &field_ : nullptr; }
+    const WaveField* waveField() const override { return active_ ? &field_ : nullptr; }
     WaveField& field() { return field_; }
     void setActive(bool on) { active_ = on; }
 

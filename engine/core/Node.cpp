@@ -103,8 +103,12 @@ void Node::removeAllChildren() {
 }
 
 Affine Node::nodeToParentTransform() const {
-    float rad = -rotation_ * std::numbers::pi_v<float> / 180.0f;
-    float cs = std::cos(rad), sn = std::sin(rad);
+    // Most nodes are not turned; they skip the trigonometry (cos 0 and sin 0 are exact).
+    float cs = 1, sn = 0;
+    if (rotation_ != 0) {
+        float rad = -rotation_ * std::numbers::pi_v<float> / 180.0f;
+        cs = std::cos(rad), sn = std::sin(rad);
+    }
     float ax = anchor_.x * contentSize_.width, ay = anchor_.y * contentSize_.height;
     // translate(position) * rotate * scale * translate(-anchor in points)
     Affine t;

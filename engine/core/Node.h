@@ -16,6 +16,7 @@ namespace engine {
 
 class Action;
 struct DrawContext;
+struct WaveField;
 
 class Node {
   public:
@@ -101,6 +102,9 @@ class Node {
     virtual std::string describe() const { return {}; }
     // Emits this node's own content (not its children) into the draw list.
     virtual void draw(DrawContext& ctx, const Affine& world, std::uint8_t opacity) const {}
+    // The distortion this node's children are drawn through (grid nodes), or null. Asked of
+    // every node in every frame, hence a virtual call rather than a cast.
+    virtual const WaveField* waveField() const { return nullptr; }
     // Notified once when the node leaves the scene graph.
     virtual void onExit() {}
 

@@ -1,7 +1,5 @@
 #include "engine/render/SceneRenderer.h"
 
-#include "engine/core/GridNode.h"
-
 namespace engine {
 
 namespace {
@@ -14,8 +12,7 @@ void walk(const Node& n, const Affine& parentWorld, std::uint8_t parentOpacity, 
         cascade ? static_cast<std::uint8_t>(n.opacity() * parentOpacity / 255) : n.opacity();
 
     const WaveField* saved = ctx.waves;
-    if (auto* g = dynamic_cast<const GridNode*>(&n); g && g->waveField())
-        ctx.waves = g->waveField();
+    if (const WaveField* w = n.waveField()) ctx.waves = w;
 
     const auto& kids = n.children();
     std::size_t i = 0;
