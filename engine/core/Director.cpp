@@ -187,7 +187,8 @@ void Director::deliverToListeners(TouchPhase phase, const Touch& touch) {
         if (rootOf(e.owner->node) != running_.get()) continue;
         delivery_.push_back(e.listener);
     }
-    Touches touches{touch};
+    eventTouches_.assign(1, touch);
+    const Touches& touches = eventTouches_;
     for (const auto& l : delivery_) {
         // Checked per listener: a handler may switch another listener off.
         if (!l->isEnabled()) continue;

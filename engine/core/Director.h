@@ -27,6 +27,18 @@ class View {
     virtual std::string title() const = 0;
 };
 
+// A view of a fixed size and title: headless windows, pages, and the default.
+class FixedView : public View {
+  public:
+    FixedView(Size s, std::string t) : size_(s), title_(std::move(t)) {}
+    Size frameSize() const override { return size_; }
+    std::string title() const override { return title_; }
+
+  private:
+    Size size_;
+    std::string title_;
+};
+
 struct ContextAttributes {
     int red = 8, green = 8, blue = 8, alpha = 8, depth = 24, stencil = 8;
 };
@@ -109,6 +121,7 @@ class Director {
     std::deque<QueuedTouch> queue_;
     std::vector<ListenerEntry> listeners_;
     std::vector<std::shared_ptr<TouchListener>> delivery_;  // reused per event
+    Touches eventTouches_;                                  // reused per event
     Touch current_;
     NodeRef<Menu> trackedMenu_;
     NodeRef<ImageButton> trackedButton_;

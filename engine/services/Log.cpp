@@ -40,12 +40,33 @@ std::string format(const char* fmt, ...) {
 }
 
 void writev(const char* tag, const char* fmt, va_list args) {
-    std::string text = vformat(fmt, args);
-    if (stderrEnabled) {
-        std::string line = std::string(tag) + ": " + text + "\n";
-        std::fwrite(line.data(), 1, line.size(), stderr);
+    // "TAG: TEXT\n" is built in one buffer per thread that keeps its capacity, so a log line
+    // allocates nothing once warm. A line logged from inside the trace sink gets its own.
+    thread_local std::string buffer;
+    thread_local bool inUse = false;
+    std::string own;
+    std::string& line = inUse ? own : buffer;
+    const bool outer = !inUse;
+    inUse = true;
+
+    line.assign(tag);
+    line += ": ";
+    const std::size_t start = line.size();
+    va_list measure;
+    va_copy(measure, args);
+    int length = std::vsnprintf(nullptr, 0, fmt, measure);
+    va_end(measure);
+    if (length > 0) {
+        line.resize(start + static_cast<std::size_t>(length));
+        va_list fill;
+        va_copy(fill, args);
+        std::vsnprintf(line.data() + start, static_cast<std::size_t>(length) + 1, fmt, fill);
+        va_end(fill);
     }
-    trace("log", text);
+    line += '\n';
+    if (stderrEnabled) std::fwrite(line.data(), 1, line.size(), stderr);
+    trace("log", std::string_view(line).substr(start, line.size() - start - 1));
+    if (outer) inUse = false;
 }
 
 void write(const char* tag, const char* fmt, ...) {
