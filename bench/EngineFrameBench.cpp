@@ -1,5 +1,6 @@
-// The engine's frame loop in steady state: timers and actions that already exist. Reports the
-// time per frame and the heap allocations per frame (the goal is none).
+// The engine's frame loop in steady state on the headless backend (update only, since it draws
+// no frames): timers and actions that already exist. Reports the time per frame and the heap
+// allocations per frame (the goal is none).
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"

@@ -11,11 +11,18 @@
 
 namespace {
 
+std::size_t countNodes(const engine::Node& n) {
+    std::size_t total = 1;
+    for (const auto& child : n.children()) total += countNodes(*child);
+    return total;
+}
+
 void BM_BusyServingFrameUpdate(benchmark::State& state) {
     std::unique_ptr<bench::BusyServing> busy;
     int left = 0;
     std::uint64_t allocations = 0;
     std::int64_t frames = 0;
+    double nodes = 0, actions = 0, timers = 0;
     for (auto _ : state) {
         if (left == 0) {
             busy.reset();
@@ -25,6 +32,10 @@ void BM_BusyServingFrameUpdate(benchmark::State& state) {
                 return;
             }
             left = bench::BusyServing::kWindowFrames;
+            engine::Engine& e = busy->session().eng();
+            nodes = static_cast<double>(countNodes(*e.director().runningScene()));
+            actions = static_cast<double>(e.actions().size());
+            timers = static_cast<double>(e.scheduler().size());
         }
         busy->queueNextMove();
         std::uint64_t before = bench::allocationCount();
@@ -44,6 +55,10 @@ void BM_BusyServingFrameUpdate(benchmark::State& state) {
     }
     state.counters["allocs/frame"] =
         static_cast<double>(allocations) / static_cast<double>(frames ? frames : 1);
+    // What the moment holds, at the start of its stretch.
+    state.counters["nodes"] = nodes;
+    state.counters["actions"] = actions;
+    state.counters["timers"] = timers;
 }
 BENCHMARK(BM_BusyServingFrameUpdate)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
