@@ -10,4 +10,6 @@ for preset in default asan; do
     cmake --build --preset "$preset" -j "$jobs"
     ctest --preset "$preset" -j "$jobs" --timeout 900 -LE long
 done
+# The browser version: its build, its unit tests and the browser tests in chromium.
+scripts/web.sh test
 scripts/format-check.sh

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# The browser version of the game, built with Debian's emscripten into build-web/site (index.html,
+# game.js, game.wasm and the asset pack game.data made by the native build).
+#   scripts/web.sh build          builds it
+#   scripts/web.sh serve [PORT]   builds it and serves it on http://127.0.0.1:PORT/ (default 8080)
+#   scripts/web.sh test           builds it, runs the unit tests of engine/web natively under the
+#                                 sanitizers, then the browser tests in Debian's chromium
+# Everything it makes, the npm package cache included, stays in build-web/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+out=$root/build-web
+jobs=$(nproc)
+# Debian's emscripten finds its JavaScript tools (acorn) in Debian's Node.js module folder.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+
+need_tools() {
+    local missing=()
+    for tool in emcmake em++ node npm; do
+        command -v "$tool" >/dev/null || missing+=("$tool")
+    done
+    [ -e /usr/share/nodejs/acorn ] || missing+=("acorn")
+    if [ "${1:-}" = browser ] && ! command -v chromium >/dev/null && ! command -v chromium-browser >/dev/null \
+        && [ -z "${GELARION_CHROMIUM:-}" ]; then
+        missing+=("chromium")
+    fi
+    if [ ${#missing[@]} -gt 0 ]; then
+        echo "web: missing ${missing[*]}; install them: apt-get install -y emscripten node-acorn chromium nodejs npm" >&2
+        exit 1
+    fi
+}
+
+build() {
+    scripts/deps.sh
+    need_tools
+    # The asset pack comes from the native build.
+    cmake --preset default >/dev/null
+    cmake --build --preset default -j "$jobs" --target assets
+    emcmake cmake -S web -B "$out" -DCMAKE_BUILD_TYPE=Release -DGELARION_ASSET_DIR="$root/build/assets" >/dev/null
+    cmake --build "$out" -j "$jobs"
+}
+
+unit_tests() {
+    cmake -S web -B "$out/unit-asan" -DCMAKE_BUILD_TYPE=Debug -DGELARION_SANITIZE=ON >/dev/null
+    cmake --build "$out/unit-asan" -j "$jobs"
+    ctest --test-dir "$out/unit-asan" -j "$jobs" --output-on-failure
+}
+
+browser_tests() {
+    need_tools browser
+    # The test package is run from a copy in the build tree, so node_modules lives there too.
+    local e2e=$out/e2e
+    mkdir -p "$e2e"
+    rm -rf "$e2e/tests"
+    cp web/package.json web/package-lock.json web/serve.mjs "$e2e/"
+    cp -r web/tests "$e2e/tests"
+    (cd "$e2e" && npm ci --no-audit --no-fund --cache "$out/npm-cache" --loglevel=error)
+    GELARION_WEB_SITE="$out/site" GELARION_WEB_SHOTS="$out/shots" \
+        timeout 600 node --test --test-concurrency=2 --test-timeout=180000 "$e2e"/tests/*.test.mjs
+    echo "web: screenshots in $out/shots"
+}
+
+case "${1:-build}" in
+    build)
+        build
+        echo "web: built $out/site"
+        ;;
+    serve)
+        port=${2:-8080}
+        build
+        exec node web/serve.mjs "$out/site" "$port"
+        ;;
+    test)
+        build
+        unit_tests
+        browser_tests
+        ;;
+    *)
+        echo "usage: scripts/web.sh [build | serve [PORT] | test]" >&2
+        exit 2
+        ;;
+esac
