@@ -9,17 +9,6 @@ namespace engine {
 
 namespace {
 
-class PlainView : public View {
-  public:
-    PlainView(Size s, std::string t) : size_(s), title_(std::move(t)) {}
-    Size frameSize() const override { return size_; }
-    std::string title() const override { return title_; }
-
-  private:
-    Size size_;
-    std::string title_;
-};
-
 Node* rootOf(Node* n) {
     while (n && n->parent()) n = n->parent();
     return n;
@@ -51,7 +40,7 @@ void Director::setView(std::unique_ptr<View> v) {
 
 std::unique_ptr<View> Director::createWindowView(const std::string& title) {
     if (viewFactory_) return viewFactory_(title);
-    return std::make_unique<PlainView>(winSize_, title);
+    return std::make_unique<FixedView>(winSize_, title);
 }
 
 void Director::setRunning(std::unique_ptr<Scene> scene) {

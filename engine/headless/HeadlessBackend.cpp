@@ -4,21 +4,8 @@
 
 namespace engine {
 
-namespace {
-class HeadlessView : public View {
-  public:
-    HeadlessView(Size s, std::string t) : size_(s), title_(std::move(t)) {}
-    Size frameSize() const override { return size_; }
-    std::string title() const override { return title_; }
-
-  private:
-    Size size_;
-    std::string title_;
-};
-}  // namespace
-
 std::unique_ptr<View> HeadlessBackend::createView(const std::string& title) {
-    return std::make_unique<HeadlessView>(window_, title);
+    return std::make_unique<FixedView>(window_, title);
 }
 
 LocalClock HeadlessBackend::clock() {
