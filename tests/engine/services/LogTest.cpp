@@ -44,6 +44,19 @@ TEST_F(DebugLog, FormatsTextsLongerThanAnyFixedBuffer) {
     EXPECT_EQ(debuglog::format("%s%s", longText.c_str(), longText.c_str()), longText + longText);
 }
 
+TEST(DebugLogNested, LineLoggedFromTheTraceSinkLeavesTheOuterLineWhole) {
+    debuglog::setStderrEnabled(false);
+    std::vector<std::string> seen;
+    TraceSink previous = setTraceSink([&seen](std::string_view, std::string_view text) {
+        if (text == "outer line") debuglog::write("main", "inner %d", 2);
+        seen.push_back(std::string(text));  // read after the nested line was written
+    });
+    debuglog::write("main", "outer %s", "line");
+    setTraceSink(previous);
+    debuglog::setStderrEnabled(true);
+    EXPECT_EQ(seen, (std::vector<std::string>{"inner 2", "outer line"}));
+}
+
 TEST(DebugLogFormat, FormatsLikePrintf) {
     EXPECT_EQ(debuglog::format("%02d:%02d", 2, 39), "02:39");
     EXPECT_EQ(debuglog::format("%s and Total Coins=%d", "35", 5035), "35 and Total Coins=5035");
