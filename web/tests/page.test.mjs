@@ -1,0 +1,114 @@
+// The page's own parts: the property-list reader on the browser's XML parser (the answers the
+// engine's particle loader decodes), and touches beyond the first finger.
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+import { kPhone, openBrowser, openGame, settledNode, site, toPage, trace, waitTrace } from './helpers.mjs';
+
+let browser, server, game;
+before(async () => {
+  server = await site();
+  browser = await openBrowser();
+  game = await openGame(browser, server.url, { device: kPhone });
+});
+after(async () => {
+  await game?.context.close();
+  await browser?.close();
+  await server?.close();
+});
+
+// The reader's answer as records: [['E', key, tag, text-or-null], ..., [ending]].
+async function read(xml) {
+  const fields = await game.page.evaluate((x) => window.GelarionWeb.plist.read(x).split('\0'), xml);
+  assert.equal(fields.pop(), '', 'the answer ends with a NUL');
+  const records = [];
+  while (fields.length > 0) {
+    const kind = fields.shift();
+    if (kind !== 'E') {
+      records.push([kind]);
+      continue;
+    }
+    const [key, tag, text] = fields.splice(0, 3);
+    records.push(['E', key, tag, text === 'N' ? null : text.slice(1)]);
+  }
+  return records;
+}
+
+const plist = (body, doctype = '') =>
+  `<?xml version="1.0" encoding="UTF-8"?>\n${doctype}<plist version="1.0"><dict>${body}</dict></plist>`;
+
+describe('property lists through the browser parser', () => {
+  test('pairs in file order with their tags and plain text', async () => {
+    assert.deepEqual(await read(plist(
+      '<key>maxParticles</key><integer>12</integer>\n  <!-- a note -->\n' +
+      '<key>angle</key><real> 90.5 </real>' +
+      '<key>textureFileName</key><string>a&amp;b.png</string>' +
+      '<key>cdata</key><string><![CDATA[x<y]]><!-- c --></string>' +
+      '<key>nested</key><dict><key>k</key><real>1</real></dict>' +
+      '<key>empty</key><string/>')),
+    [['E', 'maxParticles', 'integer', '12'], ['E', 'angle', 'real', ' 90.5 '],
+     ['E', 'textureFileName', 'string', 'a&b.png'], ['E', 'cdata', 'string', 'x<y'],
+     ['E', 'nested', 'dict', null], ['E', 'empty', 'string', ''], ['K']]);
+  });
+
+  test('structural problems are not a property list; pairs before them still count', async () => {
+    const body = '<key>maxParticles</key><integer>1</integer>';
+    for (const xml of [`<dict>${body}</dict>`, `<plist>${body}</plist>`, '<plist><array/></plist>',
+                       '<plist><dict><key>maxParticles</key></dict></plist>',
+                       '<plist><dict><integer>1</integer><key>maxParticles</key></dict></plist>',
+                       '<plist><dict><key><b>maxParticles</b></key><integer>1</integer></dict></plist>']) {
+      assert.deepEqual((await read(xml)).filter((r) => r[0] !== 'E'), [['P']], xml);
+    }
+    assert.deepEqual(await read(plist('<key>angle</key><real>1</real><key>dangling</key>')),
+                     [['E', 'angle', 'real', '1'], ['P']]);
+  });
+
+  test('text that is not well-formed XML is said to be so', async () => {
+    for (const xml of ['', 'not xml at all', '<plist><dict></plist>',
+                       '<plist><dict><key>a</key><real>1</real></dict>']) {
+      assert.deepEqual(await read(xml), [['X']], JSON.stringify(xml));
+    }
+  });
+
+  test('a file declaring entities is refused before the browser could expand them', async () => {
+    const internal = '<!DOCTYPE plist [<!ENTITY name "dot">]>\n';
+    const external = '<!DOCTYPE plist [<!ENTITY leak SYSTEM "/etc/hostname">]>\n';
+    for (const doctype of [internal, external]) {
+      assert.deepEqual(await read(plist('<key>textureFileName</key><string>x&name;.png</string>', doctype)),
+                       [['P']]);
+    }
+  });
+
+  test("the game's particle files read as complete descriptions", async () => {
+    for (const file of ['Star.plist', 'play_sparkle.plist', 'Untitled 1.plist']) {
+      const xml = await game.page.evaluate((f) => new TextDecoder().decode(window.FS.readFile(`/assets/${f}`)), file);
+      const records = await read(xml);
+      assert.deepEqual(records.at(-1), ['K'], file);
+      const keys = records.filter((r) => r[0] === 'E').map((r) => r[1]);
+      for (const k of ['maxParticles', 'particleLifespan', 'emitterType', 'textureFileName'])
+        assert.ok(keys.includes(k), `${file} has ${k}`);
+    }
+  });
+});
+
+describe('touches', () => {
+  test('only the first finger plays: a second one on a button does nothing', async () => {
+    const { page } = game;
+    const cdp = await page.context().newCDPSession(page);
+    const play = await toPage(page, await settledNode(page, 'playButton'));
+    const aside = await toPage(page, { x: 568, y: 600 });
+    const from = (await trace(page)).length;
+    const touches = async (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+    // Finger one rests on the sky; finger two taps Play and lifts; then finger one lifts.
+    await touches('touchStart', [{ x: aside.x, y: aside.y, id: 1 }]);
+    await touches('touchStart', [{ x: aside.x, y: aside.y, id: 1 }, { x: play.x, y: play.y, id: 2 }]);
+    await touches('touchEnd', [{ x: aside.x, y: aside.y, id: 1 }]);
+    await touches('touchEnd', []);
+    await page.waitForTimeout(400);
+    assert.deepEqual((await trace(page)).slice(from).filter((l) => / (effect|scene) /.test(l)), []);
+    // The same tap as the only finger plays.
+    await touches('touchStart', [{ x: play.x, y: play.y, id: 3 }]);
+    await touches('touchEnd', []);
+    await waitTrace(page, /^\S+ effect lets_play\.mp3$/, { from });
+    await cdp.detach();
+  });
+});
