@@ -1,7 +1,6 @@
 // Reads a property list's top dictionary with the browser's XML parser and answers in the bridge
-// format of engine/web/PlistBridge.h (NUL-separated records). The parser loads nothing from
-// elsewhere; a file declaring entities is refused outright, since the browser would expand them
-// into the values.
+// format of engine/web/PlistBridge.h (NUL-separated records), as the native reader would: the
+// parser loads nothing from elsewhere, and entities declared in the file are never expanded.
 var GelarionWeb = GelarionWeb || {};
 
 GelarionWeb.plist = (function () {
@@ -25,13 +24,23 @@ GelarionWeb.plist = (function () {
     return text;
   }
 
+  // The browser would expand entities the file declares. The native reader leaves a reference
+  // to one in place, which makes the value holding it more than plain text. So the declarations
+  // go, and each such reference becomes an element, which the walk below treats the same way.
+  function withoutDeclaredEntities(xml) {
+    const m = xml.match(/<!DOCTYPE[^[>]*(\[[\s\S]*?\])?\s*>/);
+    if (!m || !m[1] || !m[1].includes('<!ENTITY')) return xml;
+    const rest = xml.slice(0, m.index) + xml.slice(m.index + m[0].length);
+    return rest.replace(/&(?!(?:amp|lt|gt|quot|apos|#[0-9]+|#x[0-9a-fA-F]+);)[A-Za-z_:][\w.:-]*;/g,
+                        '<gelarion-entity-reference/>');
+  }
+
   function read(xml) {
     const out = [];
     const done = (status) => { out.push(status); return out.join('\0') + '\0'; };
-    if (xml.includes('<!ENTITY')) return done('P');
     let doc;
     try {
-      doc = new DOMParser().parseFromString(xml, 'application/xml');
+      doc = new DOMParser().parseFromString(withoutDeclaredEntities(xml), 'application/xml');
     } catch (e) {
       return done('X');
     }

@@ -9,6 +9,8 @@ import { startServer } from '../serve.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const siteDir = process.env.GELARION_WEB_SITE || path.resolve(here, '../../build-web/site');
+// The engine tests built for the browser (particle_tests), beside the page.
+export const testSiteDir = process.env.GELARION_WEB_TEST_SITE || path.resolve(siteDir, '../test-site');
 export const shotDir = process.env.GELARION_WEB_SHOTS || path.resolve(siteDir, '../shots');
 
 export function findChromium() {
@@ -34,10 +36,10 @@ export async function openBrowser() {
   return chromium.launch({ executablePath: findChromium(), args, timeout: 30000 });
 }
 
-export function site() {
-  if (!existsSync(path.join(siteDir, 'game.js')))
-    throw new Error(`no built page in ${siteDir}: build it with scripts/web.sh build`);
-  return startServer({ root: siteDir });
+export function site(dir = siteDir, program = 'game.js') {
+  if (!existsSync(path.join(dir, program)))
+    throw new Error(`no ${program} in ${dir}: build it with scripts/web.sh build`);
+  return startServer({ root: dir });
 }
 
 // A phone reporting 1136 x 640 device pixels (568 x 320 at two pixels per point), by touch.

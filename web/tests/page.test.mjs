@@ -2,7 +2,8 @@
 // engine's particle loader decodes), and touches beyond the first finger.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { kPhone, openBrowser, openGame, settledNode, site, toPage, trace, waitTrace } from './helpers.mjs';
+import { kPhone, openBrowser, openGame, settledNode, site, testSiteDir, toPage, trace,
+         waitTrace } from './helpers.mjs';
 
 let browser, server, game;
 before(async () => {
@@ -69,13 +70,18 @@ describe('property lists through the browser parser', () => {
     }
   });
 
-  test('a file declaring entities is refused before the browser could expand them', async () => {
+  test('entities a file declares are never expanded: their values are not plain text', async () => {
     const internal = '<!DOCTYPE plist [<!ENTITY name "dot">]>\n';
-    const external = '<!DOCTYPE plist [<!ENTITY leak SYSTEM "/etc/hostname">]>\n';
+    const external = '<!DOCTYPE plist [<!ENTITY name SYSTEM "/etc/hostname">]>\n';
     for (const doctype of [internal, external]) {
-      assert.deepEqual(await read(plist('<key>textureFileName</key><string>x&name;.png</string>', doctype)),
-                       [['P']]);
+      assert.deepEqual(await read(plist('<key>angle</key><real>1</real>' +
+                                        '<key>textureFileName</key><string>x&name;.png</string>', doctype)),
+                       [['E', 'angle', 'real', '1'], ['E', 'textureFileName', 'string', null], ['K']]);
+      assert.deepEqual(await read(plist('<key>a&name;</key><real>1</real>', doctype)), [['P']]);
     }
+    // The predefined ones are plain text, with or without a declaration beside them.
+    assert.deepEqual(await read(plist('<key>t</key><string>&lt;&amp;&#65;&#x42;</string>', internal)),
+                     [['E', 't', 'string', '<&AB'], ['K']]);
   });
 
   test("the game's particle files read as complete descriptions", async () => {
@@ -86,6 +92,24 @@ describe('property lists through the browser parser', () => {
       const keys = records.filter((r) => r[0] === 'E').map((r) => r[1]);
       for (const k of ['maxParticles', 'particleLifespan', 'emitterType', 'textureFileName'])
         assert.ok(keys.includes(k), `${file} has ${k}`);
+    }
+  });
+});
+
+describe("the engine's particle tests, built for the browser", () => {
+  test('pass on the browser parser and number reading', async () => {
+    const tests = await site(testSiteDir, 'particle_tests.js');
+    const page = await browser.newPage();
+    try {
+      await page.goto(tests.url, { timeout: 30000 });
+      await page.waitForFunction(() => window.testStatus() !== null, null, { timeout: 60000 });
+      const output = (await page.evaluate(() => window.testOutput())).join('\n');
+      assert.equal(Number(await page.evaluate(() => window.testStatus())), 0, output);
+      assert.match(output, /\[ {2}PASSED {2}\] \d+ tests?\./);
+      assert.doesNotMatch(output, /FAILED/);
+    } finally {
+      await page.close();
+      await tests.close();
     }
   });
 });
