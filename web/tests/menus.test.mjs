@@ -125,6 +125,47 @@ describe('phone of 1136 x 640 by touch', () => {
     }
   });
 
+  test('the sound switch pauses the music and resumes it', async () => {
+    const { context, page } = await openGame(browser, server.url, { device: kPhone });
+    try {
+      const sound = await centre(page, 'soundButton');
+      let from = (await trace(page)).length;
+      await page.touchscreen.tap(sound.x, sound.y);
+      await waitTrace(page, /^\S+ music pause$/, { from });
+      await waitTrace(page, /^\S+ store SoundOn=false$/, { from });
+      assert.equal((await page.evaluate(() => window.gelarionAudio())).musicSounding, false);
+      from = (await trace(page)).length;
+      await page.touchscreen.tap(sound.x, sound.y);
+      await waitTrace(page, /^\S+ music resume$/, { from });
+      await page.waitForFunction(() => window.gelarionAudio().musicSounding, null, { timeout: 10000 });
+      assert.equal(await page.evaluate(() => localStorage.getItem('gelarion.SoundOn')), 'bool:true');
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('the machine choice home button shows the interstitial card, and a tap closes it',
+       async () => {
+    const { context, page } = await openGame(browser, server.url, { device: kPhone });
+    try {
+      const play = await centre(page, 'playButton');
+      await page.touchscreen.tap(play.x, play.y);
+      await waitTrace(page, /^\S+ scene ChooseBunch$/);
+      const home = await centre(page, 'home');
+      const from = (await trace(page)).length;
+      await page.touchscreen.tap(home.x, home.y);
+      await waitTrace(page, /^\S+ host IntertialCall$/, { from });
+      await page.waitForSelector('#card', { state: 'visible', timeout: 5000 });
+      assert.equal(await page.textContent('#card .text'), 'Interstitial');
+      await waitTrace(page, /^\S+ scene MainMenu$/, { from });
+      await screenshot(page, 'phone-interstitial-card.png');
+      await page.tap('#card');
+      await page.waitForSelector('#card', { state: 'hidden', timeout: 5000 });
+    } finally {
+      await context.close();
+    }
+  });
+
   test('hiding the page pauses the music and showing it plays it again', async () => {
     const { context, page } = await openGame(browser, server.url, { device: kPhone });
     try {
