@@ -28,10 +28,13 @@ GelarionWeb.page = (function () {
 
   const lines = (ptr) => UTF8ToString(ptr).split('\n').filter((l) => l !== '');
 
-  window.gelarionTrace = () => trace.slice();
-  window.gelarionFailure = () => failure;
-  window.gelarionDeviceClass = () => Module._gelarion_device_class();
-  window.gelarionStore = () => {
+  // Each answers with a copy; none can be replaced by a script on the page.
+  const expose = (name, fn) => Object.defineProperty(window, name, { value: fn, writable: false,
+                                                                      configurable: false });
+  expose('gelarionTrace', () => trace.slice());
+  expose('gelarionFailure', () => failure);
+  expose('gelarionDeviceClass', () => Module._gelarion_device_class());
+  expose('gelarionStore', () => {
     const out = {};
     for (const l of lines(Module._gelarion_store_text())) {
       const at = l.indexOf('=');
@@ -39,10 +42,10 @@ GelarionWeb.page = (function () {
       out[l.slice(0, at)] = v === 'true' ? true : v === 'false' ? false : Number(v);
     }
     return out;
-  };
-  window.gelarionDump = () => lines(Module._gelarion_dump_text());
-  window.gelarionOverlays = () => GelarionWeb.overlays.state();
-  window.gelarionAudio = () => GelarionWeb.audio.state();
+  });
+  expose('gelarionDump', () => lines(Module._gelarion_dump_text()));
+  expose('gelarionOverlays', () => GelarionWeb.overlays.state());
+  expose('gelarionAudio', () => GelarionWeb.audio.state());
 
   Module.setStatus = (text) => { if (failure === null) status(text ? 'Loading…' : ''); };
   Module.onAbort = (what) => fail(String(what));
