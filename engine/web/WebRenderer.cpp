@@ -15,6 +15,7 @@ EM_JS(int, gelarion_js_texture, (int width, int height, const unsigned char* rgb
     return GelarionWeb.renderer.createTexture(width, height, HEAPU8.subarray(rgba, rgba + width * height * 4));
 });
 EM_JS(void, gelarion_js_texture_drop, (int id), { GelarionWeb.renderer.dropTexture(id); });
+EM_JS(int, gelarion_js_generation, (), { return GelarionWeb.renderer.generation(); });
 EM_JS(void, gelarion_js_frame_begin, (float width, float height, const float* vertices, int count), {
     GelarionWeb.renderer.begin(width, height, HEAPF32.subarray(vertices >> 2, (vertices >> 2) + count * 8));
 });
@@ -35,21 +36,27 @@ namespace engine::web {
 
 namespace {
 
-// A picture in the page's renderer; the texture goes when the engine's picture goes.
+// A picture in the page's renderer, of one GL context (generation); the texture goes when the
+// engine's picture goes.
 struct PageTexture {
     int id = 0;
-    explicit PageTexture(int i) : id(i) {}
+    int generation = 0;
+    PageTexture(int i, int g) : id(i), generation(g) {}
     PageTexture(const PageTexture&) = delete;
     PageTexture& operator=(const PageTexture&) = delete;
     ~PageTexture() {
-        if (id) gelarion_js_texture_drop(id);
+        if (id && generation == gelarion_js_generation()) gelarion_js_texture_drop(id);
     }
 };
 
 }  // namespace
 
 int WebRenderer::textureFor(const Texture& texture) {
-    if (texture.backendData) return static_cast<PageTexture*>(texture.backendData.get())->id;
+    if (texture.backendData) {
+        const auto* t = static_cast<PageTexture*>(texture.backendData.get());
+        // A picture that failed stays failed; one of a lost context is uploaded again.
+        if (t->id == 0 || t->generation == generation_) return t->id;
+    }
     int w = 0, h = 0, comp = 0;
     unsigned char* pixels = stbi_load(texture.path.c_str(), &w, &h, &comp, 4);
     int id = 0;
@@ -61,7 +68,7 @@ int WebRenderer::textureFor(const Texture& texture) {
         debuglog::write("render", "cannot decode %s: %s", texture.path.c_str(),
                         stbi_failure_reason());
     }
-    texture.backendData = std::make_shared<PageTexture>(id);
+    texture.backendData = std::make_shared<PageTexture>(id, generation_);
     return id;
 }
 
@@ -87,6 +94,7 @@ const WebRenderer::FontMetrics& WebRenderer::metrics(const std::string& fontPath
 }
 
 void WebRenderer::draw(const DrawList& list) {
+    generation_ = gelarion_js_generation();
     packed_.resize(list.vertices.size() * 8);
     float* p = packed_.data();
     for (const DrawVertex& v : list.vertices) {

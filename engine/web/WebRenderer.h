@@ -26,6 +26,7 @@ class WebRenderer {
     // The page's texture number, loading the picture on first use; 0 when it cannot be.
     int textureFor(const Texture& texture);
 
+    int generation_ = 0;  // the page's GL context, counted from 1
     std::vector<float> packed_;
     std::map<std::string, FontMetrics> fonts_;
 };

@@ -38,11 +38,30 @@ GelarionWeb.renderer = (function () {
     return s;
   }
 
+  let generation = 1; // counts the GL contexts; pictures of an older one are uploaded again
+  let lost = false;
+
   function setUp() {
     canvas = document.getElementById('game');
     gl = canvas.getContext('webgl', { alpha: false, antialias: false, premultipliedAlpha: false,
                                       preserveDrawingBuffer: false });
     if (!gl) throw new Error('this browser cannot draw with WebGL');
+    // Phones drop the GL context of a page in the background; drawing waits for a new one.
+    canvas.addEventListener('webglcontextlost', (e) => {
+      e.preventDefault();
+      lost = true;
+    });
+    canvas.addEventListener('webglcontextrestored', () => {
+      textures.clear();
+      labels.clear();
+      ++generation;
+      createObjects();
+      lost = false;
+    });
+    createObjects();
+  }
+
+  function createObjects() {
     program = gl.createProgram();
     gl.attachShader(program, compile(gl.VERTEX_SHADER, vertexShader));
     gl.attachShader(program, compile(gl.FRAGMENT_SHADER, fragmentShader));
@@ -58,7 +77,7 @@ GelarionWeb.renderer = (function () {
     gl.enable(gl.BLEND);
     gl.pixelStorei(gl.UNPACK_ALIGNMENT, 1);
     white = upload(1, 1, new Uint8Array([255, 255, 255, 255]));
-    scratch = document.createElement('canvas').getContext('2d');
+    if (!scratch) scratch = document.createElement('canvas').getContext('2d');
   }
 
   function upload(width, height, source) {
@@ -114,6 +133,7 @@ GelarionWeb.renderer = (function () {
   }
 
   function begin(width, height, vertices) {
+    if (lost) return;
     view = [width, height];
     gl.viewport(0, 0, canvas.width, canvas.height);
     gl.clearColor(0, 0, 0, 1);
@@ -124,6 +144,7 @@ GelarionWeb.renderer = (function () {
   }
 
   function triangles(texture, mode, first, count) {
+    if (lost) return;
     const t = texture === 0 ? white : textures.get(texture);
     if (!t) return;
     bindBuffer(vertexBuffer);
@@ -155,7 +176,7 @@ GelarionWeb.renderer = (function () {
   function text(key, revision, str, fontPath, size, ascent, descent, r, g, b, opacity,
                 ma, mb, mc, md, tx, ty, boxHeight) {
     const family = GelarionWeb.fonts.family(fontPath);
-    if (!family) return; // still loading: the label shows from the next frames on
+    if (!family || lost) return; // still loading: the label shows from the next frames on
     const pixels = Math.max(1, Math.round(size));
     const scale = pixels / size; // text units to raster pixels
     let e = labels.get(key);
@@ -185,6 +206,7 @@ GelarionWeb.renderer = (function () {
   }
 
   function end() {
+    if (lost) return;
     ++frame;
     labels.forEach((e, key) => {
       if (frame - e.used > kUnusedFrames) {
@@ -200,7 +222,8 @@ GelarionWeb.renderer = (function () {
              height: canvas ? canvas.height : 0 };
   }
 
-  return { canvasSize, createTexture, dropTexture, begin, triangles, text, end, stats };
+  return { canvasSize, createTexture, dropTexture, begin, triangles, text, end, stats,
+           generation: () => generation };
 })();
 
 // Fonts by the engine's path: the page registers the game's font before the game starts; any

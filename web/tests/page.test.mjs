@@ -2,7 +2,7 @@
 // engine's particle loader decodes), and touches beyond the first finger.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { kPhone, openBrowser, openGame, settledNode, site, testSiteDir, toPage, trace,
+import { kPhone, openBrowser, openGame, screenshot, settledNode, site, testSiteDir, toPage, trace,
          waitTrace } from './helpers.mjs';
 
 let browser, server, game;
@@ -134,5 +134,24 @@ describe('touches', () => {
     await touches('touchEnd', []);
     await waitTrace(page, /^\S+ effect lets_play\.mp3$/, { from });
     await cdp.detach();
+  });
+});
+
+describe('drawing', () => {
+  test('a lost GL context draws again once the browser gives it back', async () => {
+    const { page } = game;
+    await page.waitForFunction(() => window.GelarionWeb.renderer.stats().textures > 0, null,
+                               { timeout: 5000 });
+    await page.evaluate(() => {
+      window.lossForTest = document.getElementById('game').getContext('webgl')
+        .getExtension('WEBGL_lose_context');
+      window.lossForTest.loseContext();
+    });
+    await page.waitForTimeout(200);
+    await page.evaluate(() => window.lossForTest.restoreContext());
+    await page.waitForFunction(() => window.GelarionWeb.renderer.generation() === 2 &&
+                               window.GelarionWeb.renderer.stats().textures > 0, null, { timeout: 5000 });
+    await screenshot(page, 'phone-after-context-loss.png');
+    assert.deepEqual(page.errors, []);
   });
 });
