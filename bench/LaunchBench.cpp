@@ -1,0 +1,86 @@
+// Launch to the first drawn frame of the main menu: the game application launched on the
+// headless backend (device class, first-run defaults, main menu set-up), its first frame, the
+// draw list, and one software render of it into a new offscreen target, which decodes every
+// picture the menu shows. Measured warm in this process, and cold in fresh processes.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+#include "ChildModes.h"
+#include "ChildProcess.h"
+#include "GameSession.h"
+#include "app/HostActivity.h"
+#include "engine/sdl/SdlOffscreen.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kColdLaunches = 5;
+
+// Seconds from nothing to the first frame drawn; -1 when the menu did not show.
+double launchToFirstFrame() {
+    bench::useBuiltAssets();
+    auto t0 = Clock::now();
+    engine::MemorySettingsStore store;
+    engine::HeadlessBackend backend({1024, 768});
+    engine::Host host(backend, store);
+    registerHostActivity();
+    GameApp app;
+    if (!host.launch(app)) return -1;
+    host.frame(engine::frameTime(1) - engine::frameTime(0));
+    engine::DrawList list;
+    host.engine().director().buildDrawList(list);
+    engine::sdl::OffscreenTarget target(1024, 768);
+    if (!target.ok()) return -1;
+    target.renderer().draw(list);
+    SDL_RenderFlush(target.renderer().get());
+    double s = std::chrono::duration<double>(Clock::now() - t0).count();
+    engine::Scene* scene = host.engine().director().runningScene();
+    if (!scene || scene->title() != "MainMenu" || list.commands.empty()) return -1;
+    return s;
+}
+
+void BM_LaunchToFirstFrameWarm(benchmark::State& state) {
+    for (auto _ : state) {
+        double s = launchToFirstFrame();
+        if (s < 0) {
+            state.SkipWithError("the main menu did not show");
+            return;
+        }
+        state.SetIterationTime(s);
+    }
+}
+BENCHMARK(BM_LaunchToFirstFrameWarm)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_LaunchToFirstFrameCold(benchmark::State& state) {
+    std::vector<double> ms;
+    for (auto _ : state) {
+        for (int i = 0; i < kColdLaunches; ++i) {
+            bench::ChildResult r = bench::runSelf({bench::kLaunchOnceFlag});
+            if (!r.ok || !r.values.count("launch_ms")) {
+                state.SkipWithError(("the launch child failed: " + r.output).c_str());
+                return;
+            }
+            ms.push_back(r.values["launch_ms"]);
+        }
+    }
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["max_ms"] = ms.back();
+}
+BENCHMARK(BM_LaunchToFirstFrameCold)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace bench {
+
+int runLaunchOnce() {
+    double s = launchToFirstFrame();
+    if (s < 0) return 1;
+    std::printf("launch_ms %.3f\n", s * 1e3);
+    return 0;
+}
+
+}  // namespace bench

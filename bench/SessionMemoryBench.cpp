@@ -1,0 +1,76 @@
+// Peak resident memory over a 30-minute headless session from a fresh install: the title
+// screen, the machine choice, the instruction page, the guided demo, then day after day played
+// by the cone player (Next after each alert), all in virtual time. It runs in a fresh child
+// process, so the figure is the session's own peak (VmHWM, and getrusage's ru_maxrss).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <set>
+#include <string>
+
+#include "ChildModes.h"
+#include "ChildProcess.h"
+#include "ConePlayer.h"
+#include "GameSession.h"
+#include "ProcessMemory.h"
+
+namespace {
+
+constexpr double kSessionSeconds = 30 * 60;
+constexpr int kAfterTapFrames = 120;  // menus change a while after their button
+constexpr int kWaitFrames = 30;
+
+void BM_SessionPeakMemory30Min(benchmark::State& state) {
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        bench::ChildResult r =
+            bench::runSelf({bench::kMemorySessionFlag, std::to_string(kSessionSeconds)});
+        double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (!r.ok || !r.values.count("peak_MB")) {
+            state.SkipWithError(("the session child failed: " + r.output).c_str());
+            return;
+        }
+        for (const char* k : {"peak_MB", "maxrss_MB", "game_s", "days", "scenes"})
+            state.counters[k] = r.values[k];
+        state.counters["x_realtime"] = r.values["game_s"] / wall;
+    }
+}
+BENCHMARK(BM_SessionPeakMemory30Min)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace bench {
+
+int runMemorySession(double seconds) {
+    GameSession session;  // nothing stored: a fresh install
+    session.boot();
+    std::set<std::string> scenes;
+    int days = 0;
+    while (session.now() < seconds) {
+        const std::string name = session.sceneName();
+        scenes.insert(name);
+        if (name == "MainMenu" || name == "ChooseBunch" || name == "Instruction") {
+            ConePlayer hand(session);
+            const char* button = name == "MainMenu"      ? "playButton"
+                                 : name == "ChooseBunch" ? "card1"
+                                                         : "nextButton";
+            if (hand.tapWhenStill(button)) session.frames(kAfterTapFrames);
+        } else if (name == "Screen1Pre" || name == "Screen1") {
+            ConePlayer player(session);
+            if (player.playDay(seconds - session.now())) {
+                ++days;
+                player.tapWhenStill("alertNextButton");
+                session.frames(kWaitFrames);
+            }
+        } else {
+            session.frames(kWaitFrames);  // the demo plays itself
+        }
+    }
+    std::printf("peak_MB %.2f\nmaxrss_MB %.2f\ngame_s %.1f\ndays %d\nscenes %zu\n",
+                peakResidentMegabytes(), maxRssMegabytes(), session.now(), days, scenes.size());
+    for (const std::string& s : scenes) std::printf("# scene %s\n", s.c_str());
+    return 0;
+}
+
+}  // namespace bench

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# The benchmark command: installs what is missing, builds the benchmarks optimised in
+# build-bench/ and runs them. Arguments go to the benchmark program, e.g.
+#   scripts/bench.sh --benchmark_filter=Day15
+# Benchmarks report figures only; they are not part of the test command.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh
+cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build-bench -j "$(nproc)" --target gelarion_bench
+exec build-bench/bench/gelarion_bench "$@"
