@@ -1,3 +1,4 @@
+// Measured, clamped frame steps for the browser loop.
 #include "engine/web/FrameClock.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// localStorage through js/storage.js: the items come back as one NUL-separated string.
 #include "engine/web/JsStorageArea.h"
 
 #include <emscripten.h>

@@ -1,3 +1,4 @@
+// Trace lines in the runner's format.
 #include "engine/web/TraceLine.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The canvas size at launch, the page title, and the host overlays through js/overlays.js.
 #include "engine/web/WebBackend.h"
 
 #include <emscripten.h>

@@ -1,3 +1,6 @@
+// The session the browser calls back into: animation frames, touches, visibility, and the
+// page's read-only views of the store and the running scene. A frame that throws stops the game
+// with the reason on the page.
 #include "engine/web/WebFrameLoop.h"
 
 #include <emscripten.h>

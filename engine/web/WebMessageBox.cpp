@@ -1,3 +1,4 @@
+// Messages to the page dialog of js/overlays.js.
 #include "engine/web/WebMessageBox.h"
 
 #include <emscripten.h>

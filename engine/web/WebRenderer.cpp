@@ -1,3 +1,5 @@
+// The draw list to js/renderer.js: one vertex block per frame, pictures decoded once per
+// GL context, text with the font file's own metrics.
 #include "engine/web/WebRenderer.h"
 
 #include <emscripten.h>

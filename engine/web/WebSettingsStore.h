@@ -3,6 +3,7 @@
 // itself sits behind StorageArea so the store's rules are tested without a browser.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>

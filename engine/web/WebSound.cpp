@@ -1,3 +1,4 @@
+// The sound engine's hooks to js/audio.js, with full paths into the packaged asset folder.
 #include "engine/web/WebSound.h"
 
 #include <emscripten.h>
