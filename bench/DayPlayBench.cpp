@@ -1,6 +1,7 @@
 // A whole day 15 on the first machine, played in this process by the cone player on the
-// headless backend frame by frame as the runner steps them (update and draw list), from the
-// scene's set-up to its end-of-day alert. Reports game time over wall time.
+// headless backend frame by frame as the runner steps them, from the scene's set-up to its
+// end-of-day alert. Reports game time over wall time. The player passes the day well before
+// its 600 s are up; the idle day below runs the clock down to 00:00 with nobody served.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -47,5 +48,37 @@ void BM_PlayDay15(benchmark::State& state) {
     state.counters["x_realtime"] = gameSeconds / wallSeconds;
 }
 BENCHMARK(BM_PlayDay15)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_IdleDay15(benchmark::State& state) {
+    double gameSeconds = 0, wallSeconds = 0;
+    int lost = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench::GameSession session;
+        session.store().setBool("IsFirstTime", true);
+        session.store().setInt("M1_DayNumber", kDay);
+        session.boot();
+        SceneManager::OnScreen1();
+        session.frames(1);
+        const double start = session.now();
+        state.ResumeTiming();
+
+        auto t0 = std::chrono::steady_clock::now();
+        while (!session.node("alertPanel") && session.now() - start < kDaySeconds + 3)
+            session.frames(1);
+        auto t1 = std::chrono::steady_clock::now();
+
+        state.PauseTiming();
+        gameSeconds += session.now() - start;
+        wallSeconds += std::chrono::duration<double>(t1 - t0).count();
+        if (session.node("alertPanel")) ++lost;
+        state.ResumeTiming();
+    }
+    double n = static_cast<double>(state.iterations());
+    state.counters["game_s"] = gameSeconds / n;
+    state.counters["alert_shown"] = lost / n;
+    state.counters["x_realtime"] = gameSeconds / wallSeconds;
+}
+BENCHMARK(BM_IdleDay15)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

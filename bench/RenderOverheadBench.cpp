@@ -6,10 +6,12 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <string>
 
 #include "BusyServing.h"
 #include "RawSdlQuads.h"
 #include "engine/sdl/SdlOffscreen.h"
+#include "engine/sdl/SdlScreenshot.h"
 
 namespace {
 
@@ -67,6 +69,12 @@ void BM_RenderBusyFrameOursOverRaw(benchmark::State& state) {
     std::vector<std::uint32_t> a, b;
     ours.readPixels(a);
     raw.readPixels(b);
+    // To look at both pictures: GELARION_BENCH_SHOTS=DIR writes ours.png and raw.png there.
+    if (const char* dir = std::getenv("GELARION_BENCH_SHOTS")) {
+        std::string error;
+        engine::sdl::writePng(std::string(dir) + "/ours.png", w, h, a, &error);
+        engine::sdl::writePng(std::string(dir) + "/raw.png", w, h, b, &error);
+    }
 
     double oursTotal = 0, rawTotal = 0;
     for (auto _ : state) {
