@@ -1,3 +1,4 @@
+// Runs the headless runner behind two pipes and counts the frames each command lets pass.
 #include "RunnerClient.h"
 
 #include <signal.h>

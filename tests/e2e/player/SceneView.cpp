@@ -1,7 +1,9 @@
+// Reads the runner's "node" dump lines into the nodes a player could look at.
 #include "SceneView.h"
 
 #include <cstdlib>
 #include <sstream>
+#include <stdexcept>
 
 namespace player {
 
@@ -41,6 +43,16 @@ const SeenNode* SceneView::byPicture(const std::string& kind, const std::string&
     for (const SeenNode& n : nodes_)
         if (n.kind == kind && n.what == what) return &n;
     return nullptr;
+}
+
+Point SceneView::centre(const std::string& name) const {
+    const SeenNode* n = find(name);
+    if (!n) throw std::runtime_error("nothing named " + name + " on the screen");
+    return {n->x, n->y};
+}
+
+SceneView look(RunnerClient& runner) {
+    return SceneView::parse(runner.send("dump"));
 }
 
 std::optional<int> pictureNumber(const std::string& what, const std::string& prefix) {

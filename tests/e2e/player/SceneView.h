@@ -6,7 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "RunnerClient.h"
+
 namespace player {
+
+// A spot on the screen, in view coordinates.
+struct Point {
+    float x = 0, y = 0;
+};
 
 struct SeenNode {
     std::string name, kind, what;  // what: picture file or text
@@ -26,11 +33,16 @@ class SceneView {
         const SeenNode* n = find(name);
         return n && n->visible;
     }
+    // Where the node stands; throws when there is nothing by that name to touch.
+    Point centre(const std::string& name) const;
     const std::vector<SeenNode>& nodes() const { return nodes_; }
 
   private:
     std::vector<SeenNode> nodes_;
 };
+
+// The scene as it is now.
+SceneView look(RunnerClient& runner);
 
 // The number in a numbered picture name: "ice-cream_2_3-ipad.png" with prefix "ice-cream_2_"
 // gives 3.

@@ -1,0 +1,51 @@
+// Plays a serving day with a strategy: looks at the scene, collects the coins, takes the
+// oldest order first, prepares its item touch by touch, hands it over, and plays on until the
+// end-of-day alert.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Order.h"
+#include "RewardLedger.h"
+#include "RunnerClient.h"
+#include "SceneView.h"
+#include "Strategy.h"
+
+namespace player {
+
+struct DayOutcome {
+    bool alertShown = false;
+    std::string alertPanel;  // its picture
+    int serves = 0;
+    int stickServes = 0;  // of the serves, those of a stick
+};
+
+class DayPlayer {
+  public:
+    DayPlayer(RunnerClient& runner, RewardLedger& ledger, const Strategy& strategy)
+        : runner_(runner), ledger_(ledger), strategy_(strategy) {}
+
+    // Plays until the end-of-day alert shows or `maxSeconds` of play have passed.
+    DayOutcome play(double maxSeconds);
+
+  private:
+    struct Sighting {
+        std::string look;
+        double time = 0;
+    };
+    // The waiting orders, the one seen first at the front.
+    std::vector<Order> readOrders(const SceneView& view);
+    bool prepare(const Order& order);
+    // Drags the prepared item to the order's customer; true when the customer took it.
+    bool handOver(const Order& order);
+
+    RunnerClient& runner_;
+    RewardLedger& ledger_;
+    const Strategy& strategy_;
+    std::map<int, Sighting> sightings_;  // slot -> its current order's pictures, first seen when
+    DayOutcome outcome_;
+};
+
+}  // namespace player
