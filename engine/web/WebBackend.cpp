@@ -8,6 +8,9 @@ EM_JS(int, gelarion_js_canvas_width, (), { return GelarionWeb.renderer.canvasSiz
 EM_JS(int, gelarion_js_canvas_height, (), { return GelarionWeb.renderer.canvasSize()[1]; });
 EM_JS(void, gelarion_js_title, (const char* title), { document.title = UTF8ToString(title); });
 EM_JS(void, gelarion_js_banner, (int shown), { GelarionWeb.overlays.banner(!!shown); });
+EM_JS(int, gelarion_js_more_games, (int which), {
+    return GelarionWeb.overlays.moreGames(which) ? 1 : 0;
+});
 EM_JS(void, gelarion_js_card, (const char* text, double seconds), {
     GelarionWeb.overlays.card(UTF8ToString(text), seconds);
 });
@@ -45,6 +48,10 @@ void WebBackend::showBanner(bool shown) {
 
 void WebBackend::showCard(const std::string& text, double seconds) {
     gelarion_js_card(text.c_str(), seconds);
+}
+
+bool WebBackend::openMoreGames(int which) {
+    return gelarion_js_more_games(which) != 0;
 }
 
 }  // namespace engine::web

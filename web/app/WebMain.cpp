@@ -1,5 +1,6 @@
 // The game in the browser: the packaged asset folder, the saved progress in local storage, the
-// host activity's banner strip and cards as page overlays, and the device class for the page.
+// host activity's banner strip, cards and links as page overlays, and the device class for
+// the page.
 #include <emscripten.h>
 
 #include <memory>
@@ -12,15 +13,6 @@
 #include "engine/web/WebFrameLoop.h"
 #include "game/shell/DeviceClass.h"
 #include "game/shell/GameApp.h"
-
-namespace {
-
-// The page has no way to open another shop's listing yet; the call is only logged.
-void moreGame(int which) {
-    engine::debuglog::write("host", "more games %d: no link configured", which);
-}
-
-}  // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE int gelarion_device_class() {
     return deviceCheck;
@@ -35,7 +27,10 @@ int main() {
         HostActivityHooks hooks;
         hooks.banner = [&b](bool shown) { b.showBanner(shown); };
         hooks.interstitial = [&b](const std::string& what) { b.showCard(what, 2.0); };
-        hooks.moreGame = moreGame;
+        hooks.moreGame = [&b](int which) {
+            if (!b.openMoreGames(which))
+                engine::debuglog::write("host", "more games %d: no link configured", which);
+        };
         registerHostActivity(std::move(hooks));
     };
     engine::web::runWeb([] { return std::make_unique<GameApp>(); }, store, options);

@@ -59,11 +59,20 @@ GelarionWeb.overlays = (function () {
     }
   }
 
+  // The promotion links: only https addresses the page itself names (data-more-games-1 and -2
+  // on its body), in a new tab that cannot reach back into the game. False when none is set.
+  function moreGames(which) {
+    const url = document.body.dataset[`moreGames${which}`] || '';
+    if (!url.startsWith('https://')) return false;
+    window.open(url, '_blank', 'noopener,noreferrer');
+    return true;
+  }
+
   // For tests: what is shown.
   function state() {
     return { banner: !el('banner').hidden, card: el('card').hidden ? null : el('card').querySelector('.text').textContent,
              messages: queue.map((m) => Object.assign({}, m)) };
   }
 
-  return { banner, card, message, setUp, state };
+  return { banner, card, message, moreGames, setUp, state };
 })();

@@ -47,6 +47,25 @@ describe('desktop window with a mouse', () => {
     }
   });
 
+  test('a promotion button opens only an https link the page names', async () => {
+    const { context, page } = await openGame(browser, server.url, { device: kDesktop });
+    try {
+      const popups = [];
+      context.on('page', (p) => popups.push(p.url()));
+      // Not a web address: never opened.
+      await page.evaluate(() => { document.body.dataset.moreGames1 = 'javascript:alert(1)'; });
+      const promo = await centre(page, 'promoButton1');
+      const from = (await trace(page)).length;
+      await page.mouse.click(promo.x, promo.y);
+      await waitTrace(page, /^\S+ host MoreGame1$/, { from });
+      await waitTrace(page, /^\S+ log more games 1: no link configured$/, { from });
+      await page.waitForTimeout(300);
+      assert.deepEqual(popups, []);
+    } finally {
+      await context.close();
+    }
+  });
+
   test('a locked machine says so in the page dialog, and OK closes it', async () => {
     const { context, page } = await openGame(browser, server.url, { device: kDesktop });
     try {
