@@ -8,6 +8,7 @@
 
 #include "AllocationCounter.h"
 #include "BusyServing.h"
+#include "engine/render/DrawList.h"
 
 namespace {
 
@@ -61,5 +62,31 @@ void BM_BusyServingFrameUpdate(benchmark::State& state) {
     state.counters["timers"] = timers;
 }
 BENCHMARK(BM_BusyServingFrameUpdate)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// The same moment's draw list, as a drawing backend has it built after each update.
+void BM_BusyServingDrawList(benchmark::State& state) {
+    bench::BusyServing busy;
+    if (!busy.setUp()) {
+        state.SkipWithError(busy.error().c_str());
+        return;
+    }
+    engine::DrawList list;
+    const engine::Director& director = busy.session().eng().director();
+    director.buildDrawList(list);
+    std::uint64_t before = bench::allocationCount();
+    for (auto _ : state) {
+        director.buildDrawList(list);
+        benchmark::DoNotOptimize(list.vertices.data());
+    }
+    state.counters["allocs/list"] = static_cast<double>(bench::allocationCount() - before) /
+                                    static_cast<double>(state.iterations());
+    state.counters["commands"] = static_cast<double>(list.commands.size());
+    state.counters["vertices"] = static_cast<double>(list.vertices.size());
+}
+BENCHMARK(BM_BusyServingDrawList)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

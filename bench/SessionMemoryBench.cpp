@@ -1,7 +1,9 @@
 // Peak resident memory over a 30-minute headless session from a fresh install: the title
 // screen, the machine choice, the instruction page, the guided demo, then day after day played
 // by the cone player (Next after each alert), all in virtual time. It runs in a fresh child
-// process, so the figure is the session's own peak (VmHWM, and getrusage's ru_maxrss).
+// process, so the figure is the session's own peak: VmHWM. (The child's ru_maxrss would also
+// count this process's peak, which the kernel carries across the exec; run the child from a
+// shell, `gelarion_bench --memory-session 1800`, to see both agree.)
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -31,7 +33,7 @@ void BM_SessionPeakMemory30Min(benchmark::State& state) {
             state.SkipWithError(("the session child failed: " + r.output).c_str());
             return;
         }
-        for (const char* k : {"peak_MB", "maxrss_MB", "game_s", "days", "scenes"})
+        for (const char* k : {"peak_MB", "game_s", "days", "scenes"})
             state.counters[k] = r.values[k];
         state.counters["x_realtime"] = r.values["game_s"] / wall;
     }
