@@ -18,28 +18,13 @@ EM_JS(void, gelarion_js_card, (const char* text, double seconds), {
 
 namespace engine::web {
 
-namespace {
-
-class PageView : public View {
-  public:
-    PageView(Size s, std::string t) : size_(s), title_(std::move(t)) {}
-    Size frameSize() const override { return size_; }
-    std::string title() const override { return title_; }
-
-  private:
-    Size size_;
-    std::string title_;
-};
-
-}  // namespace
-
 WebBackend::WebBackend()
     : window_{static_cast<float>(gelarion_js_canvas_width()),
               static_cast<float>(gelarion_js_canvas_height())} {}
 
 std::unique_ptr<View> WebBackend::createView(const std::string& title) {
     gelarion_js_title(title.c_str());
-    return std::make_unique<PageView>(window_, title);
+    return std::make_unique<FixedView>(window_, title);
 }
 
 void WebBackend::showBanner(bool shown) {
