@@ -29,13 +29,6 @@ struct BadCommand {
     std::string why;
 };
 
-std::string formatTime(Ticks t) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%lld.%03lld", static_cast<long long>(t.us / 1000000),
-                  static_cast<long long>((t.us / 1000) % 1000));
-    return buf;
-}
-
 std::string valueText(const SettingValue& v) {
     if (const bool* b = std::get_if<bool>(&v)) return *b ? "true" : "false";
     return std::to_string(std::get<std::int32_t>(v));
@@ -177,9 +170,7 @@ int runHeadless(const RunnerOptions& options, std::istream& script, std::ostream
         session = std::make_unique<Session>(options, out);
         const Engine* eng = &Engine::current();
         setTraceSink([&out, eng](std::string_view kind, std::string_view text) {
-            out << formatTime(eng->now()) << ' ' << kind;
-            if (!text.empty()) out << ' ' << text;
-            out << '\n';
+            out << traceLine(eng->now().us, kind, text) << '\n';
         });
         session->boot();
         out.flush();

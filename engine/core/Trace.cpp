@@ -1,5 +1,6 @@
 #include "engine/core/Trace.h"
 
+#include <cstdio>
 #include <mutex>
 #include <utility>
 
@@ -18,6 +19,19 @@ TraceSink setTraceSink(TraceSink sink) {
 
 void trace(std::string_view kind, std::string_view text) {
     if (auto& sink = sinkSlot()) sink(kind, text);
+}
+
+std::string traceLine(std::int64_t micros, std::string_view kind, std::string_view text) {
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%lld.%03lld ", static_cast<long long>(micros / 1000000),
+                  static_cast<long long>((micros / 1000) % 1000));
+    std::string line = stamp;
+    line += kind;
+    if (!text.empty()) {
+        line += ' ';
+        line += text;
+    }
+    return line;
 }
 
 }  // namespace engine

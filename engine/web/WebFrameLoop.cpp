@@ -14,7 +14,6 @@
 #include "engine/headless/SceneDump.h"
 #include "engine/services/Log.h"
 #include "engine/web/FrameClock.h"
-#include "engine/web/TraceLine.h"
 #include "engine/web/WebBackend.h"
 
 // clang-format off
@@ -77,7 +76,7 @@ bool runWeb(std::function<std::unique_ptr<Application>()> makeApp, SettingsStore
         session->host = std::make_unique<Host>(session->backend, store);
         const Engine* engine = &session->host->engine();
         setTraceSink([engine](std::string_view kind, std::string_view text) {
-            gelarion_js_trace(formatTraceLine(engine->now(), kind, text).c_str());
+            gelarion_js_trace(traceLine(engine->now().us, kind, text).c_str());
         });
         if (options.onReady) options.onReady(session->backend);
         session->app = makeApp();

@@ -11,15 +11,6 @@ using namespace engine;
 
 namespace gametest {
 
-namespace {
-std::string timeText(Ticks t) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%lld.%03lld", static_cast<long long>(t.us / 1000000),
-                  static_cast<long long>((t.us / 1000) % 1000));
-    return buf;
-}
-}  // namespace
-
 GameTest::GameTest() {
     assets::setRoot(GELARION_ASSET_DIR);
     debuglog::setStderrEnabled(false);
@@ -41,9 +32,7 @@ void GameTest::boot(Size window, TimeOfDay clock) {
     driver_.emplace(*host_);
     const Engine* e = &host_->engine();
     previous_ = setTraceSink([this, e](std::string_view kind, std::string_view text) {
-        std::string line = timeText(e->now()) + " " + std::string(kind);
-        if (!text.empty()) line += " " + std::string(text);
-        trace.push_back(std::move(line));
+        trace.push_back(traceLine(e->now().us, kind, text));
     });
     registerHostActivity();
     app_.emplace();
