@@ -89,6 +89,7 @@ void ScriptedGame::boot() {
 }
 
 void ScriptedGame::line(const std::string& text) {
+    if (!recording_) return;
     script_ += text;
     script_ += '\n';
 }

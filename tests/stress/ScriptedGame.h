@@ -63,6 +63,13 @@ class ScriptedGame {
     void background();
     void foreground();
     void comment(const std::string& text);
+    // Runs without writing commands down, for sessions too long to replay (memory is
+    // measured there, and a growing script would count).
+    void stopRecording() {
+        recording_ = false;
+        script_.clear();
+        script_.shrink_to_fit();
+    }
     // The commands so far, one per line (without the args line).
     const std::string& script() const { return script_; }
     // Touch phases delivered, and frames run.
@@ -98,6 +105,7 @@ class ScriptedGame {
     std::vector<TraceEvent> frameTrace_;
     std::vector<std::string> traceLines_;
     bool keepTrace_ = false;
+    bool recording_ = true;
     bool stopped_ = false;
     bool inBackground_ = false;
     std::string script_;
