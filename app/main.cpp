@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AssetCheck.h"
 #include "app/RunnerOptions.h"
 #include "app/ScriptRunner.h"
 #include "engine/core/Assets.h"
@@ -37,6 +38,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     engine::assets::setRoot(assetDir(*options, argv[0]));
+    // A broken pack stops here, by name, rather than mid-scene.
+    if (auto problems = checkAssetPack(engine::assets::root()); !problems.empty()) {
+        for (const AssetProblem& p : problems)
+            std::fprintf(stderr, "error: asset '%s': %s\n", p.name.c_str(), p.why.c_str());
+        return kAssetErrorStatus;
+    }
 
     if (options->headless) {
         if (options->scriptPath) {

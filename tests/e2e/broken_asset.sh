@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Breaks one file of a copy of the built asset pack and checks that the game refuses to start:
+# exit status 3 and "error: asset 'NAME':" naming the file, before any scene.
+#   broken_asset.sh GELARION PACK NAME MODE
+# MODE: delete, truncate (to 8 bytes), garbage (text in place of the file), empty, directory,
+# wrongsize (another picture's bytes), texture (a particle file naming a missing texture),
+# escape (a manifest row naming a file outside the pack), id3cut (an ID3 tag longer than the
+# sound); id3 (a whole ID3 tag before the sound) and intact (nothing broken) must start.
+set -euo pipefail
+gelarion=$1
+pack=$2
+name=$3
+mode=$4
+
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+cp -a "$pack/." "$dir/"
+file="$dir/$name"
+case "$mode" in
+    delete) rm -f "$file" ;;
+    truncate) truncate -s 8 "$file" ;;
+    garbage) printf 'this is not what the name says, just some text\n' >"$file" ;;
+    empty) : >"$file" ;;
+    directory) rm -f "$file" && mkdir "$file" ;;
+    wrongsize) cp "$dir/20_20.png" "$file" ;;
+    escape) printf '../outside.png\tpng\t1x1\tshop\t0\tnot in the pack\n' >>"$file" ;;
+    id3cut) { printf 'ID3\004\000\000\000\100\000\000'; cat "$pack/$name"; } >"$file" ;;
+    id3) { printf 'ID3\004\000\000\000\000\000\040'; head -c 32 /dev/zero; cat "$pack/$name"; } >"$file" ;;
+    texture) sed -i 's|<string>particle_[a-z]*\.png</string>|<string>no_such_texture.png</string>|' "$file" ;;
+    intact) ;;
+    *) echo "unknown mode $mode" >&2; exit 2 ;;
+esac
+
+set +e
+out=$("$gelarion" --headless --assets "$dir" </dev/null 2>&1)
+status=$?
+set -e
+if [ "$mode" = intact ] || [ "$mode" = id3 ]; then
+    if [ "$status" != 0 ]; then
+        echo "the pack ($mode '$name') does not start: status $status: $out" >&2
+        exit 1
+    fi
+    exit 0
+fi
+if [ "$status" != 3 ]; then
+    echo "status $status, expected 3 for $mode '$name'; output:" >&2
+    echo "$out" | tail -n 20 >&2
+    exit 1
+fi
+case "$out" in
+    *"error: asset '$name':"*) ;;
+    *) echo "no \"error: asset '$name':\" line; output: $out" >&2; exit 1 ;;
+esac
+case "$out" in
+    *"scene "*) echo "a scene opened before the check: $out" >&2; exit 1 ;;
+esac
+echo "$out" | grep "error: asset"
