@@ -14,13 +14,6 @@ namespace stress {
 
 namespace {
 
-std::string timeText(Ticks t) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%lld.%03lld", static_cast<long long>(t.us / 1000000),
-                  static_cast<long long>((t.us / 1000) % 1000));
-    return buf;
-}
-
 std::string valueText(const SettingValue& v) {
     if (const bool* b = std::get_if<bool>(&v)) return *b ? "true" : "false";
     return std::to_string(std::get<std::int32_t>(v));
@@ -77,11 +70,7 @@ void ScriptedGame::boot() {
     const Engine* e = &host_->engine();
     setTraceSink([this, e](std::string_view kind, std::string_view text) {
         frameTrace_.push_back({std::string(kind), std::string(text)});
-        if (keepTrace_) {
-            std::string l = timeText(e->now()) + " " + std::string(kind);
-            if (!text.empty()) l += " " + std::string(text);
-            traceLines_.push_back(std::move(l));
-        }
+        if (keepTrace_) traceLines_.push_back(traceLine(e->now().us, kind, text));
     });
     registerHostActivity();
     app_.emplace();
