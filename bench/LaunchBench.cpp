@@ -1,7 +1,8 @@
-// Launch to the first drawn frame of the main menu: the game application launched on the
-// headless backend (device class, first-run defaults, main menu set-up), its first frame, the
-// draw list, and one software render of it into a new offscreen target, which decodes every
-// picture the menu shows. Measured warm in this process, and cold in fresh processes.
+// Launch to the first drawn frame of the main menu: the start-up check of the asset pack as
+// main runs it, the game application launched on the headless backend (device class,
+// first-run defaults, main menu set-up), its first frame, the draw list, and one software
+// render of it into a new offscreen target, which decodes every picture the menu shows.
+// Measured warm in this process, and cold in fresh processes.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,7 +12,9 @@
 #include "ChildModes.h"
 #include "ChildProcess.h"
 #include "GameSession.h"
+#include "app/AssetCheck.h"
 #include "app/HostActivity.h"
+#include "engine/core/Assets.h"
 #include "engine/sdl/SdlOffscreen.h"
 
 namespace {
@@ -19,43 +22,53 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int kColdLaunches = 5;
 
-// Seconds from nothing to the first frame drawn; -1 when the menu did not show.
-double launchToFirstFrame() {
+struct Launch {
+    double seconds = -1;  // from nothing to the first frame drawn; -1 when the menu did not show
+    double checkSeconds = 0;  // of which the asset check
+};
+
+Launch launchToFirstFrame() {
     bench::useBuiltAssets();
+    Launch out;
     auto t0 = Clock::now();
+    if (!checkAssetPack(engine::assets::root()).empty()) return out;
+    out.checkSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
     engine::MemorySettingsStore store;
     engine::HeadlessBackend backend({1024, 768});
     engine::Host host(backend, store);
     registerHostActivity();
     GameApp app;
-    if (!host.launch(app)) return -1;
+    if (!host.launch(app)) return out;
     host.frame(engine::frameTime(1) - engine::frameTime(0));
     engine::DrawList list;
     host.engine().director().buildDrawList(list);
     engine::sdl::OffscreenTarget target(1024, 768);
-    if (!target.ok()) return -1;
+    if (!target.ok()) return out;
     target.renderer().draw(list);
     SDL_RenderFlush(target.renderer().get());
     double s = std::chrono::duration<double>(Clock::now() - t0).count();
     engine::Scene* scene = host.engine().director().runningScene();
-    if (!scene || scene->title() != "MainMenu" || list.commands.empty()) return -1;
-    return s;
+    if (scene && scene->title() == "MainMenu" && !list.commands.empty()) out.seconds = s;
+    return out;
 }
 
 void BM_LaunchToFirstFrameWarm(benchmark::State& state) {
+    double check = 0;
     for (auto _ : state) {
-        double s = launchToFirstFrame();
-        if (s < 0) {
+        Launch l = launchToFirstFrame();
+        if (l.seconds < 0) {
             state.SkipWithError("the main menu did not show");
             return;
         }
-        state.SetIterationTime(s);
+        state.SetIterationTime(l.seconds);
+        check += l.checkSeconds;
     }
+    state.counters["asset_check_ms"] = check / static_cast<double>(state.iterations()) * 1e3;
 }
 BENCHMARK(BM_LaunchToFirstFrameWarm)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_LaunchToFirstFrameCold(benchmark::State& state) {
-    std::vector<double> ms;
+    std::vector<double> ms, check;
     for (auto _ : state) {
         for (int i = 0; i < kColdLaunches; ++i) {
             bench::ChildResult r = bench::runSelf({bench::kLaunchOnceFlag});
@@ -64,10 +77,13 @@ void BM_LaunchToFirstFrameCold(benchmark::State& state) {
                 return;
             }
             ms.push_back(r.values["launch_ms"]);
+            check.push_back(r.values["asset_check_ms"]);
         }
     }
     std::sort(ms.begin(), ms.end());
+    std::sort(check.begin(), check.end());
     state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["asset_check_median_ms"] = check[check.size() / 2];
     state.counters["max_ms"] = ms.back();
 }
 BENCHMARK(BM_LaunchToFirstFrameCold)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -77,9 +93,9 @@ BENCHMARK(BM_LaunchToFirstFrameCold)->Iterations(1)->Unit(benchmark::kMillisecon
 namespace bench {
 
 int runLaunchOnce() {
-    double s = launchToFirstFrame();
-    if (s < 0) return 1;
-    std::printf("launch_ms %.3f\n", s * 1e3);
+    Launch l = launchToFirstFrame();
+    if (l.seconds < 0) return 1;
+    std::printf("launch_ms %.3f\nasset_check_ms %.3f\n", l.seconds * 1e3, l.checkSeconds * 1e3);
     return 0;
 }
 
