@@ -33,7 +33,7 @@ void BM_SessionPeakMemory30Min(benchmark::State& state) {
             state.SkipWithError(("the session child failed: " + r.output).c_str());
             return;
         }
-        for (const char* k : {"peak_MB", "game_s", "days", "scenes"})
+        for (const char* k : {"peak_MB", "game_s", "days", "scenes", "stored_day"})
             state.counters[k] = r.values[k];
         state.counters["x_realtime"] = r.values["game_s"] / wall;
     }
@@ -69,8 +69,9 @@ int runMemorySession(double seconds) {
             session.frames(kWaitFrames);  // the demo plays itself
         }
     }
-    std::printf("peak_MB %.2f\nmaxrss_MB %.2f\ngame_s %.1f\ndays %d\nscenes %zu\n",
-                peakResidentMegabytes(), maxRssMegabytes(), session.now(), days, scenes.size());
+    std::printf("peak_MB %.2f\nmaxrss_MB %.2f\ngame_s %.1f\ndays %d\nscenes %zu\nstored_day %d\n",
+                peakResidentMegabytes(), maxRssMegabytes(), session.now(), days, scenes.size(),
+                session.store().getInt("M1_DayNumber"));
     for (const std::string& s : scenes) std::printf("# scene %s\n", s.c_str());
     return 0;
 }
