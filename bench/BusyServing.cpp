@@ -68,8 +68,9 @@ bool BusyServing::setUp() {
             session_.frames(1);
             continue;
         }
-        if (player_.build(orders.front().lower, orders.front().upper))
-            player_.serve(orders.front());
+        if (!player_.build(orders.front().lower, orders.front().upper) ||
+            !player_.serve(orders.front()))
+            session_.frames(1);
     }
     if (player_.serves() < kServesFirst) return error_ = "the first serves failed", false;
 
