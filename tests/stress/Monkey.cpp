@@ -252,7 +252,16 @@ void Monkey::serve() {
     std::vector<int> waiting;
     for (int k = 1; k <= kSlotCount; ++k)
         if (ServingTestAccess::slot(*s, k).orderActive) waiting.push_back(k);
-    if (waiting.empty()) return tap(somewhere());
+    if (waiting.empty()) {
+        // At the day's end a player picks one of the alert's buttons.
+        if (game_.node("alertMenu")) {
+            int pick = dice_.below(10);
+            return tap(named(pick < 7   ? "alertNextButton"
+                             : pick < 9 ? "alertHomeButton"
+                                        : "alertFreeCoinButton"));
+        }
+        return tap(somewhere());
+    }
     int k = waiting[dice_.below(static_cast<int>(waiting.size()))];
     auto* candy = dynamic_cast<Screen2*>(s);
     if (candy && CandyTestAccess::stickOrder(*candy, k).orderKind == kStickOrder)

@@ -81,7 +81,8 @@ std::string summary(const char* scene, const Tally& t) {
 
 SessionLimits limitsFor(std::uint64_t seed) {
     SessionLimits l;
-    l.mostEvents = 300 + static_cast<int>(seed % 3700);
+    // Some sessions are long enough to play the last day (75 serves in ten minutes) through.
+    l.mostEvents = seed % 7 == 0 ? 25000 : 300 + static_cast<int>(seed % 3700);
     l.mostEventsElsewhere = static_cast<int>(seed % 250);
     return l;
 }

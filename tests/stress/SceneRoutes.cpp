@@ -97,7 +97,10 @@ std::span<const SceneRoute> sceneRoutes() {
          [](Dice& d, GameSetup& s) {
              common(d, s);
              set(s, progress::kShowInstruction, true);
-             set(s, progress::kM1DayNumber, d.between(4, progress::kFirstMachineLastDay));
+             // The last day more often: winning it opens day 1 and the candy machine.
+             set(s, progress::kM1DayNumber,
+                 d.percent(25) ? progress::kFirstMachineLastDay
+                               : d.between(4, progress::kFirstMachineLastDay));
          },
          [](ScriptedGame& g, Dice& d) {
              toMachineChoice(g, d, true);
@@ -117,6 +120,8 @@ std::span<const SceneRoute> sceneRoutes() {
          [](Dice& d, GameSetup& s) {
              common(d, s);
              set(s, progress::kMachineStatus, true);
+             // The last day more often: winning it plays the all-days ending.
+             if (d.percent(25)) set(s, progress::kM2DayNumber, progress::kSecondMachineLastDay);
          },
          [](ScriptedGame& g, Dice& d) {
              toMachineChoice(g, d, true);
