@@ -113,7 +113,7 @@ TEST(MonkeyReplay, ABrokenRuleEndsTheScriptOnItsFrameAndTheRunnerReplaysIt) {
 
 TEST(MonkeyReplayDeathTest, ACrashLeavesTheSeedAndTheScript) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const std::string path = "monkey-Screen1-7.script";
+    const std::string path = replayPath(*routeTo("Screen1"), 7);
     std::filesystem::remove(path);
     SessionLimits limits;
     limits.extraRule = [](ScriptedGame& g) {
@@ -122,7 +122,7 @@ TEST(MonkeyReplayDeathTest, ACrashLeavesTheSeedAndTheScript) {
     };
     EXPECT_DEATH(runSession(*routeTo("Screen1"), 7, limits),
                  "Monkey session in Screen1, seed 7: crashed.*replay: gelarion --headless "
-                 "--window .* --script monkey-Screen1-7.script.*--- replay script ---.*# args: "
+                 "--window .* --script .*monkey-Screen1-7.script.*--- replay script ---.*# args: "
                  "--window .*down .*--- end of replay script ---");
     std::ifstream written(path);
     std::string first;

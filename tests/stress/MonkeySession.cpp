@@ -1,6 +1,7 @@
 #include "MonkeySession.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #include "CrashReport.h"
 #include "InvariantChecker.h"
@@ -15,10 +16,6 @@ constexpr double kFramesPerSecond = 60;
 std::string header(const SceneRoute& route, std::uint64_t seed, const std::string& why) {
     return "# Monkey session in " + std::string(route.scene) + ", seed " + std::to_string(seed) +
            ": " + why + "\n";
-}
-
-std::string replayPath(const SceneRoute& route, std::uint64_t seed) {
-    return "monkey-" + std::string(route.scene) + "-" + std::to_string(seed) + ".script";
 }
 
 // Days won and lost, and coins collected, from the serving scenes' log lines.
@@ -62,6 +59,14 @@ void play(ScriptedGame& game, const SceneRoute& route, Dice& dice, const Session
 }
 
 }  // namespace
+
+std::string replayPath(const SceneRoute& route, std::uint64_t seed) {
+    std::string name =
+        "monkey-" + std::string(route.scene) + "-" + std::to_string(seed) + ".script";
+    std::error_code ec;
+    std::filesystem::path full = std::filesystem::absolute(name, ec);
+    return ec ? name : full.string();
+}
 
 SessionResult runSession(const SceneRoute& route, std::uint64_t seed, const SessionLimits& limits) {
     SessionResult r;

@@ -36,6 +36,10 @@ struct SessionLimits {
     std::function<std::string(ScriptedGame&)> extraRule;
 };
 
+// Where a session's replay script goes: monkey-<scene>-<seed>.script in the working folder,
+// as an absolute path so the report's commands run from anywhere.
+std::string replayPath(const SceneRoute& route, std::uint64_t seed);
+
 // Runs the session `seed` for a route.
 SessionResult runSession(const SceneRoute& route, std::uint64_t seed, const SessionLimits& limits);
 

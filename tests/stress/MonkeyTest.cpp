@@ -111,8 +111,7 @@ void runMonkey(const char* scene, std::uint64_t goal) {
         SessionResult r = runSession(*route, seed, limitsFor(seed));
         tally.add(r);
         if (!r.failure.empty()) {
-            std::string path =
-                "monkey-" + std::string(scene) + "-" + std::to_string(seed) + ".script";
+            std::string path = replayPath(*route, seed);
             std::ofstream(path) << r.script;
             ADD_FAILURE() << failureReport(*route, seed, r, path);
             return;
