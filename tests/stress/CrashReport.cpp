@@ -8,7 +8,7 @@
 
 #include "ScriptedGame.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(GELARION_SANITIZED_BUILD)
 #include <sanitizer/common_interface_defs.h>
 #endif
 
@@ -54,7 +54,7 @@ void report() {
     }
 }
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(GELARION_SANITIZED_BUILD)
 // The sanitizers report first and then call this before exiting.
 void install() {
     static bool done = false;

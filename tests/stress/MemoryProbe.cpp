@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(GELARION_SANITIZED_BUILD)
 #include <sanitizer/lsan_interface.h>
 // The sanitizer runtime's count of bytes in use (its header does not ship with GCC 12).
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
@@ -14,7 +14,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 namespace stress {
 
 std::size_t heapInUse() {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(GELARION_SANITIZED_BUILD)
     return __sanitizer_get_current_allocated_bytes();
 #else
     struct mallinfo2 m = mallinfo2();
@@ -30,7 +30,7 @@ long residentKiB() {
 }
 
 bool leaksFound() {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(GELARION_SANITIZED_BUILD)
     return __lsan_do_recoverable_leak_check() != 0;
 #else
     return false;
@@ -38,7 +38,7 @@ bool leaksFound() {
 }
 
 bool haveLeakSanitizer() {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(GELARION_SANITIZED_BUILD)
     return true;
 #else
     return false;

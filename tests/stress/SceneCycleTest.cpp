@@ -20,7 +20,7 @@ constexpr long long kMostGrowthBytes = 2 * 1024 * 1024;
 // Torn down, a game leaves the heap within this of where a first game left it.
 constexpr long long kMostLeftBehindBytes = 64 * 1024;
 constexpr int kWarmUpCycles = 10;
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(GELARION_SANITIZED_BUILD)
 constexpr int kShortCycles = 30;
 #else
 constexpr int kShortCycles = 150;
