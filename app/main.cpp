@@ -18,7 +18,7 @@
 namespace {
 
 // The pack built next to the executable, else the build tree's.
-std::string assetDir(const RunnerOptions& o, const char* argv0) {
+std::string assetDir(const RunnerOptions& o) {
     if (o.assetDir) return *o.assetDir;
     std::error_code ec;
     auto exe = std::filesystem::canonical("/proc/self/exe", ec);
@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "error: %s\n", error.c_str());
         return 2;
     }
-    engine::assets::setRoot(assetDir(*options, argv[0]));
+    engine::assets::setRoot(assetDir(*options));
     // A broken pack stops here, by name, rather than mid-scene.
     if (auto problems = checkAssetPack(engine::assets::root()); !problems.empty()) {
         for (const AssetProblem& p : problems)
