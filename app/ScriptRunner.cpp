@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <istream>
 #include <memory>
@@ -42,6 +43,10 @@ double number(const std::string& s) {
     return v;
 }
 
+// Frame and move counts are 64-bit; a double at or beyond 2^63 has no such count (and
+// converting it would be undefined).
+constexpr double kCountLimit = 0x1p63;
+
 class Session {
   public:
     Session(const RunnerOptions& o, std::ostream& out)
@@ -66,6 +71,7 @@ class Session {
             args(1);
             double s = number(w[1]);
             if (s < 0) throw BadCommand{"wait takes a time of 0 or more"};
+            if (s * 60.0 >= kCountLimit) throw BadCommand{"wait: " + w[1] + " seconds is too long"};
             driver_.frames(std::llround(s * 60.0));
         } else if (c == "down" || c == "move" || c == "up") {
             args(2);
@@ -82,15 +88,16 @@ class Session {
             if (w.size() != 5 && w.size() != 6) throw BadCommand{"drag takes X1 Y1 X2 Y2 [N]"};
             Vec2 a{static_cast<float>(number(w[1])), static_cast<float>(number(w[2]))};
             Vec2 b{static_cast<float>(number(w[3])), static_cast<float>(number(w[4]))};
-            long n = 8;
+            std::int64_t n = 8;
             if (w.size() == 6) {
                 double v = number(w[5]);
                 if (v < 1 || v != std::floor(v))
                     throw BadCommand{"drag: N must be a whole number of 1 or more"};
-                n = static_cast<long>(v);
+                if (v >= kCountLimit) throw BadCommand{"drag: " + w[5] + " moves are too many"};
+                n = static_cast<std::int64_t>(v);
             }
             touch(TouchPhase::Began, a);
-            for (long i = 1; i <= n; ++i) {
+            for (std::int64_t i = 1; i <= n; ++i) {
                 float f = static_cast<float>(i) / static_cast<float>(n);
                 touch(TouchPhase::Moved, a + (b - a) * f);
             }
