@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "../GameTestSupport.h"
+#include "game/menus/ChooseBunch.h"
 #include "game/shell/Progress.h"
 #include "game/shell/SceneManager.h"
 
@@ -48,10 +49,15 @@ TEST_F(NavigationTest, ChangeEmptiesTheImageCacheAndReleasesTheOldScene) {
     GameLayer* menu = layer();
     engine::NodeRef<GameLayer> old = menu;
     SceneManager::OnChooseBunch();
+    // Purged before the choice's set-up: only its own pictures are cached (the outgoing
+    // scene may still load a frame or two before it is released).
+    std::size_t cached = eng().textures().size();
     frames(1);
     EXPECT_FALSE(old);
-    // Only the new scene's pictures are cached.
-    EXPECT_GE(eng().textures().size(), 1u);
+    eng().textures().removeAllTextures();
+    auto alone = ChooseBunch::create();
+    ASSERT_NE(alone, nullptr);
+    EXPECT_EQ(cached, eng().textures().size());
 }
 
 TEST_F(NavigationTest, FirstMachineDayDecidesTheScene) {
