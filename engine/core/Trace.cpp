@@ -11,13 +11,22 @@ TraceSink& sinkSlot() {
     static TraceSink sink;
     return sink;
 }
+
+// The bridge may report from other threads, so one line at a time reaches the sink. Recursive:
+// a sink may itself log.
+std::recursive_mutex& sinkMutex() {
+    static std::recursive_mutex m;
+    return m;
+}
 }  // namespace
 
 TraceSink setTraceSink(TraceSink sink) {
+    std::lock_guard lock(sinkMutex());
     return std::exchange(sinkSlot(), std::move(sink));
 }
 
 void trace(std::string_view kind, std::string_view text) {
+    std::lock_guard lock(sinkMutex());
     if (auto& sink = sinkSlot()) sink(kind, text);
 }
 
