@@ -1,5 +1,6 @@
 # Copies the files the asset pack lists (FROM/.pack-files) to TO, leaving out everything else in
 # the pack's build folder, and removes files the list no longer has. Then touches STAMP.
+cmake_minimum_required(VERSION 3.25)  # IN_LIST in script mode
 file(STRINGS "${FROM}/.pack-files" names)
 file(GLOB_RECURSE old RELATIVE "${TO}" "${TO}/*")
 foreach(name IN LISTS old)
