@@ -15,17 +15,22 @@ namespace {
 constexpr int kDay = 15;
 constexpr double kDaySeconds = 7.5 + 600;  // opening, then the day's clock
 
+// Boots the game with day 15 stored and opens its scene.
+void openDay(bench::GameSession& session) {
+    session.store().setBool("IsFirstTime", true);
+    session.store().setInt("M1_DayNumber", kDay);
+    session.boot();
+    SceneManager::OnScreen1();
+    session.frames(1);
+}
+
 void BM_PlayDay15(benchmark::State& state) {
     double gameSeconds = 0, wallSeconds = 0;
     int serves = 0, passed = 0;
     for (auto _ : state) {
         state.PauseTiming();
         bench::GameSession session;
-        session.store().setBool("IsFirstTime", true);
-        session.store().setInt("M1_DayNumber", kDay);
-        session.boot();
-        SceneManager::OnScreen1();
-        session.frames(1);
+        openDay(session);
         bench::ConePlayer player(session);
         const double start = session.now();
         state.ResumeTiming();
@@ -55,11 +60,7 @@ void BM_IdleDay15(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         bench::GameSession session;
-        session.store().setBool("IsFirstTime", true);
-        session.store().setInt("M1_DayNumber", kDay);
-        session.boot();
-        SceneManager::OnScreen1();
-        session.frames(1);
+        openDay(session);
         const double start = session.now();
         state.ResumeTiming();
 
