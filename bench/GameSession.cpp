@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "app/HostActivity.h"
-#include "engine/core/Assets.h"
+#include "engine/base/Assets.h"
 #include "engine/services/Log.h"
 #include "game/shell/DeviceClass.h"
+#include "game/shell/HostActivity.h"
 
 using namespace engine;
 

@@ -15,9 +15,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/base/DrawList.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
-#include "engine/render/DrawList.h"
 
 namespace engine {
 

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Geometry.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/Ticks.h"
 #include "engine/core/NodeRef.h"
-#include "engine/core/Ticks.h"
 
 namespace engine {
 

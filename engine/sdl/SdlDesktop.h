@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/base/Geometry.h"
 #include "engine/core/Application.h"
-#include "engine/core/Geometry.h"
 #include "engine/services/SettingsStore.h"
 
 namespace engine::sdl {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Trace.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Trace.h"
 #include "engine/headless/HeadlessBackend.h"
-#include "game/shell/GameApp.h"
+#include "game/GameApp.h"
 #include "game/shell/GameLayer.h"
 
 namespace gametest {

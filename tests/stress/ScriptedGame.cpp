@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/HostActivity.h"
-#include "engine/core/Assets.h"
-#include "engine/core/Trace.h"
+#include "engine/base/Assets.h"
+#include "engine/base/Trace.h"
 #include "engine/services/Log.h"
+#include "game/shell/HostActivity.h"
 
 using namespace engine;
 

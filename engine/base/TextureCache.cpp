@@ -1,8 +1,8 @@
 #include <stb/stb_image.h>
 
-#include "engine/core/AssetError.h"
-#include "engine/core/Assets.h"
-#include "engine/core/Texture.h"
+#include "engine/base/AssetError.h"
+#include "engine/base/Assets.h"
+#include "engine/base/Texture.h"
 
 namespace engine {
 
