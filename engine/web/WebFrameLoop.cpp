@@ -70,6 +70,8 @@ void guarded(F&& f) {
 
 bool runWeb(std::function<std::unique_ptr<Application>()> makeApp, SettingsStore& store,
             WebOptions options) {
+    // Debug lines belong to the trace; the console is for warnings and errors.
+    debuglog::setStderrEnabled(false);
     try {
         // Kept for the page's lifetime: the browser calls back long after this returns.
         session = new Session();

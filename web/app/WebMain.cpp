@@ -19,6 +19,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int gelarion_device_class() {
 }
 
 int main() {
+    // The store below may log before the session does; those lines are not for the console.
+    engine::debuglog::setStderrEnabled(false);
     engine::assets::setRoot("/assets");
     static engine::web::JsStorageArea area;
     static engine::web::WebSettingsStore store(area);
