@@ -121,6 +121,11 @@ EMSCRIPTEN_KEEPALIVE void gelarion_visibility(int hidden) {
     });
 }
 
+// The game has moved to another tab: no frame, touch or store write from this one again.
+EMSCRIPTEN_KEEPALIVE void gelarion_stop() {
+    if (engine::web::session) engine::web::session->stopped = true;
+}
+
 EMSCRIPTEN_KEEPALIVE const char* gelarion_store_text() {
     if (!engine::web::session) return "";
     Session& s = *engine::web::session;

@@ -26,6 +26,8 @@ int main() {
     static engine::web::WebSettingsStore store(area);
     engine::web::WebOptions options;
     options.onReady = [](engine::web::WebBackend& b) {
+        // Play goes on in memory; the player knows not to count on it.
+        store.setRefusalNotice([&b] { b.showNotice("Progress can't be saved in this browser."); });
         HostActivityHooks hooks;
         hooks.banner = [&b](bool shown) { b.showBanner(shown); };
         hooks.interstitial = [&b](const std::string& what) { b.showCard(what, 2.0); };

@@ -80,8 +80,14 @@ GelarionWeb.page = (function () {
         fail(e && e.message ? e.message : String(e));
       }
     };
+    const stopped = () => {
+      Module._gelarion_stop();
+      GelarionWeb.audio.pauseMusic();
+      GelarionWeb.audio.stopEffects();
+    };
     // Labels need the font before the first frame; without it they would show late.
-    GelarionWeb.fonts.add(kGameFont, 'Lobster Two').then(start, start);
+    const ready = GelarionWeb.fonts.add(kGameFont, 'Lobster Two').catch(() => {});
+    GelarionWeb.tabs.claim(() => { ready.then(start); }, stopped);
   };
 
   return { trace: addTrace, fail, status };
