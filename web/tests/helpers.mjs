@@ -165,12 +165,17 @@ export async function screenshot(page, name) {
 // Everything the page would show on the browser's console: its own console calls, uncaught
 // errors, and what the browser itself reports there (policy violations, failed loads,
 // deprecations), through the DevTools protocol's log. Start it before the page loads.
+// The test browser draws WebGL in software (no GPU): its compositor reads every drawn frame
+// back, and the emulated driver remarks on that a few times. No page of ours causes it.
+const kSoftwareGpuRemark = /GL Driver Message \(OpenGL, Performance, GL_CLOSE_PATH_NV, High\): GPU stall due to ReadPixels/;
+
 export async function watchConsole(page) {
   const seen = [];
-  page.on('console', (m) => seen.push(`console.${m.type()}: ${m.text()}`));
+  const note = (line) => { if (!kSoftwareGpuRemark.test(line)) seen.push(line); };
+  page.on('console', (m) => note(`console.${m.type()}: ${m.text()}`));
   page.on('pageerror', (e) => seen.push(`uncaught: ${e.message}`));
   const cdp = await page.context().newCDPSession(page);
-  cdp.on('Log.entryAdded', ({ entry }) => seen.push(`browser ${entry.level}: ${entry.text}`));
+  cdp.on('Log.entryAdded', ({ entry }) => note(`browser ${entry.level}: ${entry.text}`));
   await cdp.send('Log.enable');
   return seen;
 }
