@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "../TestSupport.h"
+#include "engine/base/DrawList.h"
 #include "engine/core/Menu.h"
 #include "engine/core/Sprite.h"
-#include "engine/render/DrawList.h"
 
 using namespace engine;
 
