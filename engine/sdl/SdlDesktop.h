@@ -8,6 +8,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Geometry.h"
+#include "engine/sdl/RendererKind.h"
 #include "engine/services/SettingsStore.h"
 
 namespace engine::sdl {
@@ -21,6 +22,8 @@ struct DesktopOptions {
     std::optional<long> frames;
     // With `frames`: the last frame shown is saved here as a PNG.
     std::optional<std::string> screenshotPath;
+    // Which renderer draws; by default the cheap one here.
+    RendererKind renderer = RendererKind::Automatic;
     // Font of the dialog, banner and card; empty: the first of a few system fonts found.
     std::string uiFont;
     // Called once the window exists, before the application launches: where the host side
