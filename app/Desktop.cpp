@@ -32,7 +32,7 @@ void openLink(int which) {
 
 }  // namespace
 
-int runDesktopGame(const RunnerOptions& o) {
+int runDesktopGame(const RunnerOptions& o, std::chrono::steady_clock::time_point started) {
     // Before anything else, so a missing display is the one thing said.
     if (auto why = engine::sdl::openVideo()) {
         std::fprintf(stderr, "error: %s\n", why->c_str());
@@ -53,6 +53,8 @@ int runDesktopGame(const RunnerOptions& o) {
     d.window = o.window;
     d.frames = o.frames;
     d.screenshotPath = o.screenshot;
+    d.frameStats = o.frameStats;
+    d.startedAt = started;
     if (o.renderer)
         d.renderer = *o.renderer == "software" ? engine::sdl::RendererKind::Software
                                                : engine::sdl::RendererKind::Accelerated;

@@ -56,6 +56,9 @@ struct SdlBackend::Parts {
     PointerTracker pointer;
     TouchRouter router;
     DrawList overlayList;
+    FrameMemory overlayShown;
+    // The window lost its picture (exposed, resized): the next frame is drawn whatever changed.
+    bool exposed = true;
 
     Parts() = default;
     Parts(const Parts&) = delete;
@@ -133,9 +136,24 @@ void SdlBackend::showCard(const std::string& text, double seconds) {
 
 void SdlBackend::present(const DrawList& list) {
     Parts& p = *parts_;
+    p.overlay->build(p.overlayList, window_);
+    p.overlayShown.update(p.overlayList);
+    drawFrame(list);
+}
+
+void SdlBackend::presentChange(const DrawList& list, const FrameChange& change) {
+    Parts& p = *parts_;
+    p.overlay->build(p.overlayList, window_);
+    const bool overlayChanged = p.overlayShown.update(p.overlayList).changed;
+    if (!change.changed && !overlayChanged && !p.exposed && capturePath_.empty()) return;
+    drawFrame(list);
+}
+
+void SdlBackend::drawFrame(const DrawList& list) {
+    Parts& p = *parts_;
+    p.exposed = false;
     p.renderer->clear({0, 0, 0, 255});
     p.renderer->draw(list);
-    p.overlay->build(p.overlayList, window_);
     p.renderer->draw(p.overlayList);
     p.renderer->endFrame();
     if (!capturePath_.empty()) capture();
@@ -210,10 +228,16 @@ bool SdlBackend::pollEvents(Host& host) {
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                 case SDL_WINDOWEVENT_RESTORED:
                     setBackground(host, false);
+                    p.exposed = true;
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_DISPLAY_CHANGED:
                     p.updatePixelScale(window_);
+                    p.exposed = true;
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                    p.exposed = true;
                     break;
                 default:
                     break;

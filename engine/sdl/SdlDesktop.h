@@ -2,6 +2,7 @@
 // measured time until the window closes (or a given number of frames for smoke tests).
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -26,6 +27,10 @@ struct DesktopOptions {
     RendererKind renderer = RendererKind::Automatic;
     // Font of the dialog, banner and card; empty: the first of a few system fonts found.
     std::string uiFont;
+    // Print "frames N, first frame T ms, work p50 ..." on standard error at the end.
+    bool frameStats = false;
+    // Where the first frame's time counts from (the start of main); none: runDesktop's start.
+    std::optional<std::chrono::steady_clock::time_point> startedAt;
     // Called once the window exists, before the application launches: where the host side
     // connects its hooks to showBanner and showCard.
     std::function<void(SdlBackend&)> onReady;

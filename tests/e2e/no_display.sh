@@ -6,6 +6,8 @@ set -uo pipefail
 gelarion=$1
 store=$(mktemp -d)
 trap 'rm -rf "$store"' EXIT
+# SDL's video start-up leaves D-Bus allocations to exit, which a sanitizer build would report.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 check() {
     local want=$1
     shift
