@@ -22,9 +22,23 @@ GelarionWeb.page = (function () {
   }
 
   function fail(why) {
+    if (failure !== null) return;
     failure = why;
     status(`The game stopped: ${why}`);
+    console.error(`Gelarion stopped: ${why}`);
   }
+
+  // Whatever escapes a handler stops the game with its reason on the page, said once on the
+  // console as our own error, never as an uncaught one.
+  window.addEventListener('error', (e) => {
+    e.preventDefault();
+    fail(e.message || String(e.error));
+  });
+  window.addEventListener('unhandledrejection', (e) => {
+    e.preventDefault();
+    const r = e.reason;
+    fail(r && r.message ? r.message : String(r));
+  });
 
   const lines = (ptr) => UTF8ToString(ptr).split('\n').filter((l) => l !== '');
 
@@ -47,6 +61,9 @@ GelarionWeb.page = (function () {
   expose('gelarionOverlays', () => GelarionWeb.overlays.state());
   expose('gelarionAudio', () => GelarionWeb.audio.state());
 
+  // The program's own output: standard output is trace, standard error a warning.
+  Module.print = (text) => addTrace(`stdout ${text}`);
+  Module.printErr = (text) => console.warn(text);
   Module.setStatus = (text) => { if (failure === null) status(text ? 'Loading…' : ''); };
   Module.onAbort = (what) => fail(String(what));
   Module.onRuntimeInitialized = () => {
@@ -63,8 +80,14 @@ GelarionWeb.page = (function () {
         fail(e && e.message ? e.message : String(e));
       }
     };
+    const stopped = () => {
+      Module._gelarion_stop();
+      GelarionWeb.audio.pauseMusic();
+      GelarionWeb.audio.stopEffects();
+    };
     // Labels need the font before the first frame; without it they would show late.
-    GelarionWeb.fonts.add(kGameFont, 'Lobster Two').then(start, start);
+    const ready = GelarionWeb.fonts.add(kGameFont, 'Lobster Two').catch(() => {});
+    GelarionWeb.tabs.claim(() => { ready.then(start); }, stopped);
   };
 
   return { trace: addTrace, fail, status };
