@@ -50,7 +50,10 @@ constexpr double kCountLimit = 0x1p63;
 class Session {
   public:
     Session(const RunnerOptions& o, std::ostream& out)
-        : out_(out), backend_(o.window, o.clock, o.scale), host_(backend_, store(o)), driver_(host_) {
+        : out_(out),
+          backend_(o.window, o.clock, o.scale),
+          host_(backend_, store(o)),
+          driver_(host_) {
         engine().random().seed(o.seed);
     }
 

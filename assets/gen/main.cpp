@@ -91,9 +91,9 @@ int main(int argc, char** argv) {
         for (const auto& set : manifest.sets) {
             std::filesystem::create_directories(opt.out + "/" + set.folder);
             for (const auto& r : manifest.rows)
-                if (r.isPicture() && (opt.only.empty() || std::find(opt.only.begin(),
-                                                                    opt.only.end(), r.name) !=
-                                                              opt.only.end()))
+                if (r.isPicture() &&
+                    (opt.only.empty() ||
+                     std::find(opt.only.begin(), opt.only.end(), r.name) != opt.only.end()))
                     work.push_back({&r, &set});
         }
         // Big pictures first so the threads finish together.
@@ -112,9 +112,9 @@ int main(int argc, char** argv) {
                         paintOne(*work[i].row, *work[i].set, opt.out);
                     } catch (const std::exception& e) {
                         std::lock_guard lock(errorsMutex);
-                        errors.push_back("asset '" + work[i].set->name(work[i].row->name) +
-                                         "' (" + opt.manifest + ":" +
-                                         std::to_string(work[i].row->line) + "): " + e.what());
+                        errors.push_back("asset '" + work[i].set->name(work[i].row->name) + "' (" +
+                                         opt.manifest + ":" + std::to_string(work[i].row->line) +
+                                         "): " + e.what());
                     }
                 }
             });

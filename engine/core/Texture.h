@@ -18,8 +18,8 @@ namespace engine {
 inline constexpr const char* kPictureSet2x = "2x";
 
 struct Texture {
-    std::string name;  // as the game asked for it
-    std::string path;  // the file in use, in the set of the content scale
+    std::string name;                     // as the game asked for it
+    std::string path;                     // the file in use, in the set of the content scale
     int width = 0, height = 0;            // in points, the same in every set
     int pixelWidth = 0, pixelHeight = 0;  // of the file in use
     int scale = 1;                        // pixels per point of the file in use

@@ -31,8 +31,8 @@ bool TextureCache::resolve(Texture& t, int scale, std::string* why) {
         return false;
     }
     if (w % scale != 0 || h % scale != 0) {
-        *why = "a " + std::to_string(w) + "x" + std::to_string(h) +
-               " picture cannot be shown at " + std::to_string(scale) + " pixels per point";
+        *why = "a " + std::to_string(w) + "x" + std::to_string(h) + " picture cannot be shown at " +
+               std::to_string(scale) + " pixels per point";
         t.path = path;
         return false;
     }

@@ -78,8 +78,8 @@ TEST_F(ContentScaleTest, TouchesAndButtonsStayInPoints) {
     Layer* layer = runScene();
     int pressed = 0;
     auto menu = Menu::create();
-    ImageButton* b = menu->addChild(ImageButton::create("box_40x20.png", "box_40x20.png",
-                                                        [&](ImageButton*) { ++pressed; }));
+    ImageButton* b = menu->addChild(
+        ImageButton::create("box_40x20.png", "box_40x20.png", [&](ImageButton*) { ++pressed; }));
     b->setPosition({500, 300});
     layer->addChild(std::move(menu));
     // The button covers 480..520 x 290..310 in points, whatever the pixels.

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "ServingTestSupport.h"
-#include "engine/core/Label.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Label.h"
 #include "engine/core/Menu.h"
 #include "engine/core/Sprite.h"
 
@@ -174,8 +174,8 @@ TEST_P(HudScaleTest, HudTextKeepsItsSizeRelativeToItsIcon) {
     for (const Pair& p : pairs) {
         const Label* label = nodeAs<Label>(p.label);
         const Sprite* icon = nodeAs<Sprite>(p.icon);
-        const Size design = Engine::current().fonts().measure(label->fontFile(), p.designSize,
-                                                              label->string());
+        const Size design =
+            Engine::current().fonts().measure(label->fontFile(), p.designSize, label->string());
         const Rect text = label->boundingBox(), badge = icon->boundingBox();
         const float tolerance = 2.0f / (scale * static_cast<float>(icon->texture()->height));
         EXPECT_NEAR(text.size.width / badge.size.width,
