@@ -6,7 +6,6 @@
 #include <memory>
 #include <vector>
 
-#include "engine/base/Texture.h"
 #include "engine/base/Ticks.h"
 #include "engine/core/ActionManager.h"
 #include "engine/core/Animation.h"
@@ -15,6 +14,7 @@
 #include "engine/core/MessageBox.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Sound.h"
+#include "engine/core/TextureCache.h"
 #include "engine/services/LocalClock.h"
 #include "engine/services/Random.h"
 #include "engine/services/SettingsStore.h"
@@ -49,6 +49,12 @@ class Engine {
     Random& random() { return random_; }
     LocalClock& clock() { return clock_; }
     void setClock(LocalClock c) { clock_ = std::move(c); }
+
+    // Pixels per point of the drawing: 1, or 2 on a high-density screen (a denser one draws at
+    // 2 too). Picks the picture set the texture cache loads from and moves pictures already
+    // shown; the window, layout and touches stay in points. Anything but 2 or more means 1.
+    void setContentScale(int scale);
+    int contentScale() const { return director_.contentScale(); }
 
     // Virtual time since the engine started and the number of frames stepped.
     Ticks now() const { return now_; }
