@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Texture.h"
+#include "engine/base/Texture.h"
 
 namespace engine::sdl {
 
