@@ -60,12 +60,30 @@ mkdirSync(args.work, { recursive: true });
 function fileBytes(name) {
   const file = path.join(args.pack, name);
   const bytes = readFileSync(file);
+  if (name.endsWith('.png')) return quantised(file, bytes);
   if (!isSound(name) || bytes.length <= kMusicAboveBytes) return bytes;
   const cached = path.join(args.work, `${hash(bytes)}-${kMusicKbps}.mp3`);
   if (!existsSync(cached)) {
     execFileSync('lame', ['--quiet', '--mp3input', '-m', 'm', '-b', String(kMusicKbps), file, cached]);
   }
   return readFileSync(cached);
+}
+
+// Pictures in 256 colours with alpha (the browser's decoder and ours read them as any PNG):
+// a third of the bytes for painted art. A picture pngquant cannot keep well stays as it is.
+function quantised(file, bytes) {
+  const cached = path.join(args.work, `${hash(bytes)}-q.png`);
+  if (!existsSync(cached)) {
+    try {
+      execFileSync('pngquant', ['--quality=75-95', '--speed=3', '--strip', '--force', '--output', cached, '--', file],
+                   { stdio: ['ignore', 'ignore', 'pipe'] });
+    } catch (e) {
+      if (e.status !== 98 && e.status !== 99) throw e; // 98, 99: no gain or below the quality
+      writeFileSync(cached, bytes);
+    }
+  }
+  const out = readFileSync(cached);
+  return out.length < bytes.length ? out : bytes;
 }
 
 // A pack: "GPK1", the index's length (4 bytes, little-endian), the index as JSON

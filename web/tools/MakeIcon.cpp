@@ -50,7 +50,8 @@ int main(int argc, char** argv) {
     const int cw = right - left + 1, ch = bottom - top + 1;
     const int room = std::max(1, static_cast<int>(size * (1 - 2 * margin)));
     const double scale = std::min(static_cast<double>(room) / cw, static_cast<double>(room) / ch);
-    const int fw = std::max(1, static_cast<int>(cw * scale)), fh = std::max(1, static_cast<int>(ch * scale));
+    const int fw = std::max(1, static_cast<int>(cw * scale)),
+              fh = std::max(1, static_cast<int>(ch * scale));
     std::vector<unsigned char> fitted(static_cast<std::size_t>(fw) * fh * 4);
     if (!stbir_resize_uint8_srgb(in + (top * w + left) * 4, cw, ch, w * 4, fitted.data(), fw, fh,
                                  fw * 4, 4, 3, 0)) {
@@ -59,7 +60,8 @@ int main(int argc, char** argv) {
     }
     stbi_image_free(in);
     std::vector<unsigned char> out(static_cast<std::size_t>(size) * size * 4);
-    const unsigned char bg[3] = {static_cast<unsigned char>(rgb >> 16), static_cast<unsigned char>(rgb >> 8),
+    const unsigned char bg[3] = {static_cast<unsigned char>(rgb >> 16),
+                                 static_cast<unsigned char>(rgb >> 8),
                                  static_cast<unsigned char>(rgb)};
     const int ox = (size - fw) / 2, oy = (size - fh) / 2;
     for (int y = 0; y < size; ++y)
@@ -71,7 +73,8 @@ int main(int argc, char** argv) {
                 p = &fitted[(static_cast<std::size_t>(y - oy) * fw + (x - ox)) * 4];
                 a = p[3];
             }
-            for (int c = 0; c < 3; ++c) o[c] = static_cast<unsigned char>((bg[c] * (255 - a) + (p ? p[c] * a : 0)) / 255);
+            for (int c = 0; c < 3; ++c)
+                o[c] = static_cast<unsigned char>((bg[c] * (255 - a) + (p ? p[c] * a : 0)) / 255);
             o[3] = 255;
         }
     if (!stbi_write_png(argv[2], size, size, 4, out.data(), size * 4)) {
