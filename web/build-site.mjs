@@ -186,6 +186,18 @@ const swap = (from, to) => {
 swap('href="style.css"', `href="${style}"`);
 swap('<script src="loader.js"></script>',
      `<script src="${loader}" data-files='${attr(JSON.stringify(files))}'></script>`);
+// Everything before the first frame starts with the page, not a round trip later with the
+// loader; the menu pack of the density the loader will choose (devicePixelRatio >= 1.5: 2x).
+const dense = files.sets['2x'] ? '2x' : '1x';
+const preloads = [
+  `<link rel="preload" href="${files.game}" as="script">`,
+  `<link rel="preload" href="${files.wasm.url}" as="fetch" crossorigin="anonymous">`,
+  `<link rel="preload" href="${files.font.url}" as="fetch" crossorigin="anonymous">`,
+  ...(dense === '1x' ? [`<link rel="preload" href="${files.sets['1x'].menu.url}" as="fetch" crossorigin="anonymous">`]
+    : [`<link rel="preload" href="${files.sets['2x'].menu.url}" as="fetch" crossorigin="anonymous" media="(min-resolution: 1.5dppx)">`,
+       `<link rel="preload" href="${files.sets['1x'].menu.url}" as="fetch" crossorigin="anonymous" media="not all and (min-resolution: 1.5dppx)">`]),
+];
+swap('<link rel="stylesheet"', `${preloads.join('\n  ')}\n  <link rel="stylesheet"`);
 swap('<link rel="icon" href="data:,">',
      `<link rel="icon" href="${icons.any192}">\n  <link rel="apple-touch-icon" href="${icons.apple}">\n` +
      `  <link rel="manifest" href="${manifestName}">\n  <meta name="theme-color" content="${kThemeColour}">`);

@@ -60,11 +60,12 @@ try {
 
 const mb = (n) => `${(n / 1e6).toFixed(2)} MB`;
 const ok = (v, budget) => (v <= budget ? 'within' : 'OVER');
-console.log('network             pictures  first frame       first visit         repeat visit       repeat frame');
-for (const r of rows) {
-  console.log(`${r.net.name.padEnd(20)}${r.set.padEnd(10)}` +
-    `${r.firstFrame.toFixed(2)} s (${ok(r.firstFrame, r.net.budget)} ${r.net.budget} s)`.padEnd(18) +
-    `${mb(r.first)} (${ok(r.first, kFirstVisitBudget)} 3.0)`.padEnd(20) +
-    `${(r.repeat / 1024).toFixed(1)} KB (${ok(r.repeat, kRepeatBudget)} 100)`.padEnd(19) +
-    `${r.repeatFrame.toFixed(2)} s`);
-}
+const cells = (r) => [r.net.name, r.set,
+  `${r.firstFrame.toFixed(2)} s (${ok(r.firstFrame, r.net.budget)} ${r.net.budget} s)`,
+  `${mb(r.first)} (${ok(r.first, kFirstVisitBudget)} 3.0 MB)`,
+  `${(r.repeat / 1024).toFixed(1)} KB (${ok(r.repeat, kRepeatBudget)} 100 KB)`,
+  `${r.repeatFrame.toFixed(2)} s`];
+const table = [['network', 'pictures', 'first frame', 'first visit', 'repeat visit', 'repeat frame'],
+               ...rows.map(cells)];
+const widths = table[0].map((_, i) => Math.max(...table.map((row) => row[i].length)));
+for (const row of table) console.log(row.map((c, i) => c.padEnd(widths[i])).join('  '));
