@@ -147,8 +147,14 @@ GelarionWeb.loader = (function () {
         go();
         return;
       }
-      sw.addEventListener('controllerchange', () => location.reload());
+      let waited = false;
+      sw.addEventListener('controllerchange', () => { if (!waited) location.reload(); });
       r.waiting.postMessage('gelarion-take-over');
+      // A worker that does not take over in time is not waited for: this visit runs as it is.
+      setTimeout(() => {
+        waited = true;
+        go();
+      }, 3000);
     }, () => go());
   });
 
