@@ -9,7 +9,7 @@ packages=(
     libxml2-dev libstb-dev libcairo2-dev
     sox libsox-fmt-mp3 lame fonts-lobstertwo
     xvfb xauth
-    emscripten node-acorn chromium
+    emscripten node-acorn chromium pngquant
 )
 
 missing=()
