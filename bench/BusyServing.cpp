@@ -49,7 +49,8 @@ ServingScene* servingScene(GameSession& s) {
 }
 }  // namespace
 
-BusyServing::BusyServing() : player_(session_) {}
+BusyServing::BusyServing(Size window)
+    : session_(window), player_(session_), scale_{window.width / 1024, window.height / 768} {}
 
 bool BusyServing::setUp() {
     session_.store().setBool("IsFirstTime", true);
@@ -114,15 +115,17 @@ bool BusyServing::setUp() {
 
 void BusyServing::queueNextMove() {
     Node* cone = session_.node("container1");
-    Vec2 home = cone ? session_.at(*cone) : kCircleCentre;
+    const Vec2 centre{kCircleCentre.x * scale_.x, kCircleCentre.y * scale_.y};
+    const Vec2 radius{kCircleRadius * scale_.x, kCircleRadius * scale_.y};
+    Vec2 home = cone ? session_.at(*cone) : centre;
     Vec2 p;
     if (move_ < kApproachMoves) {
-        Vec2 start = kCircleCentre + Vec2{kCircleRadius, 0};
+        Vec2 start = centre + Vec2{radius.x, 0};
         p = home + (start - home) * (1.0f / static_cast<float>(kApproachMoves - move_));
     } else {
         double a = 2 * std::numbers::pi * (move_ - kApproachMoves) / kCircleMoves;
-        p = kCircleCentre + Vec2{kCircleRadius * static_cast<float>(std::cos(a)),
-                                 kCircleRadius * static_cast<float>(std::sin(a))};
+        p = centre + Vec2{radius.x * static_cast<float>(std::cos(a)),
+                          radius.y * static_cast<float>(std::sin(a))};
     }
     ++move_;
     session_.queue(TouchPhase::Moved, p);

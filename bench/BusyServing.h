@@ -16,7 +16,8 @@ class BusyServing {
     // Frames after set-up during which everything above is going on.
     static constexpr int kWindowFrames = 80;
 
-    BusyServing();
+    // The game on a window of `window` pixels; the drag keeps to the same design points.
+    explicit BusyServing(engine::Size window = {1024, 768});
     // Plays up to the busy moment. False with error() set when the game did not get there.
     bool setUp();
     const std::string& error() const { return error_; }
@@ -31,6 +32,7 @@ class BusyServing {
     ConePlayer player_;
     std::string error_;
     int move_ = 0;
+    engine::Vec2 scale_;  // window pixels per design point
 };
 
 }  // namespace bench

@@ -26,7 +26,7 @@ double since(Clock::time_point t) {
 
 class SceneChange {
   public:
-    SceneChange() : target_(1024, 768) {
+    SceneChange() : target_(1024, 768, engine::sdl::OffscreenTarget::kWindowFormat) {
         session_.store().setBool("IsFirstTime", true);
         session_.store().setBool("showInstruction", true);
         session_.store().setInt("M1_DayNumber", 15);

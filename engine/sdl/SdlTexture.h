@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 
 #include "engine/core/Texture.h"
 
@@ -18,5 +19,13 @@ using RendererToken = std::shared_ptr<const int>;
 // cannot be decoded (said once in the log) or the renderer refuses it.
 SDL_Texture* pictureTexture(const Texture& picture, SDL_Renderer* renderer,
                             const RendererToken& token);
+
+// What decoding found out about a picture, kept as its texture's user data.
+struct PictureTraits {
+    bool opaque = false;             // every texel: an unfaded copy need not blend
+    std::optional<SDL_Color> solid;  // every texel this colour: a copy is a filled rectangle
+};
+// The traits of a picture's texture (or of a scaled copy of one); null for other textures.
+const PictureTraits* pictureTraits(SDL_Texture* texture);
 
 }  // namespace engine::sdl
