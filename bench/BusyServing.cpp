@@ -49,8 +49,10 @@ ServingScene* servingScene(GameSession& s) {
 }
 }  // namespace
 
-BusyServing::BusyServing(Size window)
-    : session_(window), player_(session_), scale_{window.width / 1024, window.height / 768} {}
+BusyServing::BusyServing(Size window, int scale)
+    : session_(window, 1, scale),
+      player_(session_),
+      scale_{window.width / 1024, window.height / 768} {}
 
 bool BusyServing::setUp() {
     session_.store().setBool("IsFirstTime", true);

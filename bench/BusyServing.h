@@ -16,8 +16,9 @@ class BusyServing {
     // Frames after set-up during which everything above is going on.
     static constexpr int kWindowFrames = 80;
 
-    // The game on a window of `window` pixels; the drag keeps to the same design points.
-    explicit BusyServing(engine::Size window = {1024, 768});
+    // The game on a window of `window` points drawn at `scale` pixels per point; the drag keeps
+    // to the same design points.
+    explicit BusyServing(engine::Size window = {1024, 768}, int scale = 1);
     // Plays up to the busy moment. False with error() set when the game did not get there.
     bool setUp();
     const std::string& error() const { return error_; }

@@ -16,10 +16,10 @@ void useBuiltAssets() {
     debuglog::setStderrEnabled(false);
 }
 
-GameSession::GameSession(Size window, std::uint32_t seed) : seed_(seed) {
+GameSession::GameSession(Size window, std::uint32_t seed, int scale) : seed_(seed) {
     useBuiltAssets();
     deviceCheck = 0;
-    backend_.emplace(window);
+    backend_.emplace(window, engine::TimeOfDay{12, 0, 0}, scale);
     host_.emplace(*backend_, store_);
     // The runner prints every line; here they are only counted, so the trace still runs.
     previous_ = setTraceSink([this](std::string_view, std::string_view) { ++traceLines_; });

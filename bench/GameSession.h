@@ -17,7 +17,8 @@ namespace bench {
 
 class GameSession {
   public:
-    explicit GameSession(engine::Size window = {1024, 768}, std::uint32_t seed = 1);
+    // `scale`: pixels per point the frames are drawn at (the picture set in use).
+    explicit GameSession(engine::Size window = {1024, 768}, std::uint32_t seed = 1, int scale = 1);
     ~GameSession();
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;

@@ -1,5 +1,7 @@
 // The busiest serving frame (see BusyServing) as the desktop's software renderer works it, in
-// the window's pixel format, at 1024x768 and 2048x1536: each frame's work (update, draw list,
+// the window's pixel format, at 1024x768 and at 2048x1536 pixels (a 1024x768-point window at
+// density 2 with the 2x pictures, and, for comparison, 2048x1536 points with the 1x pictures
+// stretched): each frame's work (update, draw list,
 // drawing and flushing into the window-format surface) as p50, p95 and max, against the
 // memory-bandwidth floor, memcpy of as many pixels as the frame's pictures cover, timed in the
 // same run.
@@ -26,15 +28,16 @@ double ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-// Pixels the list's triangles cover on a w x h target, overdraw counted.
-double coveredPixels(const engine::DrawList& list, int w, int h) {
+// Pixels the list's triangles cover on its target, overdraw counted.
+double coveredPixels(const engine::DrawList& list) {
+    const float w = list.view.width, h = list.view.height;
     double total = 0;
     for (std::size_t i = 0; i + 3 <= list.vertices.size(); i += 3) {
         const engine::DrawVertex* v = &list.vertices[i];
         const float x0 = std::max(0.0f, std::min({v[0].x, v[1].x, v[2].x}));
-        const float x1 = std::min(static_cast<float>(w), std::max({v[0].x, v[1].x, v[2].x}));
+        const float x1 = std::min(w, std::max({v[0].x, v[1].x, v[2].x}));
         const float y0 = std::max(0.0f, std::min({v[0].y, v[1].y, v[2].y}));
-        const float y1 = std::min(static_cast<float>(h), std::max({v[0].y, v[1].y, v[2].y}));
+        const float y1 = std::min(h, std::max({v[0].y, v[1].y, v[2].y}));
         if (x1 <= x0 || y1 <= y0) continue;
         const double area = std::abs((v[1].x - v[0].x) * (v[2].y - v[0].y) -
                                      (v[2].x - v[0].x) * (v[1].y - v[0].y)) /
@@ -46,7 +49,7 @@ double coveredPixels(const engine::DrawList& list, int w, int h) {
         total += box > 0 ? area * (x1 - x0) * (y1 - y0) / box : 0;
     }
     for (const engine::TextItem& t : list.texts) total += t.box.width * t.box.height;
-    return total;
+    return total * list.scale * list.scale;
 }
 
 double percentile(std::vector<double> v, double p) {
@@ -58,12 +61,21 @@ double percentile(std::vector<double> v, double p) {
 }
 
 void BM_BusyFrameSoftware(benchmark::State& state) {
-    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-    const engine::Size window{static_cast<float>(w), static_cast<float>(h)};
+    const int scale = static_cast<int>(state.range(2));
+    const engine::Size window{static_cast<float>(state.range(0)),
+                              static_cast<float>(state.range(1))};
+    const int w = static_cast<int>(state.range(0)) * scale,
+              h = static_cast<int>(state.range(1)) * scale;
     engine::sdl::OffscreenTarget target(w, h, engine::sdl::OffscreenTarget::kWindowFormat);
     if (!target.ok()) {
         state.SkipWithError(target.error().c_str());
         return;
+    }
+    if (scale > 1) {
+        // The list stays in points; SDL scales them to the denser target.
+        SDL_RenderSetScale(target.renderer().get(), static_cast<float>(scale),
+                           static_cast<float>(scale));
+        target.renderer().setPixelScale(static_cast<float>(scale));
     }
     std::unique_ptr<bench::BusyServing> busy;
     engine::DrawList list;
@@ -79,7 +91,7 @@ void BM_BusyFrameSoftware(benchmark::State& state) {
     for (auto _ : state) {
         if (left == 0) {
             busy.reset();
-            busy = std::make_unique<bench::BusyServing>(window);
+            busy = std::make_unique<bench::BusyServing>(window, scale);
             if (!busy->setUp()) {
                 state.SkipWithError(busy->error().c_str());
                 return;
@@ -97,7 +109,7 @@ void BM_BusyFrameSoftware(benchmark::State& state) {
         const auto t1 = Clock::now();
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
         work.push_back(ms(t1 - t0));
-        covered = std::max(covered, coveredPixels(list, w, h));
+        covered = std::max(covered, coveredPixels(list));
         --left;
     }
 
@@ -105,6 +117,7 @@ void BM_BusyFrameSoftware(benchmark::State& state) {
     if (std::getenv("GELARION_BENCH_BREAKDOWN")) {
         engine::DrawList one;
         one.view = list.view;
+        one.scale = list.scale;
         for (const engine::DrawCommand& c : list.commands) {
             one.clear();
             if (c.kind == engine::DrawCommand::Kind::Text) {
@@ -121,7 +134,7 @@ void BM_BusyFrameSoftware(benchmark::State& state) {
             }
             std::fprintf(stderr, "%8.3f ms  %-40s %u vertices, %.0f px\n", percentile(t, 0.5),
                          c.texture ? c.texture->name.c_str() : "(text)", c.count,
-                         coveredPixels(one, w, h));
+                         coveredPixels(one));
         }
     }
 
@@ -144,8 +157,10 @@ void BM_BusyFrameSoftware(benchmark::State& state) {
     state.counters["covered_Mpx"] = covered / 1e6;
 }
 BENCHMARK(BM_BusyFrameSoftware)
-    ->Args({1024, 768})
-    ->Args({2048, 1536})
+    ->ArgNames({"w", "h", "scale"})
+    ->Args({1024, 768, 1})
+    ->Args({1024, 768, 2})
+    ->Args({2048, 1536, 1})
     ->UseManualTime()
     ->Iterations(240)
     ->Unit(benchmark::kMillisecond);
