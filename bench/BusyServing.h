@@ -6,8 +6,9 @@
 
 #include <string>
 
-#include "ConePlayer.h"
-#include "GameSession.h"
+#include "DayPlayer.h"
+#include "GameHarness.h"
+#include "HarnessTable.h"
 
 namespace bench {
 
@@ -16,9 +17,9 @@ class BusyServing {
     // Frames after set-up during which everything above is going on.
     static constexpr int kWindowFrames = 80;
 
-    // The game on a window of `window` points drawn at `scale` pixels per point; the drag keeps
-    // to the same design points.
-    explicit BusyServing(engine::Size window = {1024, 768}, int scale = 1);
+    // The game as `setup` starts it (window in points, density); the drag keeps to the same
+    // design points.
+    explicit BusyServing(harness::GameSetup setup = {});
     // Plays up to the busy moment. False with error() set when the game did not get there.
     bool setUp();
     const std::string& error() const { return error_; }
@@ -26,14 +27,16 @@ class BusyServing {
     void queueNextMove();
     // Whether the scene still shows all of it (four orders, coins flying, drag, intro).
     bool stillBusy(std::string* why = nullptr);
-    GameSession& session() { return session_; }
+    harness::GameHarness& session() { return session_; }
 
   private:
-    GameSession session_;
-    ConePlayer player_;
+    harness::GameHarness session_;
+    harness::HarnessTable table_{session_};
+    player::RewardLedger ledger_{0};
+    player::DayPlayer player_;
     std::string error_;
     int move_ = 0;
-    engine::Vec2 scale_;  // window pixels per design point
+    engine::Vec2 scale_;  // window points per design point
 };
 
 }  // namespace bench

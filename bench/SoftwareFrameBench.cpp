@@ -91,7 +91,10 @@ void BM_BusyFrameSoftware(benchmark::State& state) {
     for (auto _ : state) {
         if (left == 0) {
             busy.reset();
-            busy = std::make_unique<bench::BusyServing>(window, scale);
+            harness::GameSetup setup;
+            setup.window = window;
+            setup.scale = scale;
+            busy = std::make_unique<bench::BusyServing>(setup);
             if (!busy->setUp()) {
                 state.SkipWithError(busy->error().c_str());
                 return;
