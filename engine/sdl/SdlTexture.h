@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include "engine/core/Texture.h"
+#include "engine/base/Texture.h"
 
 namespace engine::sdl {
 
