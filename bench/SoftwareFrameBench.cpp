@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "BusyServing.h"
-#include "engine/render/DrawList.h"
-#include "engine/render/FrameMemory.h"
+#include "engine/base/DrawList.h"
+#include "engine/base/FrameMemory.h"
 #include "engine/sdl/SdlOffscreen.h"
 
 namespace {
