@@ -89,6 +89,7 @@ class SdlRenderer {
     SDL_BlendMode blend_ = SDL_BLENDMODE_BLEND;
     std::unordered_map<ScaledKey, Scaled, ScaledKeyHash> scaled_;
     std::uint64_t frame_ = 0;
+    std::vector<const Texture*> pictures_;  // the list's pictures, in drawing order
 };
 
 }  // namespace engine::sdl

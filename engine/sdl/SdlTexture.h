@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "engine/base/Texture.h"
 
@@ -27,5 +28,10 @@ struct PictureTraits {
 };
 // The traits of a picture's texture (or of a scaled copy of one); null for other textures.
 const PictureTraits* pictureTraits(SDL_Texture* texture);
+// Makes sure every picture of `pictures` has its texture on this renderer: the ones it lacks
+// are decoded several at once (a new screen's pictures, a picture set switched), then uploaded
+// one by one. Pictures it already has cost a lookup.
+void preparePictures(const std::vector<const Texture*>& pictures, SDL_Renderer* renderer,
+                     const RendererToken& token);
 
 }  // namespace engine::sdl
