@@ -3,13 +3,16 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "app/HostActivity.h"
 #include "engine/core/Assets.h"
 #include "engine/sdl/SdlBackend.h"
 #include "engine/sdl/SdlDesktop.h"
+#include "engine/sdl/SdlStartupMessage.h"
 #include "engine/services/Log.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/GameLayer.h"
@@ -40,8 +43,16 @@ void openLink(int which) {
 }  // namespace
 
 int runDesktopGame(const RunnerOptions& o) {
-    engine::FileSettingsStore store(o.storePath ? *o.storePath
-                                                : engine::FileSettingsStore::defaultPath());
+    std::optional<engine::FileSettingsStore> opened;
+    try {
+        opened.emplace(o.storePath ? *o.storePath : engine::FileSettingsStore::defaultPath());
+    } catch (const engine::StoreRefused& e) {
+        // Said before any window opens, and the file is left exactly as it is.
+        std::fprintf(stderr, "error: %s\n", e.what());
+        engine::sdl::showStartupMessage("Gelarion", e.what());
+        return 2;
+    }
+    engine::FileSettingsStore& store = *opened;
     for (const auto& [k, v] : o.sets) {
         if (const bool* b = std::get_if<bool>(&v))
             store.setBool(k, *b);
