@@ -24,6 +24,7 @@ GelarionWeb.page = (function () {
   function fail(why) {
     if (failure !== null) return;
     failure = why;
+    document.getElementById('loading').hidden = true;
     status(`The game stopped: ${why}`);
     console.error(`Gelarion stopped: ${why}`);
   }
@@ -64,7 +65,6 @@ GelarionWeb.page = (function () {
   // The program's own output: standard output is trace, standard error a warning.
   Module.print = (text) => addTrace(`stdout ${text}`);
   Module.printErr = (text) => console.warn(text);
-  Module.setStatus = (text) => { if (failure === null) status(text ? 'Loading…' : ''); };
   Module.onAbort = (what) => fail(String(what));
   Module.onRuntimeInitialized = () => {
     GelarionWeb.overlays.setUp();
@@ -74,8 +74,8 @@ GelarionWeb.page = (function () {
     });
     const start = () => {
       try {
-        status('');
         Module.callMain([]);
+        if (failure === null) GelarionWeb.loader.begin();
       } catch (e) {
         fail(e && e.message ? e.message : String(e));
       }
