@@ -1,23 +1,20 @@
 #include "app/Desktop.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
 
 #include "app/HostActivity.h"
+#include "app/LinkOpener.h"
 #include "engine/core/Assets.h"
 #include "engine/sdl/SdlBackend.h"
 #include "engine/sdl/SdlDesktop.h"
 #include "engine/sdl/SdlStartupMessage.h"
+#include "engine/sdl/SdlVideo.h"
 #include "engine/services/Log.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/GameLayer.h"
-
-extern char** environ;
 
 namespace {
 
@@ -29,30 +26,34 @@ void openLink(int which) {
         engine::debuglog::write("host", "more games %d: no link configured", which);
         return;
     }
-    char* argv[] = {const_cast<char*>("xdg-open"), const_cast<char*>(url), nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
-        engine::debuglog::write("host", "more games %d: could not start xdg-open", which);
-        return;
-    }
-    // xdg-open hands the address over and exits at once.
-    int status = 0;
-    waitpid(pid, &status, 0);
+    std::string error;
+    if (spawnDetached({"xdg-open", url}, &error) < 0)
+        engine::debuglog::write("host", "more games %d: could not start xdg-open: %s", which,
+                                error.c_str());
 }
 
 }  // namespace
 
-int runDesktopGame(const RunnerOptions& o) {
+int runDesktopGame(const RunnerOptions& o, std::chrono::steady_clock::time_point started) {
+    // The progress first: a store in use, from a newer version or not a file stops the game with
+    // or without a display, and the file is left exactly as it is.
     std::optional<engine::FileSettingsStore> opened;
     try {
         opened.emplace(o.storePath ? *o.storePath : engine::FileSettingsStore::defaultPath());
     } catch (const engine::StoreRefused& e) {
-        // Said before any window opens, and the file is left exactly as it is.
         std::fprintf(stderr, "error: %s\n", e.what());
         engine::sdl::showStartupMessage("Gelarion", e.what());
         return 2;
     }
     engine::FileSettingsStore& store = *opened;
+    // Before any window, so a missing display is the one thing said.
+    if (auto why = engine::sdl::openVideo()) {
+        std::fprintf(stderr, "error: %s\n", why->c_str());
+        return 1;
+    }
+    struct CloseVideo {
+        ~CloseVideo() { engine::sdl::closeVideo(); }
+    } closeVideo;
     for (const auto& [k, v] : o.sets) {
         if (const bool* b = std::get_if<bool>(&v))
             store.setBool(k, *b);
@@ -63,6 +64,11 @@ int runDesktopGame(const RunnerOptions& o) {
     d.window = o.window;
     d.frames = o.frames;
     d.screenshotPath = o.screenshot;
+    d.frameStats = o.frameStats;
+    d.startedAt = started;
+    if (o.renderer)
+        d.renderer = *o.renderer == "software" ? engine::sdl::RendererKind::Software
+                                               : engine::sdl::RendererKind::Accelerated;
     d.uiFont = engine::assets::path(kGameFont);
     d.onReady = [](engine::sdl::SdlBackend& b) {
         HostActivityHooks hooks;

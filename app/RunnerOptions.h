@@ -13,7 +13,9 @@
 
 struct RunnerOptions {
     bool headless = false;
-    engine::Size window{1024, 768};
+    engine::Size window{1024, 768};  // in points
+    // Headless: pixels per point (1 or 2) of the shots; the desktop takes its screen's density.
+    int scale = 1;
     std::uint32_t seed = 1;
     engine::TimeOfDay clock{12, 0, 0};
     bool clockGiven = false;
@@ -24,6 +26,10 @@ struct RunnerOptions {
     // Desktop only: quit after this many frames and save the last one (smoke tests).
     std::optional<long> frames;
     std::optional<std::string> screenshot;
+    // Desktop only: "software" or "accelerated" forces that renderer; none picks the cheap one.
+    std::optional<std::string> renderer;
+    // Desktop only: a line of frame timings on standard error at exit.
+    bool frameStats = false;
 };
 
 // Parses argv; on a bad option returns nothing and sets `error` to a one-line reason.

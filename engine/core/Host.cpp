@@ -4,6 +4,7 @@ namespace engine {
 
 Host::Host(Backend& backend, SettingsStore& store)
     : backend_(backend), engine_(backend.windowSize()) {
+    engine_.setContentScale(backend.contentScale());
     engine_.setStore(store);
     engine_.setSound(backend.sound());
     engine_.setMessageBox(backend.messageBox());
@@ -22,7 +23,8 @@ void Host::frame(Ticks dt) {
     engine_.stepFrame(dt);
     if (!engine_.director().isAnimating() || !backend_.drawsFrames()) return;
     engine_.director().buildDrawList(drawList_);
-    backend_.present(drawList_);
+    change_ = shown_.update(drawList_);
+    backend_.presentChange(drawList_, change_);
 }
 
 void Host::enterBackground() {
