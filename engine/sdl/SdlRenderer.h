@@ -49,6 +49,7 @@ class SdlRenderer {
     // False when the copy would not be exact here and the triangles should draw it instead.
     bool copy(SDL_Texture* texture, int textureWidth, int textureHeight, const RectCopy& quad);
     void flushMesh(SDL_Texture* texture);
+    bool tooLargeToCopy(const SDL_FRect& dst) const;
 
     SDL_Renderer* renderer_;
     RendererToken token_;
