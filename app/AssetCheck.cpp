@@ -10,8 +10,8 @@
 #include <iterator>
 #include <sstream>
 
-#include "engine/core/AssetError.h"
-#include "engine/core/Texture.h"
+#include "engine/base/AssetError.h"
+#include "engine/base/Texture.h"
 #include "engine/particles/ParticleConfig.h"
 
 namespace fs = std::filesystem;

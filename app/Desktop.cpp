@@ -5,16 +5,16 @@
 #include <optional>
 #include <string>
 
-#include "app/HostActivity.h"
 #include "app/LinkOpener.h"
-#include "engine/core/Assets.h"
+#include "engine/base/Assets.h"
 #include "engine/sdl/SdlBackend.h"
 #include "engine/sdl/SdlDesktop.h"
 #include "engine/sdl/SdlStartupMessage.h"
 #include "engine/sdl/SdlVideo.h"
 #include "engine/services/Log.h"
-#include "game/shell/GameApp.h"
+#include "game/GameApp.h"
 #include "game/shell/GameLayer.h"
+#include "game/shell/HostActivity.h"
 
 namespace {
 
