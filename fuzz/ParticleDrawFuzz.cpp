@@ -18,14 +18,14 @@
 
 #include <stb/stb_image_write.h>
 
-#include "engine/core/AssetError.h"
-#include "engine/core/Assets.h"
+#include "engine/base/AssetError.h"
+#include "engine/base/Assets.h"
+#include "engine/base/DrawList.h"
 #include "engine/core/Backend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/ParticleSystem.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/particles/ParticleConfig.h"
-#include "engine/render/DrawList.h"
 #include "engine/sdl/SdlScreenshot.h"
 #include "engine/services/SettingsStore.h"
 
