@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 out=$root/build-web
-jobs=$(nproc)
+jobs=${GELARION_JOBS:-6}
 # Debian's emscripten finds its JavaScript tools (acorn) in Debian's Node.js module folder.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 

@@ -1,11 +1,14 @@
-// The canvas size at launch, the page title, and the host overlays through js/overlays.js.
+// The view in points and the content scale at launch (js/screen.js), the page title, and the
+// host overlays through js/overlays.js.
 #include "engine/web/WebBackend.h"
 
 #include <emscripten.h>
 
 // clang-format off
-EM_JS(int, gelarion_js_canvas_width, (), { return GelarionWeb.renderer.canvasSize()[0]; });
-EM_JS(int, gelarion_js_canvas_height, (), { return GelarionWeb.renderer.canvasSize()[1]; });
+EM_JS(void, gelarion_js_start_renderer, (), { GelarionWeb.renderer.start(); });
+EM_JS(int, gelarion_js_view_width, (), { return GelarionWeb.screen.launchSize()[0]; });
+EM_JS(int, gelarion_js_view_height, (), { return GelarionWeb.screen.launchSize()[1]; });
+EM_JS(int, gelarion_js_content_scale, (), { return GelarionWeb.screen.contentScale(); });
 EM_JS(void, gelarion_js_title, (const char* title), { document.title = UTF8ToString(title); });
 EM_JS(void, gelarion_js_banner, (int shown), { GelarionWeb.overlays.banner(!!shown); });
 EM_JS(int, gelarion_js_more_games, (int which), {
@@ -18,9 +21,15 @@ EM_JS(void, gelarion_js_card, (const char* text, double seconds), {
 
 namespace engine::web {
 
-WebBackend::WebBackend()
-    : window_{static_cast<float>(gelarion_js_canvas_width()),
-              static_cast<float>(gelarion_js_canvas_height())} {}
+namespace {
+Size launchView() {
+    gelarion_js_start_renderer();
+    return {static_cast<float>(gelarion_js_view_width()),
+            static_cast<float>(gelarion_js_view_height())};
+}
+}  // namespace
+
+WebBackend::WebBackend() : window_(launchView()), contentScale_(gelarion_js_content_scale()) {}
 
 std::unique_ptr<View> WebBackend::createView(const std::string& title) {
     gelarion_js_title(title.c_str());

@@ -1,6 +1,6 @@
 // Touches and the mouse as the game's touches: the first finger only (others are ignored until
-// it lifts), the left mouse button as a finger. Points go to the engine in canvas pixels, origin
-// top-left. Every touch also unlocks the page's sound.
+// it lifts), the left mouse button as a finger. Points go to the engine in the view's points,
+// through the bars around it, origin top-left. Every touch also unlocks the page's sound.
 var GelarionWeb = GelarionWeb || {};
 
 GelarionWeb.input = (function () {
@@ -9,10 +9,8 @@ GelarionWeb.input = (function () {
   let active = null; // the tracked touch's identifier, 'mouse', or null
 
   function send(phase, clientX, clientY) {
-    const r = canvas.getBoundingClientRect();
-    const x = (clientX - r.left) * (canvas.width / r.width);
-    const y = (clientY - r.top) * (canvas.height / r.height);
-    Module._gelarion_touch(phase, x, y);
+    const p = GelarionWeb.screen.toView(clientX, clientY);
+    Module._gelarion_touch(phase, p.x, p.y);
   }
 
   function tracked(e) {
