@@ -69,13 +69,12 @@ TEST_P(BackgroundTest, CoversTheWindow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, BackgroundTest,
-    ::testing::Values(BackgroundCase{{1136, 640}, "i_BG_Splash_hd.jpg", 1, 1},
-                      BackgroundCase{{568, 320}, "i_BG_Splash_hd.jpg", 0.5f, 0.5f},
-                      BackgroundCase{{320, 568}, "i_BG_Splash_hd.jpg", 568.0f / 640, 568.0f / 640},
-                      BackgroundCase{{640, 1136}, "i_BG_Splash_hd.jpg", 1136.0f / 640,
-                                     1136.0f / 640},
-                      BackgroundCase{{1024, 768}, "BG_Splash_ipad.jpg", 1, 1},
-                      BackgroundCase{{844, 390}, "BG_Splash_ipad.jpg", 844.0f / 1024,
-                                     390.0f / 768}));
+    ::testing::Values(
+        BackgroundCase{{1136, 640}, "i_BG_Splash_hd.jpg", 1, 1},
+        BackgroundCase{{568, 320}, "i_BG_Splash_hd.jpg", 0.5f, 0.5f},
+        BackgroundCase{{320, 568}, "i_BG_Splash_hd.jpg", 568.0f / 640, 568.0f / 640},
+        BackgroundCase{{640, 1136}, "i_BG_Splash_hd.jpg", 1136.0f / 640, 1136.0f / 640},
+        BackgroundCase{{1024, 768}, "BG_Splash_ipad.jpg", 1, 1},
+        BackgroundCase{{844, 390}, "BG_Splash_ipad.jpg", 844.0f / 1024, 390.0f / 768}));
 
 }  // namespace
