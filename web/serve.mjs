@@ -1,5 +1,6 @@
 // A small static server for the built page: files under one folder only, GET and HEAD only, on
-// the loopback address. Tests start it on a free port; `node serve.mjs DIR [PORT]` serves by hand.
+// the loopback address, with the security headers any host of the page must send (README).
+// Tests start it on a free port; `node serve.mjs DIR [PORT]` serves by hand.
 import { createServer } from 'node:http';
 import { createReadStream, promises as fs } from 'node:fs';
 import path from 'node:path';
@@ -14,9 +15,36 @@ const kTypes = {
   '.png': 'image/png',
 };
 
+// Only our own files: scripts from this origin (and the browser's compiler for our wasm), no
+// framing by other sites, no plugins, no form posts, no base-address tricks.
+export const kContentSecurityPolicy = [
+  "default-src 'self'",
+  "script-src 'self' 'wasm-unsafe-eval'",
+  "style-src 'self'",
+  "img-src 'self' data: blob:",
+  "font-src 'self'",
+  "connect-src 'self'",
+  "media-src 'self'",
+  "worker-src 'self'",
+  "manifest-src 'self'",
+  "object-src 'none'",
+  "base-uri 'none'",
+  "form-action 'none'",
+  "frame-ancestors 'none'",
+].join('; ');
+
+export const kSecurityHeaders = {
+  'Content-Security-Policy': kContentSecurityPolicy,
+  'X-Content-Type-Options': 'nosniff',
+  'Referrer-Policy': 'no-referrer',
+  'X-Frame-Options': 'DENY',
+  'Cross-Origin-Opener-Policy': 'same-origin',
+};
+
 export function startServer({ root, port = 0, host = '127.0.0.1' }) {
   const base = path.resolve(root);
   const server = createServer(async (req, res) => {
+    for (const [k, v] of Object.entries(kSecurityHeaders)) res.setHeader(k, v);
     if (req.method !== 'GET' && req.method !== 'HEAD') {
       res.writeHead(405, { Allow: 'GET, HEAD' }).end();
       return;

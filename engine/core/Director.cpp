@@ -102,6 +102,9 @@ void Director::buildDrawList(DrawList& out) const {
 }
 
 void Director::queueTouch(TouchPhase phase, Vec2 viewPoint, int id) {
+    // In the background the frame loop is stopped: a touch then would act, stale, one frame
+    // after the game comes back, so it is dropped.
+    if (!animating_) return;
     queue_.push_back({phase, viewPoint, id});
 }
 

@@ -4,6 +4,8 @@
 
 #include <emscripten.h>
 
+#include "engine/core/Trace.h"
+
 // clang-format off
 EM_JS(void, gelarion_js_start_renderer, (), { GelarionWeb.renderer.start(); });
 EM_JS(int, gelarion_js_view_width, (), { return GelarionWeb.screen.launchSize()[0]; });
@@ -16,6 +18,9 @@ EM_JS(int, gelarion_js_more_games, (int which), {
 });
 EM_JS(void, gelarion_js_card, (const char* text, double seconds), {
     GelarionWeb.overlays.card(UTF8ToString(text), seconds);
+});
+EM_JS(void, gelarion_js_notice, (const char* text), {
+    GelarionWeb.overlays.notice(UTF8ToString(text));
 });
 // clang-format on
 
@@ -42,6 +47,11 @@ void WebBackend::showBanner(bool shown) {
 
 void WebBackend::showCard(const std::string& text, double seconds) {
     gelarion_js_card(text.c_str(), seconds);
+}
+
+void WebBackend::showNotice(const std::string& text) {
+    trace("notice", text);
+    gelarion_js_notice(text.c_str());
 }
 
 bool WebBackend::openMoreGames(int which) {

@@ -23,9 +23,23 @@ GelarionWeb.page = (function () {
   }
 
   function fail(why) {
+    if (failure !== null) return;
     failure = why;
     status(`The game stopped: ${why}`);
+    console.error(`Gelarion stopped: ${why}`);
   }
+
+  // Whatever escapes a handler stops the game with its reason on the page, said once on the
+  // console as our own error, never as an uncaught one.
+  window.addEventListener('error', (e) => {
+    e.preventDefault();
+    fail(e.message || String(e.error));
+  });
+  window.addEventListener('unhandledrejection', (e) => {
+    e.preventDefault();
+    const r = e.reason;
+    fail(r && r.message ? r.message : String(r));
+  });
 
   const lines = (ptr) => UTF8ToString(ptr).split('\n').filter((l) => l !== '');
 
@@ -59,6 +73,9 @@ GelarionWeb.page = (function () {
   expose('gelarionOverlays', () => GelarionWeb.overlays.state());
   expose('gelarionAudio', () => GelarionWeb.audio.state());
 
+  // The program's own output: standard output is trace, standard error a warning.
+  Module.print = (text) => addTrace(`stdout ${text}`);
+  Module.printErr = (text) => console.warn(text);
   Module.setStatus = (text) => { if (failure === null) status(text ? 'Loading…' : ''); };
   Module.onAbort = (what) => fail(String(what));
   // The game is away from the screen while the page is hidden or the turn prompt is up, and
@@ -76,9 +93,11 @@ GelarionWeb.page = (function () {
     GelarionWeb.input.setUp();
     GelarionWeb.screen.setUp();
     document.addEventListener('visibilitychange', updateAway);
+    // Starts once the font is ready and this tab may play; a phone held upright waits until it
+    // is turned, so the game's window is the landscape view.
+    let fontsReady = false, claimed = false;
     const start = () => {
-      // A phone held upright starts once it is turned: the game's window is the landscape view.
-      if (GelarionWeb.screen.portrait()) return;
+      if (started || !fontsReady || !claimed || GelarionWeb.screen.portrait()) return;
       started = true;
       try {
         status('');
@@ -88,14 +107,19 @@ GelarionWeb.page = (function () {
       }
       updateAway();
     };
-    let fontsReady = false;
-    GelarionWeb.screen.onPrompt(() => (started ? updateAway() : fontsReady && start()));
-    const ready = () => {
-      fontsReady = true;
-      start();
+    GelarionWeb.screen.onPrompt(() => (started ? updateAway() : start()));
+    const stopped = () => {
+      Module._gelarion_stop();
+      GelarionWeb.audio.pauseMusic();
+      GelarionWeb.audio.stopEffects();
     };
     // Labels need the font before the first frame; without it they would show late.
-    GelarionWeb.fonts.add(kGameFont, 'Lobster Two').then(ready, ready);
+    const ready = GelarionWeb.fonts.add(kGameFont, 'Lobster Two').catch(() => {})
+      .then(() => { fontsReady = true; });
+    GelarionWeb.tabs.claim(() => {
+      claimed = true;
+      ready.then(start);
+    }, stopped);
   };
 
   return { trace: addTrace, fail, status };

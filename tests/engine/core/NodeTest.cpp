@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "../TestSupport.h"
+#include "engine/core/Menu.h"
 #include "engine/core/Sprite.h"
+#include "engine/render/DrawList.h"
 
 using namespace engine;
 
@@ -77,6 +79,36 @@ TEST_F(NodeTest, EqualZOrdersDrawInInsertionOrderAndReorderingMovesLast) {
     EXPECT_EQ(names(), "zcab");
     layer->childByName("a")->setLocalZOrder(10);  // unchanged z: stays where it is
     EXPECT_EQ(names(), "zcab");
+}
+
+TEST_F(NodeTest, NodesRaisedToOneZOrderDrawAndTakeTouchesInTheOrderTheyWereRaised) {
+    // A cone raised for dragging after a coin was raised to the same z-order must cover the
+    // coin and take the touch, whichever of the two was added first.
+    Layer* layer = runScene();
+    auto* menu = layer->addChild(Menu::create());
+    std::string pressed;
+    auto button = [&](const char* picture) {
+        auto* b = menu->addChild(ImageButton::create(
+            picture, picture, [&pressed, picture](ImageButton*) { pressed = picture; }));
+        b->setPosition({100, 100});
+        return b;
+    };
+    ImageButton* first = button("frame_a.png");
+    ImageButton* second = button("frame_b.png");
+    button("frame_c.png");
+    second->setLocalZOrder(1);
+    first->setLocalZOrder(1);
+
+    DrawList list;
+    director().buildDrawList(list);
+    std::vector<std::string> drawn;
+    for (const DrawCommand& c : list.commands)
+        if (c.texture) drawn.push_back(c.texture->name);
+    EXPECT_EQ(drawn, (std::vector<std::string>{"frame_c.png", "frame_b.png", "frame_a.png"}));
+
+    touch(TouchPhase::Began, 100, 100);
+    touch(TouchPhase::Ended, 100, 100);
+    EXPECT_EQ(pressed, "frame_a.png");  // the topmost picture
 }
 
 TEST_F(NodeTest, ReferencesReadNullOnceTheNodeIsRemoved) {
