@@ -2,6 +2,9 @@
 // banner strip, cards and links.
 #pragma once
 
+#include <chrono>
+
 #include "app/RunnerOptions.h"
 
-int runDesktopGame(const RunnerOptions& options);
+// `started`: the start of main, where --frame-stats counts the first frame from.
+int runDesktopGame(const RunnerOptions& options, std::chrono::steady_clock::time_point started);

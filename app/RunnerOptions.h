@@ -24,6 +24,10 @@ struct RunnerOptions {
     // Desktop only: quit after this many frames and save the last one (smoke tests).
     std::optional<long> frames;
     std::optional<std::string> screenshot;
+    // Desktop only: "software" or "accelerated" forces that renderer; none picks the cheap one.
+    std::optional<std::string> renderer;
+    // Desktop only: a line of frame timings on standard error at exit.
+    bool frameStats = false;
 };
 
 // Parses argv; on a bad option returns nothing and sets `error` to a one-line reason.

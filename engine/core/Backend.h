@@ -9,7 +9,8 @@
 //     the measured time, clamped so a stall never fires many seconds of timers at once);
 //   - queues touches in view coordinates (Director::queueTouch) and reports background and
 //     foreground (Host::enterBackground, Host::enterForeground);
-//   - draws the draw list that Host::frame fills.
+//   - draws the draw list that Host::frame fills; told what changed since the last frame, it may
+//     skip drawing an unchanged one or redraw only the changed area.
 #pragma once
 
 #include <memory>
@@ -18,6 +19,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/FrameMemory.h"
 
 namespace engine {
 
@@ -34,6 +36,8 @@ class Backend {
     virtual bool drawsFrames() const { return true; }
     // Draws one frame; a backend without output ignores it.
     virtual void present(const DrawList& list) {}
+    // Draws one frame knowing how it differs from the last one; by default, whole.
+    virtual void presentChange(const DrawList& list, const FrameChange&) { present(list); }
 };
 
 class Host {
@@ -48,12 +52,16 @@ class Host {
     Engine& engine() { return engine_; }
     // The last frame's list; stays empty on a backend that draws no frames.
     const DrawList& drawList() const { return drawList_; }
+    // How the last drawn frame differed from the one before.
+    const FrameChange& lastChange() const { return change_; }
 
   private:
     Backend& backend_;
     Engine engine_;
     Application* app_ = nullptr;
     DrawList drawList_;
+    FrameMemory shown_;
+    FrameChange change_;
 };
 
 }  // namespace engine

@@ -22,7 +22,8 @@ void Host::frame(Ticks dt) {
     engine_.stepFrame(dt);
     if (!engine_.director().isAnimating() || !backend_.drawsFrames()) return;
     engine_.director().buildDrawList(drawList_);
-    backend_.present(drawList_);
+    change_ = shown_.update(drawList_);
+    backend_.presentChange(drawList_, change_);
 }
 
 void Host::enterBackground() {

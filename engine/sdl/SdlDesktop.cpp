@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <exception>
 #include <optional>
 #include <thread>
 
 #include "engine/core/Backend.h"
+#include "engine/sdl/FrameStats.h"
 #include "engine/sdl/SdlBackend.h"
 #include "engine/sdl/SdlScreenshot.h"
 #include "engine/services/Log.h"
@@ -29,11 +31,26 @@ Ticks measured(Clock::duration d) {
     return std::clamp(Ticks{us}, Ticks{0}, kMaxStep);
 }
 
-int loop(SdlBackend& backend, Host& host, const DesktopOptions& opts) {
+// Says the session's frame timings once it ends, however it ends.
+struct StatsLine {
+    std::optional<FrameStats> stats;
+    ~StatsLine() {
+        if (stats) std::fprintf(stderr, "%s\n", stats->summary().c_str());
+    }
+    void begin() {
+        if (stats) stats->beginFrame();
+    }
+    void end(bool presented) {
+        if (stats) stats->endFrame(presented);
+    }
+};
+
+int loop(SdlBackend& backend, Host& host, const DesktopOptions& opts, StatsLine& stats) {
     const long frames = opts.frames ? std::max(1L, *opts.frames) : 0;
     Director& director = host.engine().director();
     std::optional<Clock::time_point> previous;
     for (long frame = 1;; ++frame) {
+        stats.begin();
         if (!backend.pollEvents(host)) return 0;
         const Clock::time_point start = Clock::now();
         const Ticks interval = seconds(director.animationInterval());
@@ -46,6 +63,7 @@ int loop(SdlBackend& backend, Host& host, const DesktopOptions& opts) {
         backend.advance(dt.seconds());
         host.frame(dt);
         const bool presented = backend.takePresented();
+        stats.end(presented);
 
         if (lastFrame) {
             if (!opts.screenshotPath) return 0;
@@ -67,6 +85,8 @@ int loop(SdlBackend& backend, Host& host, const DesktopOptions& opts) {
 }  // namespace
 
 int runDesktop(Application& app, SettingsStore& store, const DesktopOptions& opts) {
+    StatsLine stats;
+    if (opts.frameStats) stats.stats.emplace(opts.startedAt.value_or(Clock::now()));
     try {
         SdlBackend backend(opts);
         // Made after the backend, the host is gone first: scenes and pictures go while the
@@ -77,7 +97,7 @@ int runDesktop(Application& app, SettingsStore& store, const DesktopOptions& opt
             debuglog::write("main", "the application did not launch");
             return 1;
         }
-        return loop(backend, host, opts);
+        return loop(backend, host, opts, stats);
     } catch (const std::exception& e) {
         debuglog::write("main", "desktop: %s", e.what());
         return 1;

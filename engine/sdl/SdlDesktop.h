@@ -2,12 +2,14 @@
 // measured time until the window closes (or a given number of frames for smoke tests).
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "engine/core/Application.h"
 #include "engine/core/Geometry.h"
+#include "engine/sdl/RendererKind.h"
 #include "engine/services/SettingsStore.h"
 
 namespace engine::sdl {
@@ -21,8 +23,14 @@ struct DesktopOptions {
     std::optional<long> frames;
     // With `frames`: the last frame shown is saved here as a PNG.
     std::optional<std::string> screenshotPath;
+    // Which renderer draws; by default the cheap one here.
+    RendererKind renderer = RendererKind::Automatic;
     // Font of the dialog, banner and card; empty: the first of a few system fonts found.
     std::string uiFont;
+    // Print "frames N, first frame T ms, work p50 ..." on standard error at the end.
+    bool frameStats = false;
+    // Where the first frame's time counts from (the start of main); none: runDesktop's start.
+    std::optional<std::chrono::steady_clock::time_point> startedAt;
     // Called once the window exists, before the application launches: where the host side
     // connects its hooks to showBanner and showCard.
     std::function<void(SdlBackend&)> onReady;

@@ -25,6 +25,7 @@ GelarionWeb.page = (function () {
   function fail(why) {
     if (failure !== null) return;
     failure = why;
+    document.getElementById('loading').hidden = true;
     status(`The game stopped: ${why}`);
     console.error(`Gelarion stopped: ${why}`);
   }
@@ -76,7 +77,6 @@ GelarionWeb.page = (function () {
   // The program's own output: standard output is trace, standard error a warning.
   Module.print = (text) => addTrace(`stdout ${text}`);
   Module.printErr = (text) => console.warn(text);
-  Module.setStatus = (text) => { if (failure === null) status(text ? 'Loading…' : ''); };
   Module.onAbort = (what) => fail(String(what));
   // The game is away from the screen while the page is hidden or the turn prompt is up, and
   // back when neither holds.
@@ -100,8 +100,8 @@ GelarionWeb.page = (function () {
       if (started || !fontsReady || !claimed || GelarionWeb.screen.portrait()) return;
       started = true;
       try {
-        status('');
         Module.callMain([]);
+        if (failure === null) GelarionWeb.loader.begin();
       } catch (e) {
         fail(e && e.message ? e.message : String(e));
       }

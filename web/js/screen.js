@@ -44,8 +44,13 @@ GelarionWeb.screen = (function () {
              pixelsPerPoint: pixelWidth / viewSize.width };
   }
 
-  // Pixels per point of the drawing: 2 on a dense screen (a 3x one too), else 1.
-  const contentScale = () => (ratio() >= kTwoXFrom ? 2 : 1);
+  // Pixels per point of the drawing: 2 on a dense screen (a 3x one too), else 1; always the
+  // picture set the loader fetched, as the other set is not on the page.
+  function contentScale() {
+    const loader = GelarionWeb.loader;
+    if (loader) return loader.set() === '2x' ? 2 : 1;
+    return ratio() >= kTwoXFrom ? 2 : 1;
+  }
 
   // The game's window in points, read once at launch; the canvas is fitted to it at once.
   function launchSize() {
@@ -110,7 +115,8 @@ GelarionWeb.screen = (function () {
   // The prompt's backdrop is the game's own title picture, read from the pack.
   function dressPrompt() {
     try {
-      const bytes = FS.readFile('/assets/BG_Splash_ipad.jpg');
+      const set = contentScale() === 2 ? '2x/' : '';
+      const bytes = FS.readFile(`/assets/${set}BG_Splash_ipad.jpg`);
       const url = URL.createObjectURL(new Blob([bytes], { type: 'image/jpeg' }));
       el('turn').style.backgroundImage = `url("${url}")`;
     } catch (e) {

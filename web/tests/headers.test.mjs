@@ -3,9 +3,10 @@
 // nothing on the console and no policy violation.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
+import { readdirSync } from 'node:fs';
 import { kContentSecurityPolicy } from '../serve.mjs';
 import { Finger, kPhone, node, openBrowser, openGame, recordViolations, returningStore,
-         screenshot, settledNode, site, waitTrace, watchConsole } from './helpers.mjs';
+         screenshot, settledNode, site, siteDir, waitTrace, watchConsole } from './helpers.mjs';
 
 let browser, server;
 before(async () => {
@@ -19,8 +20,11 @@ after(async () => {
 
 describe('headers', () => {
   test('every answer carries the policy, nosniff and a referrer policy', async () => {
-    for (const [name, status] of [['', 200], ['index.html', 200], ['game.js', 200],
-                                  ['game.wasm', 200], ['no-such-file', 404], ['..%2f..%2fetc', 404]]) {
+    const built = readdirSync(siteDir).filter((n) => !/\.(br|gz)$/.test(n));
+    const of = (re) => built.find((n) => re.test(n));
+    for (const [name, status] of [['', 200], ['index.html', 200], [of(/^game\.\w+\.js$/), 200],
+                                  [of(/^game\.\w+\.wasm$/), 200], [of(/^menu-1x\.\w+\.pack$/), 200],
+                                  ['no-such-file', 404], ['..%2f..%2fetc', 404]]) {
       const r = await fetch(server.url + name);
       assert.equal(r.status, status, name);
       const csp = r.headers.get('content-security-policy');

@@ -36,7 +36,7 @@ export async function openBrowser() {
   return chromium.launch({ executablePath: findChromium(), args, timeout: 30000 });
 }
 
-export function site(dir = siteDir, program = 'game.js') {
+export function site(dir = siteDir, program = 'index.html') {
   if (!existsSync(path.join(dir, program)))
     throw new Error(`no ${program} in ${dir}: build it with scripts/web.sh build`);
   return startServer({ root: dir });

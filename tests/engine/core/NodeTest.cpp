@@ -1,6 +1,8 @@
 // Geometry, drawing order and ownership of nodes.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "../TestSupport.h"
 #include "engine/core/Menu.h"
 #include "engine/core/Sprite.h"
@@ -109,6 +111,74 @@ TEST_F(NodeTest, NodesRaisedToOneZOrderDrawAndTakeTouchesInTheOrderTheyWereRaise
     touch(TouchPhase::Began, 100, 100);
     touch(TouchPhase::Ended, 100, 100);
     EXPECT_EQ(pressed, "frame_a.png");  // the topmost picture
+}
+
+TEST_F(NodeTest, AWalkOverTheChildrenSeesTheOnesItBeganWithWhateverItsBodyChanges) {
+    // A loop over the children whose body reorders, adds or removes children (as a touch
+    // handler or a timer may) visits each child it began with once, in that order, skipping
+    // one released meanwhile; the next walk sees the changes.
+    struct Case {
+        const char* what;
+        std::function<void(Layer&, Node& visited)> body;
+        std::string visited, after;
+    } cases[] = {
+        {"raise the visited child, then look a child up",
+         [](Layer& l, Node& n) {
+             if (n.name() != "a") return;
+             n.setLocalZOrder(5);
+             l.childByName("c");
+         },
+         "abcd", "bcda"},
+        {"add children below all, then look one up",
+         [](Layer& l, Node& n) {
+             if (n.name() != "b") return;
+             for (int i = 0; i < 64; ++i) l.addChild(std::make_unique<Node>(), -1)->setName("n");
+             l.childByName("d");
+         },
+         "abcd", std::string(64, 'n') + "abcd"},
+        {"remove the next child",
+         [](Layer& l, Node& n) {
+             if (n.name() == "b") l.childByName("c")->removeFromParent();
+         },
+         "abd", "abd"},
+    };
+    for (const Case& c : cases) {
+        Layer* layer = runScene();
+        for (const char* n : {"a", "b", "c", "d"})
+            layer->addChild(std::make_unique<Node>())->setName(n);
+        std::string visited, after;
+        for (const auto& child : layer->children()) {
+            visited += child->name();
+            c.body(*layer, *child);
+        }
+        for (const auto& child : layer->children()) after += child->name();
+        EXPECT_EQ(visited, c.visited) << c.what;
+        EXPECT_EQ(after, c.after) << c.what;
+    }
+}
+
+TEST_F(NodeTest, AChildLeavingTheSceneGraphMayRemoveItsSiblings) {
+    struct Leaver : Node {
+        std::function<void()> onLeave;
+        void onExit() override { onLeave(); }
+    };
+    Layer* layer = runScene();
+    std::string exits;
+    std::vector<NodeRef<Node>> kids;
+    for (const char* n : {"a", "b", "c"}) {
+        auto* k = layer->addChild(std::make_unique<Leaver>());
+        k->setName(n);
+        k->onLeave = [&exits, k] { exits += k->name(); };
+        kids.emplace_back(k);
+    }
+    static_cast<Leaver*>(kids[0].get())->onLeave = [&] {
+        exits += "a";
+        kids[1]->removeFromParent();
+    };
+    layer->removeFromParent();
+    EXPECT_EQ(exits, "abc");  // each told once, b by its removal
+    for (const auto& k : kids) EXPECT_FALSE(k);
+    frames(1);
 }
 
 TEST_F(NodeTest, ReferencesReadNullOnceTheNodeIsRemoved) {
