@@ -135,7 +135,10 @@ describe('phone of 844 x 390 points at 3x', () => {
     try {
       const s = await screenState(page);
       assert.deepEqual(s.view, { width: 844, height: 390 });
-      assert.equal(s.contentScale, 2);
+      // The 2x pictures when the build has them; the 1x ones stand in until then.
+      const has2x = await page.evaluate(() => !!window.GelarionWeb.loader.files().sets['2x']);
+      assert.equal(s.contentScale, has2x ? 2 : 1);
+      assert.equal(await page.evaluate(() => window.GelarionWeb.loader.set()), has2x ? '2x' : '1x');
       const c = await assertFitted(page, { view: s.view, area: { width: 844, height: 390 }, ratio: 3 });
       assert.deepEqual([c.pixelWidth, c.pixelHeight], [2532, 1170]);
       await settledNode(page, 'title');
@@ -254,7 +257,10 @@ describe('tablet of 1366 x 1024 points at 2x', () => {
     try {
       const s = await screenState(page);
       assert.deepEqual(s.view, { width: 1366, height: 1024 });
-      assert.equal(s.contentScale, 2);
+      // The 2x pictures when the build has them; the 1x ones stand in until then.
+      const has2x = await page.evaluate(() => !!window.GelarionWeb.loader.files().sets['2x']);
+      assert.equal(s.contentScale, has2x ? 2 : 1);
+      assert.equal(await page.evaluate(() => window.GelarionWeb.loader.set()), has2x ? '2x' : '1x');
       const c = await assertFitted(page, { view: s.view, area: { width: 1366, height: 1024 }, ratio: 2 });
       assert.deepEqual([c.pixelWidth, c.pixelHeight], [2732, 2048]);
       await settledNode(page, 'title');
