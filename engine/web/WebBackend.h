@@ -20,7 +20,7 @@ class WebBackend : public Backend {
 
     Size windowSize() const override { return window_; }
     // 2 from 1.5 device pixels per CSS pixel on (a 3x screen draws the 2x pictures too), else 1.
-    int contentScale() const { return contentScale_; }
+    int contentScale() const override { return contentScale_; }
     // Titles the page.
     std::unique_ptr<View> createView(const std::string& title) override;
     SoundEngine& sound() override { return sound_; }

@@ -13,6 +13,7 @@ GelarionWeb.renderer = (function () {
   let attribs = {}, viewUniform = null;
   let view = [1, 1];
   const textures = new Map();
+  const pictures = new Map(); // id -> what it shows, for tests
   let nextTexture = 1;
   const labels = new Map(); // key -> { revision, font, pixels, texture, width, height, used }
   let frame = 0;
@@ -53,6 +54,7 @@ GelarionWeb.renderer = (function () {
     });
     canvas.addEventListener('webglcontextrestored', () => {
       textures.clear();
+      pictures.clear();
       labels.clear();
       ++generation;
       createObjects();
@@ -118,9 +120,11 @@ GelarionWeb.renderer = (function () {
     if (!gl) setUp();
   }
 
-  function createTexture(width, height, rgba) {
+  // A picture of `pointWidth` x `pointHeight` points, decoded at `width` x `height` pixels.
+  function createTexture(width, height, rgba, name, pointWidth, pointHeight) {
     const id = nextTexture++;
     textures.set(id, upload(width, height, rgba));
+    pictures.set(id, { name, width, height, pointWidth, pointHeight });
     return id;
   }
 
@@ -128,6 +132,7 @@ GelarionWeb.renderer = (function () {
     const t = textures.get(id);
     if (t) gl.deleteTexture(t);
     textures.delete(id);
+    pictures.delete(id);
   }
 
   function begin(width, height, vertices) {
@@ -218,7 +223,8 @@ GelarionWeb.renderer = (function () {
   // For tests: what is on screen right now.
   function stats() {
     return { textures: textures.size, labels: labels.size, width: canvas ? canvas.width : 0,
-             height: canvas ? canvas.height : 0, frames: frame };
+             height: canvas ? canvas.height : 0, frames: frame,
+             pictures: [...pictures.values()].map((p) => Object.assign({}, p)) };
   }
 
   return { start, createTexture, dropTexture, begin, triangles, text, end, stats,

@@ -63,19 +63,66 @@ async function assertPlayButton(page, view, tap) {
   await waitTrace(page, /^\S+ scene ChooseBunch$/, { from });
 }
 
-// Every HUD number lies inside its bar, as on the 1024 x 768 window.
-async function assertHudFits(page) {
-  // The clock's first tick fills its label; by then every number shows.
+const kHud = [['scoreLabel', 'scoreIcon'], ['coinLabel', 'coinIcon'], ['clockLabel', 'clockIcon'],
+              ['targetLabel', 'targetIcon']];
+
+// Each HUD number's height and left edge relative to its bar, once the clock's first tick has
+// filled its label.
+async function hudProportions(page) {
   await page.waitForFunction(() => window.gelarionDump().some((l) => /^node clockLabel \S+ "\d/.test(l)),
                              null, { timeout: 20000 });
   const boxes = await page.evaluate(() => window.gelarionBoxes());
-  for (const [label, bar] of [['scoreLabel', 'scoreIcon'], ['coinLabel', 'coinIcon'],
-                              ['clockLabel', 'clockIcon'], ['targetLabel', 'targetIcon']]) {
+  const out = {};
+  for (const [label, bar] of kHud) {
     const [lx0, ly0, lx1, ly1] = boxes[label];
     const [bx0, by0, bx1, by1] = boxes[bar];
     assert.ok(lx1 - lx0 > 0, `${label} is empty`);
-    assert.ok(lx0 >= bx0 && lx1 <= bx1 && ly0 >= by0 && ly1 <= by1,
-              `${label} [${boxes[label]}] spills out of ${bar} [${boxes[bar]}]`);
+    // Inside its bar across: no number spills out of the end of its bar.
+    assert.ok(lx0 >= bx0 && lx1 <= bx1, `${label} [${boxes[label]}] spills out of ${bar} [${boxes[bar]}]`);
+    out[label] = { height: (ly1 - ly0) / (by1 - by0), left: (lx0 - bx0) / (bx1 - bx0) };
+  }
+  return out;
+}
+
+// The 1024 x 768 day's HUD, which every other window's must match in proportion.
+let reference = null;
+async function referenceHud() {
+  if (!reference) {
+    reference = (async () => {
+      const { context, page } = await openGame(browser, server.url, { device: kDesktop, store: kDayStore });
+      try {
+        assert.equal((await screenState(page)).contentScale, 1);
+        await openDay(page, mouse(page));
+        await assertPictureDensity(page, 1);
+        const p = await hudProportions(page);
+        await screenshot(page, 'desktop-day.png');
+        return p;
+      } finally {
+        await context.close();
+      }
+    })();
+  }
+  return reference;
+}
+
+async function assertHudLikeReference(page) {
+  const want = await referenceHud();
+  const got = await hudProportions(page);
+  for (const [label] of kHud) {
+    assert.ok(Math.abs(got[label].height / want[label].height - 1) < 0.03,
+              `${label} is ${got[label].height} of its bar's height, ${want[label].height} at 1024 x 768`);
+    assert.ok(Math.abs(got[label].left - want[label].left) < 0.03,
+              `${label} starts at ${got[label].left} of its bar, ${want[label].left} at 1024 x 768`);
+  }
+}
+
+// Every picture the page has uploaded has `scale` pixels per point.
+async function assertPictureDensity(page, scale) {
+  const pictures = await page.evaluate(() => window.gelarionRenderer().pictures);
+  assert.ok(pictures.length > 0, 'no pictures uploaded');
+  for (const p of pictures) {
+    assert.deepEqual([p.width, p.height], [p.pointWidth * scale, p.pointHeight * scale],
+                     `${p.name}: ${p.width}x${p.height} pixels for ${p.pointWidth}x${p.pointHeight} points`);
   }
 }
 
@@ -135,10 +182,10 @@ describe('phone of 844 x 390 points at 3x', () => {
     try {
       const s = await screenState(page);
       assert.deepEqual(s.view, { width: 844, height: 390 });
-      // The 2x pictures when the build has them; the 1x ones stand in until then.
-      const has2x = await page.evaluate(() => !!window.GelarionWeb.loader.files().sets['2x']);
-      assert.equal(s.contentScale, has2x ? 2 : 1);
-      assert.equal(await page.evaluate(() => window.GelarionWeb.loader.set()), has2x ? '2x' : '1x');
+      // The 2x pictures, fetched and drawn: every picture on the page has twice its points.
+      assert.equal(s.contentScale, 2);
+      assert.equal(await page.evaluate(() => window.GelarionWeb.loader.set()), '2x');
+      await assertPictureDensity(page, 2);
       const c = await assertFitted(page, { view: s.view, area: { width: 844, height: 390 }, ratio: 3 });
       assert.deepEqual([c.pixelWidth, c.pixelHeight], [2532, 1170]);
       await settledNode(page, 'title');
@@ -150,11 +197,12 @@ describe('phone of 844 x 390 points at 3x', () => {
     }
   });
 
-  test('a serving day: the HUD numbers fit their bars', async () => {
+  test('a serving day: 2x pictures, the HUD numbers keep their size and place in their bars', async () => {
     const { context, page } = await openGame(browser, server.url, { device: kPhone3x, store: kDayStore });
     try {
       await openDay(page, finger(page));
-      await assertHudFits(page);
+      await assertPictureDensity(page, 2);
+      await assertHudLikeReference(page);
       await screenshot(page, 'phone3x-day.png');
     } finally {
       await context.close();
@@ -257,10 +305,10 @@ describe('tablet of 1366 x 1024 points at 2x', () => {
     try {
       const s = await screenState(page);
       assert.deepEqual(s.view, { width: 1366, height: 1024 });
-      // The 2x pictures when the build has them; the 1x ones stand in until then.
-      const has2x = await page.evaluate(() => !!window.GelarionWeb.loader.files().sets['2x']);
-      assert.equal(s.contentScale, has2x ? 2 : 1);
-      assert.equal(await page.evaluate(() => window.GelarionWeb.loader.set()), has2x ? '2x' : '1x');
+      // The 2x pictures, fetched and drawn: every picture on the page has twice its points.
+      assert.equal(s.contentScale, 2);
+      assert.equal(await page.evaluate(() => window.GelarionWeb.loader.set()), '2x');
+      await assertPictureDensity(page, 2);
       const c = await assertFitted(page, { view: s.view, area: { width: 1366, height: 1024 }, ratio: 2 });
       assert.deepEqual([c.pixelWidth, c.pixelHeight], [2732, 2048]);
       await settledNode(page, 'title');
@@ -271,11 +319,12 @@ describe('tablet of 1366 x 1024 points at 2x', () => {
     }
   });
 
-  test('a serving day: the HUD numbers fit their bars', async () => {
+  test('a serving day: 2x pictures, the HUD numbers keep their size and place in their bars', async () => {
     const { context, page } = await openGame(browser, server.url, { device: kTablet, store: kDayStore });
     try {
       await openDay(page, finger(page));
-      await assertHudFits(page);
+      await assertPictureDensity(page, 2);
+      await assertHudLikeReference(page);
       await screenshot(page, 'tablet-day.png');
     } finally {
       await context.close();
@@ -284,16 +333,8 @@ describe('tablet of 1366 x 1024 points at 2x', () => {
 });
 
 describe('desktop browser window', () => {
-  test('the 1024 x 768 day: the HUD numbers fit their bars', async () => {
-    const { context, page } = await openGame(browser, server.url, { device: kDesktop, store: kDayStore });
-    try {
-      assert.equal((await screenState(page)).contentScale, 1);
-      await openDay(page, mouse(page));
-      await assertHudFits(page);
-      await screenshot(page, 'desktop-day.png');
-    } finally {
-      await context.close();
-    }
+  test('the 1024 x 768 day: 1x pictures, the HUD numbers inside their bars', async () => {
+    await referenceHud();
   });
 
   test('resized, even taller than wide, the view is letterboxed and the game plays on', async () => {
