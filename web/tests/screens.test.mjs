@@ -79,7 +79,8 @@ async function hudProportions(page) {
     assert.ok(lx1 - lx0 > 0, `${label} is empty`);
     // Inside its bar across: no number spills out of the end of its bar.
     assert.ok(lx0 >= bx0 && lx1 <= bx1, `${label} [${boxes[label]}] spills out of ${bar} [${boxes[bar]}]`);
-    out[label] = { height: (ly1 - ly0) / (by1 - by0), left: (lx0 - bx0) / (bx1 - bx0) };
+    out[label] = { height: (ly1 - ly0) / (by1 - by0), left: (lx0 - bx0) / (bx1 - bx0),
+                   barWidth: bx1 - bx0, barHeight: by1 - by0 };
   }
   return out;
 }
@@ -108,11 +109,13 @@ async function referenceHud() {
 async function assertHudLikeReference(page) {
   const want = await referenceHud();
   const got = await hudProportions(page);
+  // Text boxes are measured in whole points, so a small window may differ by one point.
   for (const [label] of kHud) {
-    assert.ok(Math.abs(got[label].height / want[label].height - 1) < 0.03,
-              `${label} is ${got[label].height} of its bar's height, ${want[label].height} at 1024 x 768`);
-    assert.ok(Math.abs(got[label].left - want[label].left) < 0.03,
-              `${label} starts at ${got[label].left} of its bar, ${want[label].left} at 1024 x 768`);
+    const g = got[label], w = want[label];
+    assert.ok(Math.abs(g.height - w.height) * g.barHeight <= 1 + 0.02 * g.barHeight,
+              `${label} is ${g.height} of its bar's height, ${w.height} at 1024 x 768`);
+    assert.ok(Math.abs(g.left - w.left) * g.barWidth <= 1 + 0.02 * g.barWidth,
+              `${label} starts at ${g.left} of its bar, ${w.left} at 1024 x 768`);
   }
 }
 
