@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/base/Geometry.h"
 #include "engine/core/Application.h"
-#include "engine/core/Geometry.h"
 #include "engine/sdl/RendererKind.h"
 #include "engine/services/SettingsStore.h"
 

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "engine/core/Ticks.h"
+#include "engine/base/Ticks.h"
 
 namespace engine::web {
 

@@ -4,7 +4,7 @@
 
 #include <emscripten.h>
 
-#include "engine/core/Trace.h"
+#include "engine/base/Trace.h"
 
 // clang-format off
 EM_JS(void, gelarion_js_start_renderer, (), { GelarionWeb.renderer.start(); });

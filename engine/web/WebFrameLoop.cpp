@@ -10,9 +10,9 @@
 #include <exception>
 #include <string>
 
+#include "engine/base/Trace.h"
 #include "engine/core/Backend.h"
-#include "engine/core/Trace.h"
-#include "engine/headless/SceneDump.h"
+#include "engine/core/SceneDump.h"
 #include "engine/services/Log.h"
 #include "engine/web/FrameClock.h"
 #include "engine/web/WebBackend.h"
