@@ -19,7 +19,8 @@ class WebBackend : public Backend {
     WebBackend();
 
     Size windowSize() const override { return window_; }
-    // 2 from 1.5 device pixels per CSS pixel on (a 3x screen draws the 2x pictures too), else 1.
+    // The picture set the page fetched (js/loader.js chooses it, once: 2 from 1.5 device pixels
+    // per CSS pixel on, a 3x screen included, else 1).
     int contentScale() const override { return contentScale_; }
     // Titles the page.
     std::unique_ptr<View> createView(const std::string& title) override;
