@@ -185,7 +185,10 @@ std::uint64_t frameLength(const unsigned char* h) {
     if (layer != 1 || kbps == 0) return 0;
     int rate = kRates[(h[2] >> 2) & 3] >> (version == 3 ? 0 : version == 2 ? 1 : 2);
     int padding = (h[2] >> 1) & 1;
-    return static_cast<std::uint64_t>((version == 3 ? 144 : 72) * kbps * 1000 / rate + padding);
+    const std::uint64_t samplesPer8 = version == 3 ? 144 : 72;
+    return samplesPer8 * static_cast<std::uint64_t>(kbps) * 1000 /
+               static_cast<std::uint64_t>(rate) +
+           static_cast<std::uint64_t>(padding);
 }
 
 // An MP3 starts with frames, after an ID3 tag if there is one: the first frame's header reads,

@@ -15,6 +15,7 @@ pid_t spawnDetached(const std::vector<std::string>& argv, std::string* error) {
         return -1;
     }
     std::vector<char*> args;
+    args.reserve(argv.size() + 1);
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     pid_t pid = 0;

@@ -50,7 +50,7 @@ ServingScene* servingScene(harness::GameHarness& s) {
 }
 }  // namespace
 
-BusyServing::BusyServing(harness::GameSetup setup)
+BusyServing::BusyServing(const harness::GameSetup& setup)
     : session_(setup),
       player_(table_, ledger_, player::kConeStrategy),
       scale_{setup.window.width / 1024, setup.window.height / 768} {}

@@ -19,7 +19,7 @@ class BusyServing {
 
     // The game as `setup` starts it (window in points, density); the drag keeps to the same
     // design points.
-    explicit BusyServing(harness::GameSetup setup = {});
+    explicit BusyServing(const harness::GameSetup& setup = {});
     // Plays up to the busy moment. False with error() set when the game did not get there.
     bool setUp();
     const std::string& error() const { return error_; }

@@ -17,6 +17,7 @@ ChildResult runSelf(const std::vector<std::string>& args) {
     std::vector<std::string> argv{"gelarion_bench"};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> raw;
+    raw.reserve(argv.size() + 1);
     for (std::string& a : argv) raw.push_back(a.data());
     raw.push_back(nullptr);
 

@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
             for (const auto& entry : std::filesystem::directory_iterator(argv[i]))
                 if (entry.is_regular_file()) files.push_back(entry.path());
         } else {
-            files.push_back(argv[i]);
+            files.emplace_back(argv[i]);
         }
         std::sort(files.begin(), files.end());
         for (const auto& file : files) {

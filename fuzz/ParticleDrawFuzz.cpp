@@ -50,13 +50,13 @@ constexpr auto kFrameLimit = std::chrono::seconds(10);
 
 // A soft round dot, written once into a folder of its own that serves as the asset root.
 void writeTexture(const std::filesystem::path& dir) {
-    std::vector<unsigned char> rgba(kTextureSide * kTextureSide * 4);
+    std::vector<unsigned char> rgba(static_cast<std::size_t>(kTextureSide) * kTextureSide * 4);
     const float centre = (kTextureSide - 1) / 2.0f;
     for (int y = 0; y < kTextureSide; ++y)
         for (int x = 0; x < kTextureSide; ++x) {
             float dx = (x - centre) / centre, dy = (y - centre) / centre;
             float fall = 1.0f - (dx * dx + dy * dy);
-            unsigned char* p = &rgba[(y * kTextureSide + x) * 4];
+            unsigned char* p = &rgba[static_cast<std::size_t>(y * kTextureSide + x) * 4];
             p[0] = p[1] = p[2] = 255;
             p[3] = static_cast<unsigned char>(fall > 0 ? 255 * fall : 0);
         }
@@ -71,9 +71,12 @@ void writeTexture(const std::filesystem::path& dir) {
 // A library that checks its allocations (SDL does) turns a runaway request into a quiet failure
 // under the address-space limit; any single request past the limit is the fault itself, so it
 // stops the run here. (The fuzzer's -malloc_limit_mb does the same in the sanitizer build.)
+// glibc's own entry points, reserved names by nature.
+// NOLINTBEGIN(bugprone-reserved-identifier)
 extern "C" void* __libc_malloc(std::size_t size);
 extern "C" void* __libc_calloc(std::size_t count, std::size_t size);
 extern "C" void* __libc_realloc(void* old, std::size_t size);
+// NOLINTEND(bugprone-reserved-identifier)
 
 namespace {
 void checkRequest(std::size_t bytes) {

@@ -9,6 +9,8 @@ for preset in default asan; do
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset" -j "$jobs"
     ctest --preset "$preset" -j "$jobs" --timeout 900 -LE long
+    # The default build made the compile database clang-tidy reads.
+    if [ "$preset" = default ]; then TIDY_JOBS=$jobs scripts/tidy.sh; fi
 done
 # The browser version: its build, its unit tests and the browser tests in chromium.
 scripts/web.sh test

@@ -102,7 +102,8 @@ int sheet(const gen::Manifest& m, const std::string& pack, const std::string& ou
     int missing = 0;
     for (size_t i = 0; i < pics.size(); ++i) {
         const auto& r = *pics[i];
-        const double x = 10 + (i % kColumns) * cellW, top = H - 70 - (i / kColumns) * kCellH;
+        const size_t row = i / kColumns;
+        const double x = 10 + (i % kColumns) * cellW, top = H - 70 - row * kCellH;
         const double ty = top - kThumbH;
         // One size on screen for every set: the densest set at whole zoom steps (at most 2),
         // the others enlarged by as much more as they have fewer pixels.

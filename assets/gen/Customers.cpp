@@ -142,7 +142,8 @@ void titleGuest(cairo_t* cr) {
     cairo_close_path(cr);
     fillOutlined(cr, dress, kLine);
     for (int i = 0; i < 7; ++i) {
-        circle(cr, -30 + (i % 4) * 20 + (i / 4) * 10, -58 - (i / 4) * 26, 3.5);
+        const int row = i / 4;  // four dots a row
+        circle(cr, -30 + (i % 4) * 20 + row * 10, -58 - row * 26, 3.5);
         fill(cr, withAlpha(pal::kWhite, 0.85));
     }
     ellipse(cr, 0, -30, 26, 9);

@@ -143,7 +143,8 @@ void candyJar(cairo_t* cr, double x, double y, Rgba candy, int seed) {
     fill(cr, withAlpha(pal::kWhite, 0.5));
     for (int i = 0; i < 11; ++i) {
         double cx = x - 16 + ((i * 7 + seed * 5) % 32);
-        double cy = y + 10 + (i / 4) * 12 + ((i + seed) % 3);
+        const int row = i / 4;  // four candies a row
+        double cy = y + 10 + row * 12 + ((i + seed) % 3);
         circle(cr, cx, cy, 6);
         fillOutlined(cr, i % 3 == 0 ? lighter(candy, 0.4) : candy, 1.2);
     }

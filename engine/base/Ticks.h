@@ -25,7 +25,8 @@ struct Ticks {
         us -= o.us;
         return *this;
     }
-    constexpr auto operator<=>(const Ticks&) const = default;
+    // clang-tidy 14 reads the defaulted comparison's 0 as a null pointer
+    constexpr auto operator<=>(const Ticks&) const = default;  // NOLINT(modernize-use-nullptr)
 };
 
 constexpr std::int64_t kTicksPerSecond = 1'000'000;

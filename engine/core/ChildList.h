@@ -58,6 +58,13 @@ class ChildList {
     // Topmost first, as hit tests look.
     reverse_iterator rbegin() const { return {entries().rbegin(), entries().rend()}; }
     reverse_iterator rend() const { return {entries().rend(), entries().rend()}; }
+    // The same walk for a range-for: `for (Node* n : kids.topmostFirst())`.
+    struct TopmostFirst {
+        const ChildList& list;
+        reverse_iterator begin() const { return list.rbegin(); }
+        reverse_iterator end() const { return list.rend(); }
+    };
+    TopmostFirst topmostFirst() const { return {*this}; }
 
     bool empty() const { return begin() == end(); }
     std::size_t size() const { return static_cast<std::size_t>(std::distance(begin(), end())); }

@@ -18,8 +18,8 @@ Node* rootOf(Node* n) {
 ImageButton* menuButtonAt(Node& n, Vec2 world, Menu** menuOut) {
     if (!n.isVisible()) return nullptr;
     const ChildList kids = n.children();
-    for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-        if (ImageButton* b = menuButtonAt(**it, world, menuOut)) return b;
+    for (Node* kid : kids.topmostFirst())
+        if (ImageButton* b = menuButtonAt(*kid, world, menuOut)) return b;
     if (auto* m = dynamic_cast<Menu*>(&n); m && m->isEnabled()) {
         if (ImageButton* b = m->buttonAt(world)) {
             *menuOut = m;
@@ -110,7 +110,7 @@ void Director::queueTouch(TouchPhase phase, Vec2 viewPoint, int id) {
 }
 
 void Director::addTouchListener(Node* owner, std::shared_ptr<TouchListener> listener) {
-    listeners_.push_back({owner->life(), listener});
+    listeners_.push_back({owner->life(), std::move(listener)});
 }
 
 void Director::deliverInput() {

@@ -33,8 +33,8 @@ std::unique_ptr<Menu> Menu::create() {
 ImageButton* Menu::buttonAt(Vec2 world) const {
     Vec2 local = convertToNodeSpace(world);
     const ChildList items = children();
-    for (auto it = items.rbegin(); it != items.rend(); ++it) {
-        auto* b = dynamic_cast<ImageButton*>(*it);
+    for (Node* item : items.topmostFirst()) {
+        auto* b = dynamic_cast<ImageButton*>(item);
         if (b && b->isVisible() && b->isEnabled() && b->boundingBox().containsPoint(local))
             return b;
     }

@@ -80,7 +80,9 @@ std::vector<std::string> Overlay::wrap(const std::string& text, float size, floa
             std::string word = paragraph.substr(p, q - p);
             p = q + 1;
             if (word.empty()) continue;
-            std::string candidate = current.empty() ? word : current + " " + word;
+            std::string candidate = current;
+            if (!candidate.empty()) candidate += ' ';
+            candidate += word;
             // A word wider than the line stands alone on it.
             if (current.empty() || line(candidate, size, {}).size.width <= width) {
                 current = std::move(candidate);

@@ -41,6 +41,7 @@ constexpr double kChangeSceneSeconds = 1;
 
 std::vector<std::unique_ptr<Action>> movesThrough(const std::vector<Vec2>& screenPoints) {
     std::vector<std::unique_ptr<Action>> steps;
+    steps.reserve(screenPoints.size() + 1);  // room for a closing step
     for (Vec2 p : screenPoints) steps.push_back(moveTo(kStepSeconds, p));
     return steps;
 }
@@ -71,6 +72,7 @@ void Help::AddInitial() {
 
     Sprite* a = addSprite("Arrow_1_2-ipad.png", uniform(kArrowStart), scaleMin, 0, "arrow");
     std::vector<Vec2> bobs;
+    bobs.reserve(kArrowBobs);
     for (int i = 0; i < kArrowBobs; ++i)
         bobs.push_back(uniform(i % 2 == 0 ? kArrowUp : kArrowStart));
     auto steps = movesThrough(bobs);
@@ -97,6 +99,7 @@ void Help::DisplayCream() {
     arrow->setVisible(true);
     arrow->setPosition(uniform(kSweepStart));
     std::vector<Vec2> sweep;
+    sweep.reserve(kSweeps);
     for (int i = 0; i < kSweeps; ++i)
         sweep.push_back(uniform(i % 2 == 0 ? kSweepLeft : kSweepRight));
     arrow->runAction(sequence(movesThrough(sweep)));
@@ -126,7 +129,7 @@ void Help::GiveCone() {
     Vec2 from = slot(1).customerBody ? slot(1).customerBody->position() : Vec2{};
     Sprite* coin = addSprite("Coin_1_1-ipad.png", from, scaleMin, 0, "servedCoin");
     coin->setVisible(false);
-    servedCoins.push_back(coin);
+    servedCoins.emplace_back(coin);
     coin->runAction(sequence(delay(kCarrySeconds), show(), moveTo(1.5, uniform(kCoinSpot)),
                              delay(1.0), moveTo(1.5, coinIcon->position()),
                              callFunc([this] { CoinSound(); }), removeSelf()));

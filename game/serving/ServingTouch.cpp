@@ -173,7 +173,7 @@ void ServingScene::issueServe(int k) {
     scheduleOnce("enableInteraction", seconds(kServeLockSeconds), [this] { enableInteraction(); });
     Vec2 from = slot(k).customerBody ? slot(k).customerBody->position() : Vec2{};
     Sprite* coin = addSprite("Coin_1_1-ipad.png", from, scaleMin, 0, "servedCoin");
-    servedCoins.push_back(coin);
+    servedCoins.emplace_back(coin);
     coin->runAction(moveTo(kCoinSlideSeconds, uniform(layout.slots[k - 1].coinSpot)));
     scheduleOnce("setRePosition", seconds(kServeLockSeconds), [this] { setRePosition(); });
 }

@@ -254,7 +254,8 @@ ScanReport checkNames(const std::vector<FoundName>& found, const gen::Manifest& 
         for (const auto& name : e.names) {
             ++r.checked;
             if (!manifest.find(name)) {
-                std::string msg = where + "\"" + name + "\"";
+                std::string msg = where;
+                msg.append("\"").append(name).append("\"");
                 if (name != f.literal) msg += " (from \"" + f.literal + "\")";
                 r.missing.push_back(msg + " is not in assets/manifest.tsv");
             }

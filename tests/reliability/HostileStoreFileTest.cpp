@@ -36,7 +36,7 @@ const std::string kHeader = "gelarion-settings 1\n";
 constexpr std::size_t kHugeLineBytes = std::size_t{100} << 20;
 constexpr std::uintmax_t kSparseBytes = std::uintmax_t{4} << 30;
 // Reading a huge file whole would raise the peak by its size; the bounded read stays far below.
-constexpr long kMaxExtraPeakKib = 16 * 1024;
+constexpr long kMaxExtraPeakKib = 16L * 1024;
 
 // Writes `count` copies of `fill` between head and tail, a chunk at a time, so making a 100 MB
 // file does not itself raise the test's memory peak.
@@ -101,7 +101,7 @@ void PrintTo(const HostileCase& hostile, std::ostream* out) {
     *out << hostile.name;
 }
 
-auto bytes(std::string content) {
+auto bytes(const std::string& content) {
     return [content](const std::string& path) { writeBytes(path, content); };
 }
 

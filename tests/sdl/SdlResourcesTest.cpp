@@ -42,7 +42,7 @@ TEST_F(SdlResourcesTest, PictureIsUploadedOncePerRendererAndLivesWithItsTexture)
 // JPEG pictures go through libjpeg-turbo, the rest through stb_image; both land as the same
 // RGBA texture, and a damaged file of either kind is an empty slot, said once, never a crash.
 TEST_F(SdlResourcesTest, PicturesOfEachKindDecodeAndDamagedOnesAreSkipped) {
-    std::vector<unsigned char> rgb(64 * 32 * 3);
+    std::vector<unsigned char> rgb(std::size_t{64} * 32 * 3);
     for (std::size_t i = 0; i < rgb.size(); i += 3) rgb[i] = 250, rgb[i + 1] = 40, rgb[i + 2] = 30;
     ASSERT_TRUE(stbi_write_jpg((assets_.path() / "red.jpg").c_str(), 64, 32, 3, rgb.data(), 95));
     const auto jpg = std::filesystem::file_size(assets_.path() / "red.jpg");

@@ -20,7 +20,7 @@ class SdlSoftwarePathTest : public sdltest::RenderTest {
         sdltest::writeSolidPicture(assets_.path(), "black_2x2.png", 2, 2, {0, 0, 0, 255});
         sdltest::writeSolidPicture(assets_.path(), "halfred_10x10.png", 10, 10, {255, 0, 0, 128});
         // Four quadrants: red, green, blue, white; opaque but not one colour.
-        std::vector<unsigned char> px(20 * 20 * 4);
+        std::vector<unsigned char> px(std::size_t{20} * 20 * 4);
         for (int y = 0; y < 20; ++y)
             for (int x = 0; x < 20; ++x) {
                 unsigned char* p = &px[static_cast<std::size_t>(y * 20 + x) * 4];

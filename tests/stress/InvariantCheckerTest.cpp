@@ -125,7 +125,7 @@ class ServingRules : public ::testing::Test {
         game->boot();
         entry();
         // Until slots 1 and 2 have ordered.
-        game->waitFrames(60 * 15);
+        game->waitFrames(std::int64_t{60} * 15);
         ASSERT_EQ(check(), "");
         ASSERT_TRUE(ServingTestAccess::slot(scene(), 1).orderActive);
     }

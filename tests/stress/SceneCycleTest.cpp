@@ -16,9 +16,9 @@
 namespace stress {
 namespace {
 
-constexpr long long kMostGrowthBytes = 2 * 1024 * 1024;
+constexpr long long kMostGrowthBytes = 2LL * 1024 * 1024;
 // Torn down, a game leaves the heap within this of where a first game left it.
-constexpr long long kMostLeftBehindBytes = 64 * 1024;
+constexpr long long kMostLeftBehindBytes = 64LL * 1024;
 constexpr int kWarmUpCycles = 10;
 #if defined(GELARION_SANITIZED_BUILD)
 constexpr int kShortCycles = 30;

@@ -1,6 +1,7 @@
 #include "SceneRoutes.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -76,7 +77,7 @@ void set(GameSetup& s, const char* key, SettingValue v) {
 }
 
 void seconds(ScriptedGame& game, double s) {
-    game.waitFrames(static_cast<std::int64_t>(s * kFramesPerSecond + 0.5));
+    game.waitFrames(std::llround(s * kFramesPerSecond));
 }
 
 // Play, then the machine choice until its cards stand still.

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -139,8 +140,9 @@ void RunnerClient::up(Point at) {
 
 std::optional<double> RunnerClient::lastTraced(const std::string& kind,
                                                const std::string& text) const {
-    for (auto it = trace_.rbegin(); it != trace_.rend(); ++it)
-        if (it->kind == kind && it->text == text) return it->time;
+    auto last = std::find_if(trace_.rbegin(), trace_.rend(),
+                             [&](const TraceLine& t) { return t.kind == kind && t.text == text; });
+    if (last != trace_.rend()) return last->time;
     return std::nullopt;
 }
 

@@ -44,6 +44,7 @@ TEST_F(ActionTest, SequenceHandsTheTimeAFinishedStepLeftToTheNext) {
     for (std::size_t c = 0; c < std::size(cases); ++c) {
         auto* n = layer->addChild(std::make_unique<Node>());
         std::vector<std::unique_ptr<Action>> steps;
+        steps.reserve(static_cast<std::size_t>(cases[c].count) + 1);
         for (int i = 0; i < cases[c].count; ++i)
             steps.push_back(moveTo(cases[c].step, {static_cast<float>(i + 1), 0}));
         steps.push_back(callFunc([&, c] { endedAt[c] = eng().frame(); }));

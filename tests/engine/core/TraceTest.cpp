@@ -28,6 +28,7 @@ TEST(TraceSink, LinesFromSeveralThreadsArriveWhole) {
     engine::TraceSink previous = engine::setTraceSink(
         [&](std::string_view /*kind*/, std::string_view text) { lines.emplace_back(text); });
     std::vector<std::thread> threads;
+    threads.reserve(4);
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([t] {
             for (int i = 0; i < 2000; ++i) engine::trace("log", "thread " + std::to_string(t));

@@ -55,7 +55,8 @@ std::vector<std::string> listing(const fs::path& dir) {
     list(dir, dir, entries);
     std::sort(entries.begin(), entries.end());
     std::vector<std::string> out;
-    for (const auto& [name, what] : entries) out.push_back(name + ": " + what);
+    out.reserve(entries.size());
+    for (const auto& [name, what] : entries) out.push_back(name + ": " += what);
     return out;
 }
 
@@ -80,7 +81,7 @@ void PrintTo(const RefusedCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-auto bytes(std::string content) {
+auto bytes(const std::string& content) {
     return [content](const std::string& path) { writeBytes(path, content); };
 }
 

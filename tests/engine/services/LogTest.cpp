@@ -49,7 +49,7 @@ TEST(DebugLogNested, LineLoggedFromTheTraceSinkLeavesTheOuterLineWhole) {
     std::vector<std::string> seen;
     TraceSink previous = setTraceSink([&seen](std::string_view, std::string_view text) {
         if (text == "outer line") debuglog::write("main", "inner %d", 2);
-        seen.push_back(std::string(text));  // read after the nested line was written
+        seen.emplace_back(text);  // read after the nested line was written
     });
     debuglog::write("main", "outer %s", "line");
     setTraceSink(previous);

@@ -167,6 +167,7 @@ TEST_F(NativeVm, CallsFromManyThreadsAllArrive) {
     addCounted(kActivity, "BannerHide", calls);
     constexpr int kThreads = 4, kCallsEach = 50;
     std::vector<std::thread> threads;
+    threads.reserve(kThreads);
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&] {
             Env* env = nullptr;

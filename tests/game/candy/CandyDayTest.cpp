@@ -61,7 +61,7 @@ TEST_F(CandyDayTest, ShortIntroAndTheCandyMachine) {
     EXPECT_EQ(node("introVeil")->opacity(), 100);
     // The sign starts at 25 and fades to 255 in 1 s from the first frame, with no wait.
     until(0.5);
-    EXPECT_NEAR(node("introSign")->opacity(), 25 + 230 / 2, 5);
+    EXPECT_NEAR(node("introSign")->opacity(), 25 + 230 / 2.0, 5);
     EXPECT_EQ(node("introVeil")->opacity(), 100);
     EXPECT_EQ(nodeAs<Sprite>("machine")->file(), "Menice_1_2-ipad.png");
     EXPECT_EQ(node("machine")->position(), (Vec2{520, 405}));

@@ -37,9 +37,9 @@ TEST_F(ChooseBunchTest, CardsSlideInAndTheMiddleOneBounces) {
 
     // Half way in: each card is midway between its start off screen and its place.
     untilOpenedPlus(0.35);
-    expectAt(node("card1"), {(-320 + 180) / 2 * sx, 340 * sy});
-    expectAt(node("card2"), {515 * sx, (-660 + 340) / 2 * sy});
-    expectAt(node("card3"), {(1350 + 850) / 2 * sx, 340 * sy});
+    expectAt(node("card1"), {(-320 + 180) / 2.0F * sx, 340 * sy});
+    expectAt(node("card2"), {515 * sx, (-660 + 340) / 2.0F * sy});
+    expectAt(node("card3"), {(1350 + 850) / 2.0F * sx, 340 * sy});
 
     struct Step {
         double at;

@@ -28,7 +28,8 @@ class MenuTest : public gametest::GameTest {
     // Runs fn whenever the game reports the trace line "KIND TEXT", from inside the code that
     // reports it: a look at the scene in the middle of a handler, before its change applies.
     // After boot().
-    void whenTraced(std::string kind, std::string text, std::function<void()> fn) {
+    void whenTraced(const std::string& kind, const std::string& text,
+                    const std::function<void()>& fn) {
         watching_ = true;
         gameSink_ =
             engine::setTraceSink([this, kind, text, fn](std::string_view k, std::string_view t) {
