@@ -106,6 +106,7 @@ SdlBackend::SdlBackend(const DesktopOptions& opts)
     // The software renderer says vsync but never waits for the display.
     p.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) && !(info.flags & SDL_RENDERER_SOFTWARE);
     p.renderer = std::make_unique<SdlRenderer>(r);
+    if (info.flags & SDL_RENDERER_SOFTWARE) p.renderer->setTargetWindow(p.window);
     p.updatePixelScale(window_);
     debuglog::write("render", "%s renderer (%s), %s, %.2f pixels per point", info.name,
                     made.why.c_str(), p.vsync ? "vsync" : "no vsync",
