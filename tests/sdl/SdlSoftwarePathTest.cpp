@@ -85,7 +85,7 @@ TEST_F(SdlSoftwarePathTest, OneColourPicturesFadeAndCoverLikeAnyPicture) {
 // A translucent one-colour rectangle is blended straight into the target's pixels; SDL's own
 // fill of the same list (a target the renderer does not know the surface of) is the yardstick.
 TEST_F(SdlSoftwarePathTest, TranslucentFillsBlendedIntoTheSurfaceMatchSdlsOwnFill) {
-    sprite("quads_20x20.png", {100, 75}, 10);            // four colours under the veils
+    sprite("quads_20x20.png", {100, 75}, 10);                // four colours under the veils
     Sprite* veil = sprite("black_2x2.png", {100, 75}, 100);  // the whole view
     Sprite* teal = sprite("teal_2x2.png", {37.3f, 81.6f}, 17.35f);
     Sprite* edge = sprite("teal_2x2.png", {195.5f, 4.2f}, 12);  // runs off two edges
@@ -116,8 +116,8 @@ TEST_F(SdlSoftwarePathTest, TranslucentFillsBlendedIntoTheSurfaceMatchSdlsOwnFil
                 for (int x = 0; x < w; ++x) differ += !near(a.at(x, y), b.at(x, y), 1);
             EXPECT_EQ(differ, 0) << "scale " << scale << ", opacity " << int{opacity};
             if (opacity == 128) {
-                // Half black over the red quadrant; the edge square, over half-veiled white, reaches the
-                // corner.
+                // Half black over the red quadrant; the edge square, over half-veiled white,
+                // reaches the corner.
                 EXPECT_TRUE(near(a.at(5 * scale, 140 * scale), {127, 0, 0, 255}, 1));
                 EXPECT_TRUE(near(a.at(w - 1, 0), {63, 127, 143, 255}, 2));
             }
