@@ -64,6 +64,7 @@ class SdlRenderer {
     // Blends one colour over `rect` (target units) straight into the target surface, as SDL's
     // software fill does; false when this target cannot take it and SDL should draw it.
     bool blendFill(const SDL_FRect& rect, SDL_Color c);
+    bool tooLargeToCopy(const SDL_FRect& dst) const;
     // In software: the picture's part `src` scaled once to `w` x `h` pixels, once it has been
     // drawn at that size in two frames running (a size still animating never gets one).
     SDL_Texture* scaledCopy(SDL_Texture* texture, const SDL_Rect& src, int w, int h);
