@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <random>
 #include <string>
 
 #include "app/HostActivity.h"
@@ -29,7 +30,7 @@ void openLink(int which) {
     char* argv[] = {const_cast<char*>("xdg-open"), const_cast<char*>(url), nullptr};
     pid_t pid = 0;
     if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
-        engine::debuglog::write("host", "more games %d: could not start xdg-open", which);
+        engine::debuglog::note("host", "more games %d: could not start xdg-open", which);
         return;
     }
     // xdg-open hands the address over and exits at once.
@@ -53,6 +54,9 @@ int runDesktopGame(const RunnerOptions& o) {
     d.frames = o.frames;
     d.screenshotPath = o.screenshot;
     d.uiFont = engine::assets::path(kGameFont);
+    // Each session its own customers, unless a seed is asked for; the replay keeps it.
+    d.seed = o.seedGiven ? o.seed : std::random_device{}();
+    d.start = o.clockGiven ? o.clock : engine::LocalClock().now();
     d.onReady = [](engine::sdl::SdlBackend& b) {
         HostActivityHooks hooks;
         hooks.banner = [&b](bool shown) { b.showBanner(shown); };

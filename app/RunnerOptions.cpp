@@ -95,6 +95,7 @@ std::optional<RunnerOptions> parseOptions(const std::vector<std::string>& args,
                 error = "--seed wants a number from 0 to 4294967295, got '" + v + "'";
                 return std::nullopt;
             }
+            o.seedGiven = true;
         } else if (a == "--clock") {
             if (!value(v)) return std::nullopt;
             if (!parseClock(v, o.clock)) {

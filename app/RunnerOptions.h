@@ -15,6 +15,7 @@ struct RunnerOptions {
     bool headless = false;
     engine::Size window{1024, 768};
     std::uint32_t seed = 1;
+    bool seedGiven = false;
     engine::TimeOfDay clock{12, 0, 0};
     bool clockGiven = false;
     std::optional<std::string> storePath;  // none: a fresh store thrown away (headless)

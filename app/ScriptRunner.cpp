@@ -55,7 +55,12 @@ class Session {
     }
 
     void boot() {
-        registerHostActivity();
+        // No promotion links here, as on a desktop or page without them configured.
+        HostActivityHooks hooks;
+        hooks.moreGame = [](int which) {
+            debuglog::write("host", "more games %d: no link configured", which);
+        };
+        registerHostActivity(std::move(hooks));
         app_.emplace();
         host_.launch(*app_);
     }

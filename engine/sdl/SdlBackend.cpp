@@ -37,7 +37,7 @@ std::string pickFont(const std::string& wanted) {
     if (!wanted.empty()) return wanted;
     for (const char* f : fallbacks)
         if (std::filesystem::is_regular_file(f, ec)) return f;
-    debuglog::write("render", "no font for dialogs; they show without text");
+    debuglog::note("render", "no font for dialogs; they show without text");
     return {};
 }
 
@@ -73,7 +73,7 @@ struct SdlBackend::Parts {
 };
 
 SdlBackend::SdlBackend(const DesktopOptions& opts)
-    : window_(opts.window), parts_(std::make_unique<Parts>()) {
+    : window_(opts.window), start_(opts.start), parts_(std::make_unique<Parts>()) {
     const int w = static_cast<int>(std::lround(window_.width));
     const int h = static_cast<int>(std::lround(window_.height));
     if (w <= 0 || h <= 0) throw std::runtime_error("empty window size");
@@ -89,7 +89,7 @@ SdlBackend::SdlBackend(const DesktopOptions& opts)
     SDL_Renderer* r =
         SDL_CreateRenderer(p.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!r) {
-        debuglog::write("render", "no accelerated renderer (%s); drawing in software",
+        debuglog::note("render", "no accelerated renderer (%s); drawing in software",
                         SDL_GetError());
         r = SDL_CreateRenderer(p.window, -1, SDL_RENDERER_SOFTWARE);
     }
@@ -102,7 +102,7 @@ SdlBackend::SdlBackend(const DesktopOptions& opts)
     p.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) && !(info.flags & SDL_RENDERER_SOFTWARE);
     p.renderer = std::make_unique<SdlRenderer>(r);
     p.updatePixelScale(window_);
-    debuglog::write("render", "%s renderer, %s, %.2f pixels per point", info.name,
+    debuglog::note("render", "%s renderer, %s, %.2f pixels per point", info.name,
                     p.vsync ? "vsync" : "no vsync", static_cast<double>(p.renderer->pixelScale()));
     p.overlay = std::make_unique<Overlay>(
         p.messages, pickFont(opts.uiFont),
@@ -224,7 +224,8 @@ bool SdlBackend::pollEvents(Host& host) {
             continue;
         }
         if (auto pointer = p.pointer.translate(e, window_))
-            p.router.route(*pointer, window_, *p.overlay, host.engine().director());
+            if (auto game = p.router.route(*pointer, window_, *p.overlay))
+                host.touch(game->phase, game->view);
     }
     return true;
 }

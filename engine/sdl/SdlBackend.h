@@ -24,7 +24,8 @@ class SdlBackend : public Backend {
     std::unique_ptr<View> createView(const std::string& title) override;
     SoundEngine& sound() override;
     MessageBoxService& messageBox() override;
-    LocalClock clock() override { return LocalClock(); }
+    // The time of day at launch, moving on with the game's frames.
+    LocalClock clock() override { return virtualClock(start_); }
     // Draws the list, then the overlays, and shows the frame.
     void present(const DrawList& list) override;
 
@@ -55,6 +56,7 @@ class SdlBackend : public Backend {
     void setBackground(Host& host, bool background);
 
     Size window_;
+    TimeOfDay start_;
     std::unique_ptr<Parts> parts_;
     bool presented_ = false;
     bool background_ = false;

@@ -34,7 +34,7 @@ SDL_Texture* decode(const Texture& picture, SDL_Renderer* renderer) {
     int w = 0, h = 0, comp = 0;
     stbi_uc* pixels = stbi_load(picture.path.c_str(), &w, &h, &comp, 4);
     if (!pixels) {
-        debuglog::write("render", "cannot decode %s: %s", picture.path.c_str(),
+        debuglog::note("render", "cannot decode %s: %s", picture.path.c_str(),
                         stbi_failure_reason());
         return nullptr;
     }
@@ -44,7 +44,7 @@ SDL_Texture* decode(const Texture& picture, SDL_Renderer* renderer) {
         SDL_UpdateTexture(t, nullptr, pixels, w * 4);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     } else {
-        debuglog::write("render", "cannot upload %s (%dx%d): %s", picture.path.c_str(), w, h,
+        debuglog::note("render", "cannot upload %s (%dx%d): %s", picture.path.c_str(), w, h,
                         SDL_GetError());
     }
     stbi_image_free(pixels);
