@@ -3,11 +3,16 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <random>
 #include <string>
 
 #include "app/HostActivity.h"
+#include "app/SessionFiles.h"
+#include "engine/core/Replay.h"
+#include "engine/core/Trace.h"
 #include "engine/core/Assets.h"
 #include "engine/sdl/SdlBackend.h"
 #include "engine/sdl/SdlDesktop.h"
@@ -49,6 +54,12 @@ int runDesktopGame(const RunnerOptions& o) {
         else
             store.setInt(k, std::get<std::int32_t>(v));
     }
+    SessionFiles files;
+    std::string error;
+    if (!files.open(o, error)) {
+        std::fprintf(stderr, "error: %s\n", error.c_str());
+        return 2;
+    }
     engine::sdl::DesktopOptions d;
     d.window = o.window;
     d.frames = o.frames;
@@ -64,6 +75,33 @@ int runDesktopGame(const RunnerOptions& o) {
         hooks.moreGame = openLink;
         registerHostActivity(std::move(hooks));
     };
-    GameApp app;
-    return engine::sdl::runDesktop(app, store, d);
+    engine::ReplayLaunch launch;
+    launch.window = d.window;
+    launch.seed = d.seed;
+    launch.clock = d.start;
+    launch.store.assign(store.all().begin(), store.all().end());
+    engine::ReplayRecorder recorder(launch,
+                                    [&files](std::string_view text) { files.writeReplay(text); });
+    d.observer = &recorder;
+    files.armCrashHandlers(recorder);
+    engine::TraceSink previous;
+    d.onHost = [&](engine::Host& host) {
+        if (!files.tracing()) return;
+        const engine::Engine* eng = &host.engine();
+        std::string line;
+        previous = engine::setTraceSink([&files, eng, line](std::string_view kind,
+                                                            std::string_view text) mutable {
+            line = engine::traceLine(eng->now().us, kind, text);
+            line += '\n';
+            files.writeTrace(line);
+        });
+    };
+    d.onEnd = [&](engine::Host& host, const std::string& why) {
+        if (files.tracing()) engine::setTraceSink(std::move(previous));
+        recorder.finish(host.engine().frame());
+        if (!why.empty() && !files.replayPaths().empty())
+            std::fprintf(stderr, "gelarion: %s; the replay so far is in %s\n", why.c_str(),
+                         files.whereReplays().c_str());
+    };
+    return engine::sdl::runDesktop([] { return std::make_unique<GameApp>(); }, store, d);
 }

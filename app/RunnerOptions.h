@@ -25,6 +25,11 @@ struct RunnerOptions {
     // Desktop only: quit after this many frames and save the last one (smoke tests).
     std::optional<long> frames;
     std::optional<std::string> screenshot;
+    // Desktop only: the session's replay and its trace lines written to these files as it goes.
+    std::optional<std::string> recordPath;
+    std::optional<std::string> tracePath;
+    // Runs this replay headless instead (its launch comes from the file).
+    std::optional<std::string> replayPath;
 };
 
 // Parses argv; on a bad option returns nothing and sets `error` to a one-line reason.

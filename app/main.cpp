@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/AssetCheck.h"
+#include "app/ReplayRun.h"
 #include "app/RunnerOptions.h"
 #include "app/ScriptRunner.h"
 #include "engine/core/Assets.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
         return kAssetErrorStatus;
     }
 
+    if (options->replayPath) return runReplay(*options->replayPath, *options, std::cout, std::cerr);
     if (options->headless) {
         if (options->scriptPath) {
             std::ifstream script(*options->scriptPath);

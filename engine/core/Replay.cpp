@@ -4,6 +4,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 
@@ -52,11 +54,20 @@ char* waitLine(char* out, std::int64_t frames) {
     return out;
 }
 
+// A decimal number as the runner reads one: digits, a point, an exponent, a leading minus; no
+// hex, no plus, no spaces. (strtod rather than from_chars: the browser's library has no
+// floating-point from_chars.)
 std::optional<double> number(std::string_view s) {
-    double v = 0;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (s.empty() || ec != std::errc{} || p != s.data() + s.size() || !std::isfinite(v))
-        return std::nullopt;
+    if (s.empty() || s.size() > 64 || s[0] == '+') return std::nullopt;
+    for (char c : s)
+        if (!((c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '-' || c == '+'))
+            return std::nullopt;
+    char buf[72];
+    std::memcpy(buf, s.data(), s.size());
+    buf[s.size()] = '\0';
+    char* end = nullptr;
+    const double v = std::strtod(buf, &end);
+    if (end != buf + s.size() || !std::isfinite(v)) return std::nullopt;
     return v;
 }
 
@@ -127,19 +138,19 @@ std::string checkCommand(const std::vector<std::string_view>& w) {
 
 std::string replayNumber(float v) {
     if (!std::isfinite(v)) return "0";
+    // The fewest digits that the runner (reading a double, then taking the float) turns back
+    // into `v`; 17 digits give the float's exact double, which always does.
     char buf[64];
-    auto back = [](std::string_view s) {
-        double d = 0;
-        std::from_chars(s.data(), s.data() + s.size(), d);
-        return static_cast<float>(d);
-    };
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    std::string_view text(buf, static_cast<std::size_t>(r.ptr - buf));
-    if (back(text) == v) return std::string(text);
-    // Read as a double first, the shortest float text can round the other way; the double's
-    // own shortest text cannot.
-    r = std::to_chars(buf, buf + sizeof buf, static_cast<double>(v));
-    return std::string(buf, static_cast<std::size_t>(r.ptr - buf));
+    // Whole numbers (every mouse position) as they stand, never as 1e+03.
+    if (v == std::nearbyint(v) && std::fabs(v) < 1e7f) {
+        std::snprintf(buf, sizeof buf, "%.0f", static_cast<double>(v));
+        return buf;
+    }
+    for (int digitsWanted : {1, 2, 3, 4, 5, 6, 7, 8, 9, 17}) {
+        std::snprintf(buf, sizeof buf, "%.*g", digitsWanted, static_cast<double>(v));
+        if (static_cast<float>(std::strtod(buf, nullptr)) == v) break;
+    }
+    return buf;
 }
 
 ReplayRecorder::ReplayRecorder(const ReplayLaunch& launch, Sink sink, std::size_t maxBytes)

@@ -83,6 +83,21 @@ int loop(SdlBackend& backend, Host& host, const DesktopOptions& opts) {
 }  // namespace
 
 int runDesktop(Application& app, SettingsStore& store, const DesktopOptions& opts) {
+    // Not owned: handed out once, never deleted.
+    struct Borrowed : Application {
+        Application& app;
+        explicit Borrowed(Application& a) : app(a) {}
+        void initGLContextAttrs() override { app.initGLContextAttrs(); }
+        bool applicationDidFinishLaunching() override {
+            return app.applicationDidFinishLaunching();
+        }
+        void applicationDidEnterBackground() override { app.applicationDidEnterBackground(); }
+        void applicationWillEnterForeground() override { app.applicationWillEnterForeground(); }
+    };
+    return runDesktop([&app] { return std::make_unique<Borrowed>(app); }, store, opts);
+}
+
+int runDesktop(const AppFactory& makeApp, SettingsStore& store, const DesktopOptions& opts) {
     std::optional<SdlBackend> backend;
     try {
         backend.emplace(opts);
@@ -101,7 +116,8 @@ int runDesktop(Application& app, SettingsStore& store, const DesktopOptions& opt
         host.setInputObserver(opts.observer);
         if (opts.onReady) opts.onReady(*backend);
         if (opts.onHost) opts.onHost(host);
-        if (!host.launch(app)) {
+        std::unique_ptr<Application> app = makeApp();
+        if (!host.launch(*app)) {
             debuglog::note("main", "the application did not launch");
             end("the application did not launch");
             return 1;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -58,6 +59,11 @@ struct DesktopOptions {
 // Creates the window and a Host, launches `app` and runs frames. Returns 0 when the window was
 // closed or the frame count reached; 1 when no window could be made, launching failed, a frame
 // threw, or the screenshot could not be written (each said in the log).
+// The application is made by `makeApp` once the host exists (and its trace sink with it), so
+// what its constructor logs belongs to the session.
+using AppFactory = std::function<std::unique_ptr<Application>()>;
+int runDesktop(const AppFactory& makeApp, SettingsStore& store, const DesktopOptions& opts);
+// The same with an application made beforehand.
 int runDesktop(Application& app, SettingsStore& store, const DesktopOptions& opts);
 
 }  // namespace engine::sdl

@@ -47,8 +47,13 @@ EM_BOOL frame(double nowMs, void*) {
     Session& s = *session;
     if (s.stopped) return EM_FALSE;
     try {
-        Director& director = s.host->engine().director();
-        s.host->frame(s.clock.step(nowMs, seconds(director.animationInterval())));
+        FramePacer::Due due = s.clock.due(nowMs);
+        if (due.dropped > 0)
+            debuglog::note("main", "%lld frames dropped after a stall",
+                           static_cast<long long>(due.dropped));
+        Engine& engine = s.host->engine();
+        for (int i = 0; i < due.frames; ++i) s.host->step(wholeFrameStep(engine.frame()));
+        if (due.frames > 0) s.host->draw();
     } catch (const std::exception& e) {
         fail(e.what());
         return EM_FALSE;
@@ -101,7 +106,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void gelarion_touch(int phase, float x, float y) {
     engine::web::guarded([&](Session& s) {
         if (phase < 0 || phase > 2) return;
-        s.host->engine().director().queueTouch(static_cast<engine::TouchPhase>(phase), {x, y});
+        s.host->touch(static_cast<engine::TouchPhase>(phase), {x, y});
     });
 }
 

@@ -1,5 +1,5 @@
 // The browser's frame loop: the backend and host made once, the application launched on them,
-// then one host frame per animation frame with the measured, clamped time. The page feeds
+// then at each animation frame the whole 1/60 s frames due, drawn once. The page feeds
 // touches and visibility in through the functions below and reads the trace lines back.
 #pragma once
 
