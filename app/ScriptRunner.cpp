@@ -35,17 +35,25 @@ std::string valueText(const SettingValue& v) {
     return std::to_string(std::get<std::int32_t>(v));
 }
 
+// Limits that keep a script from running until it is killed or filling the memory: a day of
+// game time per wait, a drag's moves, and the length of a line.
+constexpr double kMaxWaitSeconds = 24.0 * 60 * 60;
+constexpr double kMaxDragMoves = 100'000;
+constexpr std::size_t kMaxLineBytes = std::size_t{1} << 20;
+// What an error quotes of the script's own text.
+constexpr std::size_t kMaxQuoted = 80;
+
+std::string quoted(const std::string& s) {
+    return s.size() <= kMaxQuoted ? s : s.substr(0, kMaxQuoted) + "...";
+}
+
 double number(const std::string& s) {
     double v = 0;
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     if (ec != std::errc{} || p != s.data() + s.size() || !std::isfinite(v))
-        throw BadCommand{"malformed number '" + s + "'"};
+        throw BadCommand{"malformed number '" + quoted(s) + "'"};
     return v;
 }
-
-// Frame and move counts are 64-bit; a double at or beyond 2^63 has no such count (and
-// converting it would be undefined).
-constexpr double kCountLimit = 0x1p63;
 
 class Session {
   public:
@@ -76,7 +84,9 @@ class Session {
             args(1);
             double s = number(w[1]);
             if (s < 0) throw BadCommand{"wait takes a time of 0 or more"};
-            if (s * 60.0 >= kCountLimit) throw BadCommand{"wait: " + w[1] + " seconds is too long"};
+            if (s > kMaxWaitSeconds)
+                throw BadCommand{"wait: " + quoted(w[1]) + " seconds is longer than a day (" +
+                                 std::to_string(static_cast<int>(kMaxWaitSeconds)) + " s)"};
             driver_.frames(std::llround(s * 60.0));
         } else if (c == "down" || c == "move" || c == "up") {
             args(2);
@@ -107,7 +117,9 @@ class Session {
                 double v = number(w[5]);
                 if (v < 1 || v != std::floor(v))
                     throw BadCommand{"drag: N must be a whole number of 1 or more"};
-                if (v >= kCountLimit) throw BadCommand{"drag: " + w[5] + " moves are too many"};
+                if (v > kMaxDragMoves)
+                    throw BadCommand{"drag: " + quoted(w[5]) + " moves are more than " +
+                                     std::to_string(static_cast<int>(kMaxDragMoves))};
                 n = static_cast<std::int64_t>(v);
             }
             touch(TouchPhase::Began, a);
@@ -134,12 +146,12 @@ class Session {
             DrawList list;
             engine().director().buildDrawList(list);
             std::string error;
-            if (!writeScreenshot(list, w[1], error)) out_ << "shot: " << error << '\n';
+            if (!writeScreenshot(list, w[1], error)) throw BadCommand{"shot: " + quoted(error)};
         } else if (c == "quit") {
             args(0);
             return false;
         } else {
-            throw BadCommand{"unknown command '" + c + "'"};
+            throw BadCommand{"unknown command '" + quoted(c) + "'"};
         }
         return true;
     }
@@ -177,6 +189,27 @@ class Session {
     std::optional<GameApp> app_;
 };
 
+// One line of the script without its end, read a byte at a time so a line past the limit is
+// never held whole: false at the end of input, `tooLong` when the line outgrew the limit (`line`
+// then holds its start).
+bool readLine(std::istream& in, std::string& line, bool& tooLong) {
+    line.clear();
+    tooLong = false;
+    std::streambuf* buffer = in.rdbuf();
+    bool any = false;
+    for (;;) {
+        int c = buffer->sbumpc();
+        if (c == std::char_traits<char>::eof()) return any;
+        any = true;
+        if (c == '\n') return true;
+        if (line.size() == kMaxLineBytes) {
+            tooLong = true;
+            return true;
+        }
+        line.push_back(static_cast<char>(c));
+    }
+}
+
 std::vector<std::string> words(const std::string& line) {
     std::istringstream in(line);
     std::vector<std::string> w;
@@ -202,11 +235,15 @@ int runHeadless(const RunnerOptions& options, std::istream& script, std::ostream
         out.flush();
         std::string line;
         int number = how.firstLine - 1;
-        while (std::getline(script, line)) {
+        bool tooLong = false;
+        while (readLine(script, line, tooLong)) {
             ++number;
-            auto w = words(line);
-            if (w.empty() || w[0][0] == '#') continue;
             try {
+                if (tooLong)
+                    throw BadCommand{"longer than " + std::to_string(kMaxLineBytes) + " bytes: '" +
+                                     quoted(line) + "'"};
+                auto w = words(line);
+                if (w.empty() || w[0][0] == '#') continue;
                 bool more = session->run(w);
                 if (how.readyLines) out << "ready\n";
                 out.flush();

@@ -27,8 +27,8 @@ struct ServingTestAccess {
     }
     static std::vector<Node*> coinsOf(ServingScene& s) {
         std::vector<Node*> out;
-        for (const auto& child : s.children())
-            if (child->name() == "servedCoin") out.push_back(child.get());
+        for (Node* child : s.children())
+            if (child->name() == "servedCoin") out.push_back(child);
         return out;
     }
 };

@@ -88,7 +88,7 @@ std::string GameSession::sceneName() {
 GameLayer* GameSession::layer() {
     Scene* s = eng().director().runningScene();
     if (!s || s->children().empty()) return nullptr;
-    return dynamic_cast<GameLayer*>(s->children().front().get());
+    return dynamic_cast<GameLayer*>(s->children().front());
 }
 
 Node* GameSession::node(const std::string& name) {

@@ -3,14 +3,15 @@
 # game.js, game.wasm and the asset pack game.data made by the native build).
 #   scripts/web.sh build          builds it
 #   scripts/web.sh serve [PORT]   builds it and serves it on http://127.0.0.1:PORT/ (default 8080)
-#   scripts/web.sh test           builds it, runs the unit tests of engine/web natively under the
-#                                 sanitizers, then the browser tests in Debian's chromium
+#   scripts/web.sh test [NAME..]  builds it, runs the unit tests of engine/web natively under the
+#                                 sanitizers, then the browser tests in Debian's chromium (only
+#                                 web/tests/NAME.test.mjs when names are given)
 # Everything it makes, the npm package cache included, stays in build-web/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 out=$root/build-web
-jobs=$(nproc)
+jobs=${GELARION_JOBS:-6}
 # Debian's emscripten finds its JavaScript tools (acorn) in Debian's Node.js module folder.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
@@ -54,9 +55,14 @@ browser_tests() {
     rm -rf "$e2e/tests"
     cp web/package.json web/package-lock.json web/serve.mjs "$e2e/"
     cp -r web/tests "$e2e/tests"
-    (cd "$e2e" && npm ci --no-audit --no-fund --cache "$out/npm-cache" --loglevel=error)
+    [ -d "$e2e/node_modules/playwright-core" ] && cmp -s web/package-lock.json "$e2e/.installed-lock" ||
+        { (cd "$e2e" && npm ci --no-audit --no-fund --cache "$out/npm-cache" --loglevel=error) &&
+          cp web/package-lock.json "$e2e/.installed-lock"; }
+    local files=()
+    for name in "$@"; do files+=("$e2e/tests/$name.test.mjs"); done
+    [ ${#files[@]} -gt 0 ] || files=("$e2e"/tests/*.test.mjs)
     GELARION_WEB_SITE="$out/site" GELARION_WEB_SHOTS="$out/shots" \
-        timeout 600 node --test --test-concurrency=2 --test-timeout=180000 "$e2e"/tests/*.test.mjs
+        timeout 900 node --test --test-concurrency=2 --test-timeout=180000 "${files[@]}"
     echo "web: screenshots in $out/shots"
 }
 
@@ -71,9 +77,10 @@ case "${1:-build}" in
         exec node web/serve.mjs "$out/site" "$port"
         ;;
     test)
+        shift
         build
         unit_tests
-        browser_tests
+        browser_tests "$@"
         ;;
     *)
         echo "usage: scripts/web.sh [build | serve [PORT] | test]" >&2

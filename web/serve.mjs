@@ -1,5 +1,7 @@
 // A small static server for the built page: files under one folder only, GET and HEAD only, on
-// the loopback address. Tests start it on a free port; `node serve.mjs DIR [PORT]` serves by hand.
+// the loopback address, with the security headers any host of the page must send (README).
+// Tests start it on a free port; `node serve.mjs DIR [PORT]` serves by hand.
+import { createHash } from 'node:crypto';
 import { createServer } from 'node:http';
 import { createReadStream, promises as fs } from 'node:fs';
 import path from 'node:path';
@@ -12,11 +14,67 @@ const kTypes = {
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
   '.png': 'image/png',
+  '.pack': 'application/octet-stream',
+  '.otf': 'font/otf',
+  '.json': 'application/json',
+  '.webmanifest': 'application/manifest+json',
 };
+
+// Files named by their content's hash never change: kept a year without asking again. Everything
+// else (index.html, the service worker, the manifest) is asked about on every use.
+const kHashed = /\.[0-9a-f]{12}\.[a-z0-9]+$/;
+const cacheControl = (name) => (kHashed.test(name) ? 'public, max-age=31536000, immutable' : 'no-cache');
+
+// The encodings the client accepts, best first, among those we keep copies in.
+function encodings(header) {
+  const accepted = new Set();
+  for (const part of String(header || '').split(',')) {
+    const [token, ...params] = part.trim().split(';');
+    const q = params.map((p) => p.trim()).find((p) => p.startsWith('q='));
+    if (q && Number(q.slice(2)) === 0) continue;
+    accepted.add(token.trim().toLowerCase());
+  }
+  return [['br', '.br'], ['gzip', '.gz']].filter(([e]) => accepted.has(e));
+}
+
+// Only our own files: scripts from this origin (and the browser's compiler for our wasm), no
+// framing by other sites, no plugins, no form posts, no base-address tricks.
+export const kContentSecurityPolicy = [
+  "default-src 'self'",
+  "script-src 'self' 'wasm-unsafe-eval'",
+  "style-src 'self'",
+  "img-src 'self' data: blob:",
+  "font-src 'self'",
+  "connect-src 'self'",
+  "media-src 'self'",
+  "worker-src 'self'",
+  "manifest-src 'self'",
+  "object-src 'none'",
+  "base-uri 'none'",
+  "form-action 'none'",
+  "frame-ancestors 'none'",
+].join('; ');
+
+export const kSecurityHeaders = {
+  'Content-Security-Policy': kContentSecurityPolicy,
+  'X-Content-Type-Options': 'nosniff',
+  'Referrer-Policy': 'no-referrer',
+  'X-Frame-Options': 'DENY',
+  'Cross-Origin-Opener-Policy': 'same-origin',
+};
+
+// A strong validator from the bytes themselves, so a rebuild that changes nothing keeps it.
+const tags = new Map();
+async function contentTag(file, size, mtime) {
+  const key = `${file}\0${size}\0${mtime.getTime()}`;
+  if (!tags.has(key)) tags.set(key, createHash('sha256').update(await fs.readFile(file)).digest('base64url').slice(0, 22));
+  return tags.get(key);
+}
 
 export function startServer({ root, port = 0, host = '127.0.0.1' }) {
   const base = path.resolve(root);
   const server = createServer(async (req, res) => {
+    for (const [k, v] of Object.entries(kSecurityHeaders)) res.setHeader(k, v);
     if (req.method !== 'GET' && req.method !== 'HEAD') {
       res.writeHead(405, { Allow: 'GET, HEAD' }).end();
       return;
@@ -38,13 +96,41 @@ export function startServer({ root, port = 0, host = '127.0.0.1' }) {
     try {
       const st = await fs.stat(file);
       if (!st.isFile()) throw new Error('not a file');
-      res.writeHead(200, {
+      // A precompressed copy when the client takes one; the validators are per copy.
+      let body = file, size = st.size, encoding = null, mtime = st.mtime;
+      for (const [e, ext] of encodings(req.headers['accept-encoding'])) {
+        const copy = await fs.stat(file + ext).catch(() => null);
+        if (copy && copy.isFile()) {
+          body = file + ext;
+          size = copy.size;
+          encoding = e;
+          mtime = copy.mtime;
+          break;
+        }
+      }
+      const etag = `"${await contentTag(body, size, mtime)}"`;
+      const headers = {
         'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
-        'Content-Length': st.size,
-        'Cache-Control': 'no-cache',
-      });
+        'Cache-Control': cacheControl(name),
+        ETag: etag,
+        'Last-Modified': mtime.toUTCString(),
+        Vary: 'Accept-Encoding',
+      };
+      if (encoding) headers['Content-Encoding'] = encoding;
+      const match = req.headers['if-none-match'];
+      const since = req.headers['if-modified-since'];
+      const fresh = match !== undefined
+        ? match.split(',').map((t) => t.trim().replace(/^W\//, '')).some((t) => t === etag || t === '*')
+        : since !== undefined && !Number.isNaN(Date.parse(since)) &&
+          Math.floor(mtime.getTime() / 1000) <= Math.floor(Date.parse(since) / 1000);
+      if (fresh) {
+        res.writeHead(304, headers).end();
+        return;
+      }
+      headers['Content-Length'] = size;
+      res.writeHead(200, headers);
       if (req.method === 'HEAD') res.end();
-      else createReadStream(file).pipe(res);
+      else createReadStream(body).pipe(res);
     } catch (e) {
       res.writeHead(404).end();
     }

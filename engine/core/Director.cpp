@@ -17,7 +17,7 @@ Node* rootOf(Node* n) {
 // The enabled button of an enabled, visible menu under the point, topmost first.
 ImageButton* menuButtonAt(Node& n, Vec2 world, Menu** menuOut) {
     if (!n.isVisible()) return nullptr;
-    const auto& kids = n.children();
+    const ChildList kids = n.children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it)
         if (ImageButton* b = menuButtonAt(**it, world, menuOut)) return b;
     if (auto* m = dynamic_cast<Menu*>(&n); m && m->isEnabled()) {
@@ -102,6 +102,9 @@ void Director::buildDrawList(DrawList& out) const {
 }
 
 void Director::queueTouch(TouchPhase phase, Vec2 viewPoint, int id) {
+    // In the background the frame loop is stopped: a touch then would act, stale, one frame
+    // after the game comes back, so it is dropped.
+    if (!animating_) return;
     queue_.push_back({phase, viewPoint, id});
 }
 

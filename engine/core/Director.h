@@ -77,7 +77,8 @@ class Director {
     bool isAnimating() const { return animating_; }
 
     // Input, in view coordinates (origin top-left). Delivered at the next frame: moves as they
-    // come, but at most one press or release per frame, so quick taps are never lost.
+    // come, but at most one press or release per frame, so quick taps are never lost. Touches
+    // while the frame loop is stopped (the app in the background) are dropped.
     void queueTouch(TouchPhase phase, Vec2 viewPoint, int id = 0);
     void addTouchListener(Node* owner, std::shared_ptr<TouchListener> listener);
 

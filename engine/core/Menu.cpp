@@ -32,9 +32,9 @@ std::unique_ptr<Menu> Menu::create() {
 
 ImageButton* Menu::buttonAt(Vec2 world) const {
     Vec2 local = convertToNodeSpace(world);
-    const auto& items = children();
+    const ChildList items = children();
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
-        auto* b = dynamic_cast<ImageButton*>(it->get());
+        auto* b = dynamic_cast<ImageButton*>(*it);
         if (b && b->isVisible() && b->isEnabled() && b->boundingBox().containsPoint(local))
             return b;
     }

@@ -11,53 +11,50 @@
 
 namespace engine {
 
-namespace {
-std::uint64_t nextArrival() {
-    static std::uint64_t counter = 0;
-    return ++counter;
-}
-}  // namespace
-
 Node::Node() : life_(std::make_shared<NodeLife>()) {
     life_->node = this;
 }
 
 Node::~Node() {
     life_->node = nullptr;
-    children_.clear();
+    order_.reset();
+    owned_.clear();
+}
+
+ChildList::Entries& Node::editOrder() {
+    if (!order_)
+        order_ = std::make_shared<ChildList::Entries>();
+    else if (order_.use_count() > 1)
+        order_ = std::make_shared<ChildList::Entries>(*order_);
+    return *order_;
+}
+
+void Node::placeInOrder(Node* child) {
+    ChildList::Entries& order = editOrder();
+    // Released children (of a released node) stay listed until it goes; they order nothing.
+    auto at = std::find_if(order.begin(), order.end(), [child](const auto& life) {
+        return life->node && life->node->z_ > child->z_;
+    });
+    order.insert(at, child->life_);
 }
 
 void Node::addChildNode(std::unique_ptr<Node> child, int z) {
     if (!child) return;
     child->parent_ = this;
     child->z_ = z;
-    child->arrival_ = nextArrival();
-    children_.push_back(std::move(child));
-    childrenDirty_ = true;
-}
-
-void Node::sortChildren() const {
-    if (!childrenDirty_) return;
-    std::stable_sort(children_.begin(), children_.end(), [](const auto& a, const auto& b) {
-        return a->z_ != b->z_ ? a->z_ < b->z_ : a->arrival_ < b->arrival_;
-    });
-    childrenDirty_ = false;
-}
-
-const std::vector<std::unique_ptr<Node>>& Node::children() const {
-    sortChildren();
-    return children_;
+    placeInOrder(child.get());
+    owned_.push_back(std::move(child));
 }
 
 Node* Node::childByName(std::string_view n) const {
-    for (const auto& c : children())
-        if (c->name_ == n) return c.get();
+    for (Node* c : children())
+        if (c->name_ == n) return c;
     return nullptr;
 }
 
 Node* Node::findByName(std::string_view n) {
     if (name_ == n) return this;
-    for (const auto& c : children())
+    for (Node* c : children())
         if (Node* hit = c->findByName(n)) return hit;
     return nullptr;
 }
@@ -65,13 +62,14 @@ Node* Node::findByName(std::string_view n) {
 void Node::setLocalZOrder(int z) {
     if (z == z_) return;
     z_ = z;
-    arrival_ = nextArrival();
-    if (parent_) parent_->childrenDirty_ = true;
+    if (!parent_) return;
+    std::erase(parent_->editOrder(), life_);
+    parent_->placeInOrder(this);
 }
 
 void Node::releaseSubtree() {
     onExit();
-    for (const auto& c : children_) c->releaseSubtree();
+    for (Node* c : children()) c->releaseSubtree();
     if (Engine::hasCurrent()) {
         Engine& e = Engine::current();
         e.scheduler().unscheduleAll(this);
@@ -82,12 +80,13 @@ void Node::releaseSubtree() {
 
 void Node::removeFromParent() {
     if (!parent_) return;
-    auto& siblings = parent_->children_;
+    auto& siblings = parent_->owned_;
     auto it = std::find_if(siblings.begin(), siblings.end(),
                            [this](const auto& c) { return c.get() == this; });
     if (it == siblings.end()) return;
     std::unique_ptr<Node> self = std::move(*it);
     siblings.erase(it);
+    std::erase(parent_->editOrder(), life_);
     parent_ = nullptr;
     releaseSubtree();
     // The caller may be running inside this node (an action, a timer), so it lives to frame end.
@@ -99,7 +98,7 @@ void Node::releaseAsRoot() {
 }
 
 void Node::removeAllChildren() {
-    while (!children_.empty()) children_.back()->removeFromParent();
+    while (Node* last = children().back()) last->removeFromParent();
 }
 
 Affine Node::nodeToParentTransform() const {

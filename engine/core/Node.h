@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/ChildList.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/NodeRef.h"
 #include "engine/core/Ticks.h"
@@ -40,8 +41,10 @@ class Node {
     // the caller disposes of the memory.
     void releaseAsRoot();
     Node* parent() const { return parent_; }
-    // Children in drawing order: by z-order, then by insertion.
-    const std::vector<std::unique_ptr<Node>>& children() const;
+    // Children in drawing order: by z-order, then by insertion. Kept in that order as children
+    // come, go and change z-order, so reading never changes it; see ChildList for walks that
+    // change the children.
+    ChildList children() const { return ChildList(order_); }
     Node* childByName(std::string_view name) const;  // direct children only
     Node* findByName(std::string_view name);         // this subtree, depth first
     bool isAlive() const { return life_->node != nullptr; }
@@ -112,14 +115,16 @@ class Node {
 
   private:
     void addChildNode(std::unique_ptr<Node> child, int z);
-    void sortChildren() const;
+    // The drawing order to change, copied first while a walk still holds it.
+    ChildList::Entries& editOrder();
+    // Puts the child after its siblings of the same z-order.
+    void placeInOrder(Node* child);
     void releaseSubtree();
 
     Node* parent_ = nullptr;
-    mutable std::vector<std::unique_ptr<Node>> children_;
-    mutable bool childrenDirty_ = false;
+    std::vector<std::unique_ptr<Node>> owned_;   // in the order they came
+    std::shared_ptr<ChildList::Entries> order_;  // drawing order; null until a child comes
     std::shared_ptr<NodeLife> life_;
-    std::uint64_t arrival_ = 0;
     std::string name_;
     Vec2 position_;
     Vec2 anchor_;

@@ -7,9 +7,9 @@ namespace engine {
 namespace {
 
 void dumpNode(const Node& scene, const Node& n, std::string& out) {
-    const auto& kids = n.children();
-    std::size_t i = 0;
-    for (; i < kids.size() && kids[i]->localZOrder() < 0; ++i) dumpNode(scene, *kids[i], out);
+    const ChildList kids = n.children();
+    auto it = kids.begin();
+    for (; it != kids.end() && (*it)->localZOrder() < 0; ++it) dumpNode(scene, **it, out);
     if (&n != &scene) {
         Vec2 at = n.parent() ? n.parent()->convertToWorldSpace(n.position()) : n.position();
         at = scene.convertToNodeSpace(at);
@@ -25,7 +25,7 @@ void dumpNode(const Node& scene, const Node& n, std::string& out) {
         out += what;
         out += buf;
     }
-    for (; i < kids.size(); ++i) dumpNode(scene, *kids[i], out);
+    for (; it != kids.end(); ++it) dumpNode(scene, **it, out);
 }
 
 }  // namespace

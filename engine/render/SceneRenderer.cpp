@@ -14,12 +14,12 @@ void walk(const Node& n, const Affine& parentWorld, std::uint8_t parentOpacity, 
     const WaveField* saved = ctx.waves;
     if (const WaveField* w = n.waveField()) ctx.waves = w;
 
-    const auto& kids = n.children();
-    std::size_t i = 0;
-    for (; i < kids.size() && kids[i]->localZOrder() < 0; ++i)
-        walk(*kids[i], world, opacity, n.cascadesOpacity(), ctx);
+    const ChildList kids = n.children();
+    auto it = kids.begin();
+    for (; it != kids.end() && (*it)->localZOrder() < 0; ++it)
+        walk(**it, world, opacity, n.cascadesOpacity(), ctx);
     if (opacity > 0) n.draw(ctx, world, opacity);
-    for (; i < kids.size(); ++i) walk(*kids[i], world, opacity, n.cascadesOpacity(), ctx);
+    for (; it != kids.end(); ++it) walk(**it, world, opacity, n.cascadesOpacity(), ctx);
 
     ctx.waves = saved;
 }

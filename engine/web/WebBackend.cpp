@@ -3,6 +3,8 @@
 
 #include <emscripten.h>
 
+#include "engine/core/Trace.h"
+
 // clang-format off
 EM_JS(int, gelarion_js_canvas_width, (), { return GelarionWeb.renderer.canvasSize()[0]; });
 EM_JS(int, gelarion_js_canvas_height, (), { return GelarionWeb.renderer.canvasSize()[1]; });
@@ -13,6 +15,9 @@ EM_JS(int, gelarion_js_more_games, (int which), {
 });
 EM_JS(void, gelarion_js_card, (const char* text, double seconds), {
     GelarionWeb.overlays.card(UTF8ToString(text), seconds);
+});
+EM_JS(void, gelarion_js_notice, (const char* text), {
+    GelarionWeb.overlays.notice(UTF8ToString(text));
 });
 // clang-format on
 
@@ -33,6 +38,11 @@ void WebBackend::showBanner(bool shown) {
 
 void WebBackend::showCard(const std::string& text, double seconds) {
     gelarion_js_card(text.c_str(), seconds);
+}
+
+void WebBackend::showNotice(const std::string& text) {
+    trace("notice", text);
+    gelarion_js_notice(text.c_str());
 }
 
 bool WebBackend::openMoreGames(int which) {

@@ -30,6 +30,8 @@ class WebBackend : public Backend {
     // closes after `seconds` or when tapped.
     void showBanner(bool shown);
     void showCard(const std::string& text, double seconds);
+    // A short notice along the top edge that does not stop the game; a tap closes it.
+    void showNotice(const std::string& text);
     // Opens the page's promotion link 1 or 2 in a new tab; false when the page sets none.
     bool openMoreGames(int which);
 

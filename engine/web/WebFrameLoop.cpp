@@ -75,6 +75,8 @@ void guarded(F&& f) {
 
 bool runWeb(std::function<std::unique_ptr<Application>()> makeApp, SettingsStore& store,
             WebOptions options) {
+    // Debug lines belong to the trace; the console is for warnings and errors.
+    debuglog::setStderrEnabled(false);
     try {
         // Kept for the page's lifetime: the browser calls back long after this returns.
         session = new Session();
@@ -122,6 +124,11 @@ EMSCRIPTEN_KEEPALIVE void gelarion_visibility(int hidden) {
             s.host->enterForeground();
         }
     });
+}
+
+// The game has moved to another tab: no frame, touch or store write from this one again.
+EMSCRIPTEN_KEEPALIVE void gelarion_stop() {
+    if (engine::web::session) engine::web::session->stopped = true;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* gelarion_store_text() {

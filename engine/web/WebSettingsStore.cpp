@@ -32,6 +32,7 @@ WebSettingsStore::WebSettingsStore(StorageArea& area) : area_(area) {
     auto items = area_.items(prefix);
     if (!items) {
         readable_ = false;
+        refused_ = true;
         debuglog::write("store",
                         "local storage cannot be read; progress is kept until the "
                         "page closes only");
@@ -51,16 +52,35 @@ WebSettingsStore::WebSettingsStore(StorageArea& area) : area_(area) {
     }
 }
 
+void WebSettingsStore::setRefusalNotice(std::function<void()> notice) {
+    notice_ = std::move(notice);
+    if (refused_) noteRefused();
+}
+
+void WebSettingsStore::noteRefused() {
+    refused_ = true;
+    if (noticed_ || !notice_) return;
+    noticed_ = true;
+    notice_();
+}
+
 void WebSettingsStore::persist() {
+    if (!readable_) {
+        noteRefused();
+        return;
+    }
     for (const auto& [key, value] : values_) {
         auto it = stored_.find(key);
         if (it != stored_.end() && it->second == value) continue;
         if (area_.setItem(std::string(kStoragePrefix) + key, encodeStorageValue(value))) {
             stored_[key] = value;
             failing_.erase(key);
-        } else if (!failing_[key]) {
-            failing_[key] = true;
-            debuglog::write("store", "could not save %s in local storage", key.c_str());
+        } else {
+            if (!failing_[key]) {
+                failing_[key] = true;
+                debuglog::write("store", "could not save %s in local storage", key.c_str());
+            }
+            noteRefused();
         }
     }
 }

@@ -3,6 +3,7 @@
 // itself sits behind StorageArea so the store's rules are tested without a browser.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -32,12 +33,17 @@ std::optional<SettingValue> decodeStorageValue(std::string_view text);
 
 // Reads every item at construction; an item that is not a valid key and value is logged and
 // left alone. A write that fails is logged once per key and kept in memory, and tried again
-// with the next set.
+// with the next set. A storage that could not be read is never written: the game runs on an
+// empty store, and writing that over progress it never saw would wipe it.
 class WebSettingsStore : public SettingsStore {
   public:
     explicit WebSettingsStore(StorageArea& area);
     // False when the storage could not be read at start: the game runs on an empty store.
     bool readable() const { return readable_; }
+    // True once progress could not be saved: a refused write, or an unreadable storage.
+    bool refused() const { return refused_; }
+    // Called once, the first time progress cannot be saved (at once if that is already so).
+    void setRefusalNotice(std::function<void()> notice);
 
   protected:
     void persist() override;
@@ -47,6 +53,10 @@ class WebSettingsStore : public SettingsStore {
     std::map<std::string, SettingValue> stored_;  // what the area holds as far as we know
     std::map<std::string, bool> failing_;         // keys whose last write failed (logged)
     bool readable_ = true;
+    bool refused_ = false;
+    bool noticed_ = false;
+    std::function<void()> notice_;
+    void noteRefused();
 };
 
 }  // namespace engine::web

@@ -128,7 +128,7 @@ void ChooseBunch::OnBunch1(ImageButton* sender) {
 
 void ChooseBunch::OnBunch2(ImageButton* sender) {
     playButtonSound();
-    int coins = Engine::current().store().getInt(progress::kValueCoin);
+    int coins = progress::coins();
     if (progress::secondMachineOpen()) {
         sender->setEnabled(false);
         SceneManager::OnScreen2();

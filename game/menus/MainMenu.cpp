@@ -80,7 +80,7 @@ std::shared_ptr<const Animation> frames(const std::array<const char*, N>& files,
 bool MainMenu::init() {
     if (!initPreamble()) return false;
     SettingsStore& store = Engine::current().store();
-    if (store.getInt(progress::kIsFirstAttttttt) == 0) {
+    if (progress::firstOpenFlag() == 0) {
         store.setInt(progress::kIsFirstAttttttt, 1);
         store.setBool(progress::kSoundOn, true);
     }

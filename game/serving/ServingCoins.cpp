@@ -40,10 +40,8 @@ void ServingScene::collectCoin() {
         scoreLabel->setString(std::to_string(dayScore));
         debuglog::write(kTag, "Score = %d and TimeSoFar=%d", dayScore, gap);
         coinLabel->setString(std::to_string(dayCoins));
-        SettingsStore& store = e.store();
-        store.setInt(progress::kScoreValue,
-                     store.getInt(progress::kScoreValue) + reward.storedScore);
-        store.setInt(progress::kValueCoin, store.getInt(progress::kValueCoin) + reward.storedCoins);
+        progress::addScore(reward.storedScore);
+        progress::addCoins(reward.storedCoins);
         e.sound().playEffect("Earn Coin.mp3");
         return;
     }

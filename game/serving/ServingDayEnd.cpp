@@ -60,7 +60,7 @@ void ServingScene::endDayLost() {
 std::string ServingScene::alertCoinWording(bool passed) const {
     if (!passed) return coinLabel->string();
     return debuglog::format("%s and Total Coins=%d", coinLabel->string().c_str(),
-                            Engine::current().store().getInt(progress::kValueCoin));
+                            progress::coins());
 }
 
 void ServingScene::OnAlert() {
@@ -136,7 +136,7 @@ void ServingScene::onFreeCoin(ImageButton*) {
     InterfaceJNI::IntertialCall_Video();
     coinCountUp = dayCoins;
     e.sound().playEffect(kEarnCoinSound);
-    e.store().setInt(progress::kValueCoin, e.store().getInt(progress::kValueCoin) + kFreeCoins);
+    progress::addCoins(kFreeCoins);
     dayCoins += kFreeCoins;
     alertCoinText->setString(std::to_string(dayCoins));
     e.messageBox().show("You get free coins", kMessageTitle);

@@ -54,7 +54,7 @@ bool ServingScene::init() {
         timeLeft = limits->timeLimitSeconds;
         target = limits->target;
     }
-    if (int bg = Engine::current().store().getInt(progress::kBgno); bg > 0)
+    if (int bg = progress::backgroundNumber(); bg > 0)
         background->setTexture(deviceCheck == kDeviceClassHd
                                    ? pictureFor("i_BG_Splash_1_%d-hd.jpg", bg)
                                    : pictureFor("BG_Splash_1_%d-ipad.jpg", bg));

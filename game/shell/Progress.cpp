@@ -1,6 +1,9 @@
 #include "game/shell/Progress.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <limits>
 
 #include "engine/core/Engine.h"
 #include "engine/services/Log.h"
@@ -58,6 +61,50 @@ int readDay(const char* key, int first, int last) {
 }
 }  // namespace
 
+namespace {
+// Any other stored value (a damaged or hand-edited store) reads as `fallback`, is written back
+// so every later read agrees, and is logged once.
+int readInRange(const char* key, int lowest, int highest, int fallback) {
+    int v = store().getInt(key);
+    if (v >= lowest && v <= highest) return v;
+    engine::debuglog::write("progress", "%s=%d is outside %d to %d; it reads as %d", key, v, lowest,
+                            highest, fallback);
+    store().setInt(key, fallback);
+    return fallback;
+}
+
+constexpr int kMaxCount = std::numeric_limits<std::int32_t>::max();
+
+// Counts only grow; a sum past the largest int stays there instead of wrapping.
+void addCount(const char* key, int amount) {
+    int old = readInRange(key, 0, kMaxCount, 0);
+    std::int64_t sum = std::int64_t{old} + std::max(amount, 0);
+    store().setInt(key, static_cast<int>(std::min<std::int64_t>(sum, kMaxCount)));
+}
+}  // namespace
+
+int coins() {
+    return readInRange(kValueCoin, 0, kMaxCount, 0);
+}
+int score() {
+    return readInRange(kScoreValue, 0, kMaxCount, 0);
+}
+void addCoins(int amount) {
+    addCount(kValueCoin, amount);
+}
+void addScore(int amount) {
+    addCount(kScoreValue, amount);
+}
+
+int backgroundNumber() {
+    return readInRange(kBgno, 0, kLastBackground, 0);
+}
+
+int firstOpenFlag() {
+    // Set by the menu's first open; a damaged value keeps the player's sound choice.
+    return readInRange(kIsFirstAttttttt, 0, 1, store().getInt(kIsFirstAttttttt) == 0 ? 0 : 1);
+}
+
 int firstMachineDay() {
     return readDay(kM1DayNumber, kFirstMachineFirstDay, kFirstMachineLastDay);
 }
@@ -88,7 +135,7 @@ void advanceSecondMachineDay() {
 }
 
 bool secondMachineOpen() {
-    return store().getBool(kMachineStatus) || store().getInt(kValueCoin) > kUnlockCoins - 1;
+    return store().getBool(kMachineStatus) || coins() > kUnlockCoins - 1;
 }
 
 void openFirstMachineDay() {

@@ -34,7 +34,8 @@ inline constexpr int kFirstMachineLastDay = 15;
 inline constexpr int kSecondMachineFirstDay = 16;
 inline constexpr int kSecondMachineLastDay = 30;
 inline constexpr int kUnlockCoins = 5000;
-inline constexpr int kPreDaysLast = 3;  // days 1 to 3 play without upper creams
+inline constexpr int kPreDaysLast = 3;     // days 1 to 3 play without upper creams
+inline constexpr int kLastBackground = 4;  // the serving backgrounds shipped: 1 to 4
 
 // The first-run defaults of the launch: written once, when IsFirstTime reads false.
 void writeFirstRunDefaults();
@@ -43,6 +44,20 @@ void writeFirstRunDefaults();
 // and is written back repaired (logged once).
 int firstMachineDay();
 int secondMachineDay();
+
+// The coin balance and the score: never below 0 (a lower stored value reads as 0, written back
+// and logged once). Additions stop at the largest int and never wrap.
+int coins();
+int score();
+void addCoins(int amount);
+void addScore(int amount);
+
+// The stored serving background: 0 (the scene's own) or a picture shipped. Any other value reads
+// as 0, written back and logged once.
+int backgroundNumber();
+
+// The main menu's first-open flag, 0 or 1; any other value counts as set and reads as 1.
+int firstOpenFlag();
 
 // A passed day on the first machine: the next day, or after the last day the second machine
 // opens and the first starts over.

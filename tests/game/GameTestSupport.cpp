@@ -78,7 +78,7 @@ std::string GameTest::sceneName() {
 GameLayer* GameTest::layer() {
     Scene* s = eng().director().runningScene();
     if (!s || s->children().empty()) return nullptr;
-    return dynamic_cast<GameLayer*>(s->children().front().get());
+    return dynamic_cast<GameLayer*>(s->children().front());
 }
 
 Node* GameTest::node(const std::string& name) {

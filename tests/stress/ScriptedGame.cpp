@@ -160,7 +160,7 @@ std::string ScriptedGame::sceneName() {
 GameLayer* ScriptedGame::layer() {
     Scene* s = eng().director().runningScene();
     if (!s || s->children().empty()) return nullptr;
-    return dynamic_cast<GameLayer*>(s->children().front().get());
+    return dynamic_cast<GameLayer*>(s->children().front());
 }
 
 Node* ScriptedGame::node(const std::string& name) {

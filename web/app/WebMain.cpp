@@ -19,11 +19,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE int gelarion_device_class() {
 }
 
 int main() {
+    // The store below may log before the session does; those lines are not for the console.
+    engine::debuglog::setStderrEnabled(false);
     engine::assets::setRoot("/assets");
     static engine::web::JsStorageArea area;
     static engine::web::WebSettingsStore store(area);
     engine::web::WebOptions options;
     options.onReady = [](engine::web::WebBackend& b) {
+        // Play goes on in memory; the player knows not to count on it.
+        store.setRefusalNotice([&b] { b.showNotice("Progress can't be saved in this browser."); });
         HostActivityHooks hooks;
         hooks.banner = [&b](bool shown) { b.showBanner(shown); };
         hooks.interstitial = [&b](const std::string& what) { b.showCard(what, 2.0); };

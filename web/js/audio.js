@@ -25,19 +25,20 @@ GelarionWeb.audio = (function () {
     if (c && c.state === 'suspended') c.resume().catch(() => {});
   }
 
+  // Sounds come after the menu's first frame: a sound asked for earlier waits for its file.
   function load(path) {
     if (!buffers.has(path)) {
       const c = context();
-      let p;
-      try {
+      const p = GelarionWeb.loader.whenFile(path).then((there) => {
+        if (!there) throw new Error('no such file');
         const bytes = FS.readFile(path);
         const data = bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength);
-        p = new Promise((resolve) => c.decodeAudioData(data, resolve, () => resolve(null)))
+        return new Promise((resolve) => c.decodeAudioData(data, resolve, () => resolve(null)))
           .then((b) => { if (!b) console.warn(`sound ${path}: cannot decode`); return b; });
-      } catch (e) {
-        console.warn(`sound ${path}: ${e}`);
-        p = Promise.resolve(null);
-      }
+      }).catch((e) => {
+        console.warn(`sound ${path}: ${e && e.message ? e.message : e}`);
+        return null;
+      });
       buffers.set(path, p);
     }
     return buffers.get(path);

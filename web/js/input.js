@@ -1,6 +1,7 @@
 // Touches and the mouse as the game's touches: the first finger only (others are ignored until
 // it lifts), the left mouse button as a finger. Points go to the engine in canvas pixels, origin
-// top-left. Every touch also unlocks the page's sound.
+// top-left. Every touch also unlocks the page's sound. Until the whole pack is in, a new touch
+// shows the loading bar instead (js/loader.js).
 var GelarionWeb = GelarionWeb || {};
 
 GelarionWeb.input = (function () {
@@ -26,7 +27,7 @@ GelarionWeb.input = (function () {
     canvas.addEventListener('touchstart', (e) => {
       e.preventDefault(); // no mouse events made up from it, no scrolling
       GelarionWeb.audio.unlock();
-      if (active !== null) return;
+      if (active !== null || GelarionWeb.loader.holdTouch()) return;
       const t = e.changedTouches[0];
       active = t.identifier;
       send(kBegan, t.clientX, t.clientY);
@@ -50,6 +51,7 @@ GelarionWeb.input = (function () {
     canvas.addEventListener('mousedown', (e) => {
       if (e.button !== 0 || active !== null) return;
       GelarionWeb.audio.unlock();
+      if (GelarionWeb.loader.holdTouch()) return;
       active = 'mouse';
       send(kBegan, e.clientX, e.clientY);
     });

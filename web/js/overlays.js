@@ -27,6 +27,21 @@ GelarionWeb.overlays = (function () {
     cardTimer = setTimeout(closeCard, Math.max(0, seconds) * 1000);
   }
 
+  let noticeTimer = null;
+  function closeNotice() {
+    if (noticeTimer !== null) clearTimeout(noticeTimer);
+    noticeTimer = null;
+    el('notice').hidden = true;
+  }
+
+  // A line along the top edge that leaves the game running under it; a tap or time closes it.
+  function notice(text, seconds = 8) {
+    closeNotice();
+    el('notice').textContent = text;
+    el('notice').hidden = false;
+    noticeTimer = setTimeout(closeNotice, seconds * 1000);
+  }
+
   function showFront() {
     const d = el('dialog');
     if (queue.length === 0) {
@@ -52,9 +67,10 @@ GelarionWeb.overlays = (function () {
 
   function setUp() {
     el('card').addEventListener('click', closeCard);
+    el('notice').addEventListener('click', closeNotice);
     el('dialog').querySelector('button').addEventListener('click', dismiss);
     // Touches on an overlay are the overlay's: no scrolling, no zooming, no game touch.
-    for (const id of ['banner', 'card', 'dialog']) {
+    for (const id of ['banner', 'card', 'dialog', 'notice']) {
       el(id).addEventListener('touchmove', (e) => e.preventDefault(), { passive: false });
     }
   }
@@ -71,8 +87,9 @@ GelarionWeb.overlays = (function () {
   // For tests: what is shown.
   function state() {
     return { banner: !el('banner').hidden, card: el('card').hidden ? null : el('card').querySelector('.text').textContent,
-             messages: queue.map((m) => Object.assign({}, m)) };
+             messages: queue.map((m) => Object.assign({}, m)),
+             notice: el('notice').hidden ? null : el('notice').textContent };
   }
 
-  return { banner, card, message, moreGames, setUp, state };
+  return { banner, card, message, moreGames, notice, setUp, state };
 })();

@@ -22,9 +22,24 @@ GelarionWeb.page = (function () {
   }
 
   function fail(why) {
+    if (failure !== null) return;
     failure = why;
+    document.getElementById('loading').hidden = true;
     status(`The game stopped: ${why}`);
+    console.error(`Gelarion stopped: ${why}`);
   }
+
+  // Whatever escapes a handler stops the game with its reason on the page, said once on the
+  // console as our own error, never as an uncaught one.
+  window.addEventListener('error', (e) => {
+    e.preventDefault();
+    fail(e.message || String(e.error));
+  });
+  window.addEventListener('unhandledrejection', (e) => {
+    e.preventDefault();
+    const r = e.reason;
+    fail(r && r.message ? r.message : String(r));
+  });
 
   const lines = (ptr) => UTF8ToString(ptr).split('\n').filter((l) => l !== '');
 
@@ -47,7 +62,9 @@ GelarionWeb.page = (function () {
   expose('gelarionOverlays', () => GelarionWeb.overlays.state());
   expose('gelarionAudio', () => GelarionWeb.audio.state());
 
-  Module.setStatus = (text) => { if (failure === null) status(text ? 'Loading…' : ''); };
+  // The program's own output: standard output is trace, standard error a warning.
+  Module.print = (text) => addTrace(`stdout ${text}`);
+  Module.printErr = (text) => console.warn(text);
   Module.onAbort = (what) => fail(String(what));
   Module.onRuntimeInitialized = () => {
     GelarionWeb.overlays.setUp();
@@ -57,14 +74,20 @@ GelarionWeb.page = (function () {
     });
     const start = () => {
       try {
-        status('');
         Module.callMain([]);
+        if (failure === null) GelarionWeb.loader.begin();
       } catch (e) {
         fail(e && e.message ? e.message : String(e));
       }
     };
+    const stopped = () => {
+      Module._gelarion_stop();
+      GelarionWeb.audio.pauseMusic();
+      GelarionWeb.audio.stopEffects();
+    };
     // Labels need the font before the first frame; without it they would show late.
-    GelarionWeb.fonts.add(kGameFont, 'Lobster Two').then(start, start);
+    const ready = GelarionWeb.fonts.add(kGameFont, 'Lobster Two').catch(() => {});
+    GelarionWeb.tabs.claim(() => { ready.then(start); }, stopped);
   };
 
   return { trace: addTrace, fail, status };

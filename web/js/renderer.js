@@ -77,7 +77,9 @@ GelarionWeb.renderer = (function () {
     gl.enable(gl.BLEND);
     gl.pixelStorei(gl.UNPACK_ALIGNMENT, 1);
     white = upload(1, 1, new Uint8Array([255, 255, 255, 255]));
-    if (!scratch) scratch = document.createElement('canvas').getContext('2d');
+    // Kept in memory, not on the GPU: its pixels go to a WebGL texture, and reading them back
+    // from the GPU would stall every label upload.
+    if (!scratch) scratch = document.createElement('canvas').getContext('2d', { willReadFrequently: true });
   }
 
   function upload(width, height, source) {

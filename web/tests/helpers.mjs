@@ -36,7 +36,7 @@ export async function openBrowser() {
   return chromium.launch({ executablePath: findChromium(), args, timeout: 30000 });
 }
 
-export function site(dir = siteDir, program = 'game.js') {
+export function site(dir = siteDir, program = 'index.html') {
   if (!existsSync(path.join(dir, program)))
     throw new Error(`no ${program} in ${dir}: build it with scripts/web.sh build`);
   return startServer({ root: dir });
@@ -48,8 +48,9 @@ export const kPhone = { viewport: { width: 568, height: 320 }, deviceScaleFactor
 // A desktop window with a mouse.
 export const kDesktop = { viewport: { width: 1024, height: 768 }, deviceScaleFactor: 1 };
 
-// A context whose local storage already holds `store` (key -> bool or int) for the site.
-export async function openGame(browser, url, { device = kPhone, store = null } = {}) {
+// A context whose local storage already holds `store` (key -> bool or int) for the site;
+// `prepare(context, page)` runs before the page loads.
+export async function openGame(browser, url, { device = kPhone, store = null, prepare = null } = {}) {
   const options = { ...device };
   if (store) {
     const origin = new URL(url).origin;
@@ -62,6 +63,7 @@ export async function openGame(browser, url, { device = kPhone, store = null } =
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
   page.errors = errors;
+  if (prepare) await prepare(context, page);
   await page.goto(url, { timeout: 30000 });
   await waitTrace(page, /^\S+ scene MainMenu$/);
   return { context, page };
@@ -158,4 +160,38 @@ export async function screenshot(page, name) {
   const file = path.join(shotDir, name);
   await page.screenshot({ path: file });
   return file;
+}
+
+// Everything the page would show on the browser's console: its own console calls, uncaught
+// errors, and what the browser itself reports there (policy violations, failed loads,
+// deprecations), through the DevTools protocol's log. Start it before the page loads.
+// The test browser draws WebGL in software (no GPU): its compositor reads every drawn frame
+// back, and the emulated driver remarks on that a few times. No page of ours causes it.
+const kSoftwareGpuRemark = /GL Driver Message \(OpenGL, Performance, GL_CLOSE_PATH_NV, High\): GPU stall due to ReadPixels/;
+
+export async function watchConsole(page) {
+  const seen = [];
+  const note = (line) => { if (!kSoftwareGpuRemark.test(line)) seen.push(line); };
+  page.on('console', (m) => note(`console.${m.type()}: ${m.text()}`));
+  page.on('pageerror', (e) => seen.push(`uncaught: ${e.message}`));
+  const cdp = await page.context().newCDPSession(page);
+  cdp.on('Log.entryAdded', ({ entry }) => note(`browser ${entry.level}: ${entry.text}`));
+  await cdp.send('Log.enable');
+  return seen;
+}
+
+// Policy violations the page itself saw, recorded from the first script on.
+export async function recordViolations(context) {
+  await context.addInitScript(() => {
+    window.gelarionViolationsForTest = [];
+    document.addEventListener('securitypolicyviolation', (e) => {
+      window.gelarionViolationsForTest.push(`${e.violatedDirective} ${e.blockedURI}`);
+    });
+  });
+}
+
+// A store as a returning player's: the instruction page and the demo already seen.
+export function returningStore(extra = {}) {
+  return { IsFirstTime: true, IsFirstAttttttt: 1, valuecoin: 100, scorevalue: 0, M1_DayNumber: 1,
+           M2_DayNumber: 16, SoundOn: true, showInstruction: true, TurnShow: true, ...extra };
 }

@@ -137,11 +137,71 @@ TEST_F(StoreTest, AStorageThatRefusesKeepsTheGameRunningInMemory) {
     store.setInt("valuecoin", 5);
     store.setInt("valuecoin", 6);
     EXPECT_EQ(store.getInt("valuecoin"), 6);
-    // One line for the unreadable storage, one for the key that cannot be saved.
-    EXPECT_EQ(logs.size(), 2u);
-    // Once the storage takes writes again, the next set stores the current value.
+    // One line for the unreadable storage; nothing was tried, so no key failed.
+    EXPECT_EQ(logs.size(), 1u);
+    EXPECT_TRUE(store.refused());
+}
+
+TEST_F(StoreTest, AStorageThatCouldNotBeReadIsNeverWrittenOver) {
+    // Progress stored by an earlier page, unreadable now (blocked, say), writable again later.
+    area.items_ = {{"gelarion.valuecoin", "int:900"}, {"gelarion.M1_DayNumber", "int:7"}};
+    area.readable = false;
+    WebSettingsStore store(area);
+    // A launch on the empty store writes the first-run defaults.
+    store.setBool("IsFirstTime", true);
+    store.setInt("valuecoin", 0);
+    store.setInt("M1_DayNumber", 1);
+    EXPECT_EQ(area.writes, 0);
+    EXPECT_EQ(area.items_.at("gelarion.valuecoin"), "int:900");
+    EXPECT_EQ(area.items_.at("gelarion.M1_DayNumber"), "int:7");
+    EXPECT_EQ(area.items_.count("gelarion.IsFirstTime"), 0u);
+}
+
+TEST_F(StoreTest, ARefusedWriteIsKeptAndTriedAgainOnceTheStorageTakesWrites) {
+    area.items_ = {{"gelarion.valuecoin", "int:100"}};
+    WebSettingsStore store(area);
+    area.writable = false;
+    store.setInt("valuecoin", 105);
+    store.setInt("valuecoin", 110);
+    EXPECT_EQ(store.getInt("valuecoin"), 110);
+    // What was stored before stays stored.
+    EXPECT_EQ(area.items_.at("gelarion.valuecoin"), "int:100");
+    EXPECT_EQ(logs.size(), 1u);
     area.writable = true;
     store.setInt("scorevalue", 1);
-    EXPECT_EQ(area.items_.at("gelarion.valuecoin"), "int:6");
+    EXPECT_EQ(area.items_.at("gelarion.valuecoin"), "int:110");
     EXPECT_EQ(area.items_.at("gelarion.scorevalue"), "int:1");
+}
+
+TEST_F(StoreTest, TheRefusalNoticeComesOnceWhicheverWayProgressCannotBeSaved) {
+    struct Case {
+        const char* what;
+        bool readable, writable;
+        bool noticeBeforeAnySet;  // known at start: the storage could not be read
+    };
+    const Case cases[] = {{"refused writes", true, false, false},
+                          {"unreadable storage", false, true, true},
+                          {"both", false, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeArea a;
+        a.readable = c.readable;
+        a.writable = c.writable;
+        WebSettingsStore store(a);
+        int notices = 0;
+        store.setRefusalNotice([&] { ++notices; });
+        EXPECT_EQ(notices, c.noticeBeforeAnySet ? 1 : 0);
+        for (int i = 0; i < 5; ++i) store.setInt(i % 2 ? "valuecoin" : "scorevalue", i);
+        store.setBool("SoundOn", true);
+        EXPECT_EQ(notices, 1);
+        EXPECT_TRUE(store.refused());
+    }
+    // A storage that takes every write never brings it.
+    FakeArea fine;
+    WebSettingsStore store(fine);
+    int notices = 0;
+    store.setRefusalNotice([&] { ++notices; });
+    store.setInt("valuecoin", 3);
+    EXPECT_EQ(notices, 0);
+    EXPECT_FALSE(store.refused());
 }

@@ -26,6 +26,37 @@ TEST_F(ActionTest, SequenceOfShortMovesCallsItsFunctionOnThePredictedFrame) {
     EXPECT_EQ(n->position(), (Vec2{380, 385}));
 }
 
+TEST_F(ActionTest, SequenceHandsTheTimeAFinishedStepLeftToTheNext) {
+    // Steps that end between frames: the time past a step's end belongs to the next step, so the
+    // whole timeline lasts the sum of its steps, not a whole frame more per step.
+    struct Case {
+        double step;
+        int count;
+        std::int64_t endFrame;
+    } cases[] = {
+        {0.125, 8, 60},    // 7.5 frames a step
+        {0.11, 100, 660},  // 6.6 frames a step, a long timeline
+        {0.004, 50, 12},   // several steps inside one frame
+    };
+    Layer* layer = runScene();
+    std::vector<std::int64_t> endedAt(std::size(cases), -1);
+    std::vector<Node*> nodes;
+    for (std::size_t c = 0; c < std::size(cases); ++c) {
+        auto* n = layer->addChild(std::make_unique<Node>());
+        std::vector<std::unique_ptr<Action>> steps;
+        for (int i = 0; i < cases[c].count; ++i)
+            steps.push_back(moveTo(cases[c].step, {static_cast<float>(i + 1), 0}));
+        steps.push_back(callFunc([&, c] { endedAt[c] = eng().frame(); }));
+        n->runAction(sequence(std::move(steps)));
+        nodes.push_back(n);
+    }
+    frames(720);
+    for (std::size_t c = 0; c < std::size(cases); ++c) {
+        EXPECT_EQ(endedAt[c], cases[c].endFrame) << cases[c].count << " x " << cases[c].step;
+        EXPECT_EQ(nodes[c]->position().x, static_cast<float>(cases[c].count));
+    }
+}
+
 TEST_F(ActionTest, IntervalActionsEndExactlyOnTheirTargets) {
     Layer* layer = runScene();
     auto* n = layer->addChild(std::make_unique<Node>());

@@ -157,4 +157,20 @@ TEST_F(DirectorTest, StoppedFrameLoopRunsNoTimers) {
     EXPECT_EQ(runs, 1);
 }
 
+TEST_F(DirectorTest, TouchesWhileTheFrameLoopIsStoppedAreDroppedNotQueued) {
+    Layer* layer = runScene();
+    listen(layer);
+    director().stopAnimation();
+    director().queueTouch(TouchPhase::Began, {1, 1});
+    director().queueTouch(TouchPhase::Ended, {1, 1});
+    frames(3);
+    director().startAnimation();
+    frames(3);
+    EXPECT_TRUE(seen.empty());
+    // Back in the foreground, touches arrive again.
+    director().queueTouch(TouchPhase::Began, {1, 1});
+    frames(1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"began"}));
+}
+
 }  // namespace

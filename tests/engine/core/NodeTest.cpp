@@ -1,8 +1,12 @@
 // Geometry, drawing order and ownership of nodes.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "../TestSupport.h"
+#include "engine/core/Menu.h"
 #include "engine/core/Sprite.h"
+#include "engine/render/DrawList.h"
 
 using namespace engine;
 
@@ -77,6 +81,104 @@ TEST_F(NodeTest, EqualZOrdersDrawInInsertionOrderAndReorderingMovesLast) {
     EXPECT_EQ(names(), "zcab");
     layer->childByName("a")->setLocalZOrder(10);  // unchanged z: stays where it is
     EXPECT_EQ(names(), "zcab");
+}
+
+TEST_F(NodeTest, NodesRaisedToOneZOrderDrawAndTakeTouchesInTheOrderTheyWereRaised) {
+    // A cone raised for dragging after a coin was raised to the same z-order must cover the
+    // coin and take the touch, whichever of the two was added first.
+    Layer* layer = runScene();
+    auto* menu = layer->addChild(Menu::create());
+    std::string pressed;
+    auto button = [&](const char* picture) {
+        auto* b = menu->addChild(ImageButton::create(
+            picture, picture, [&pressed, picture](ImageButton*) { pressed = picture; }));
+        b->setPosition({100, 100});
+        return b;
+    };
+    ImageButton* first = button("frame_a.png");
+    ImageButton* second = button("frame_b.png");
+    button("frame_c.png");
+    second->setLocalZOrder(1);
+    first->setLocalZOrder(1);
+
+    DrawList list;
+    director().buildDrawList(list);
+    std::vector<std::string> drawn;
+    for (const DrawCommand& c : list.commands)
+        if (c.texture) drawn.push_back(c.texture->name);
+    EXPECT_EQ(drawn, (std::vector<std::string>{"frame_c.png", "frame_b.png", "frame_a.png"}));
+
+    touch(TouchPhase::Began, 100, 100);
+    touch(TouchPhase::Ended, 100, 100);
+    EXPECT_EQ(pressed, "frame_a.png");  // the topmost picture
+}
+
+TEST_F(NodeTest, AWalkOverTheChildrenSeesTheOnesItBeganWithWhateverItsBodyChanges) {
+    // A loop over the children whose body reorders, adds or removes children (as a touch
+    // handler or a timer may) visits each child it began with once, in that order, skipping
+    // one released meanwhile; the next walk sees the changes.
+    struct Case {
+        const char* what;
+        std::function<void(Layer&, Node& visited)> body;
+        std::string visited, after;
+    } cases[] = {
+        {"raise the visited child, then look a child up",
+         [](Layer& l, Node& n) {
+             if (n.name() != "a") return;
+             n.setLocalZOrder(5);
+             l.childByName("c");
+         },
+         "abcd", "bcda"},
+        {"add children below all, then look one up",
+         [](Layer& l, Node& n) {
+             if (n.name() != "b") return;
+             for (int i = 0; i < 64; ++i) l.addChild(std::make_unique<Node>(), -1)->setName("n");
+             l.childByName("d");
+         },
+         "abcd", std::string(64, 'n') + "abcd"},
+        {"remove the next child",
+         [](Layer& l, Node& n) {
+             if (n.name() == "b") l.childByName("c")->removeFromParent();
+         },
+         "abd", "abd"},
+    };
+    for (const Case& c : cases) {
+        Layer* layer = runScene();
+        for (const char* n : {"a", "b", "c", "d"})
+            layer->addChild(std::make_unique<Node>())->setName(n);
+        std::string visited, after;
+        for (const auto& child : layer->children()) {
+            visited += child->name();
+            c.body(*layer, *child);
+        }
+        for (const auto& child : layer->children()) after += child->name();
+        EXPECT_EQ(visited, c.visited) << c.what;
+        EXPECT_EQ(after, c.after) << c.what;
+    }
+}
+
+TEST_F(NodeTest, AChildLeavingTheSceneGraphMayRemoveItsSiblings) {
+    struct Leaver : Node {
+        std::function<void()> onLeave;
+        void onExit() override { onLeave(); }
+    };
+    Layer* layer = runScene();
+    std::string exits;
+    std::vector<NodeRef<Node>> kids;
+    for (const char* n : {"a", "b", "c"}) {
+        auto* k = layer->addChild(std::make_unique<Leaver>());
+        k->setName(n);
+        k->onLeave = [&exits, k] { exits += k->name(); };
+        kids.emplace_back(k);
+    }
+    static_cast<Leaver*>(kids[0].get())->onLeave = [&] {
+        exits += "a";
+        kids[1]->removeFromParent();
+    };
+    layer->removeFromParent();
+    EXPECT_EQ(exits, "abc");  // each told once, b by its removal
+    for (const auto& k : kids) EXPECT_FALSE(k);
+    frames(1);
 }
 
 TEST_F(NodeTest, ReferencesReadNullOnceTheNodeIsRemoved) {

@@ -23,6 +23,27 @@ TEST_F(SchedulerTest, RepeatingSecondFiresEverySixtyFramesWithoutDrift) {
     EXPECT_EQ(eng().now(), seconds(3600));
 }
 
+TEST_F(SchedulerTest, IntervalBetweenWholeFramesKeepsItsRemainder) {
+    // Eight times a second is 7.5 frames: the gaps alternate 8 and 7 frames, so a minute holds
+    // exactly 480 calls, and each call is told the time its gap really took.
+    Layer* layer = runScene();
+    std::vector<std::int64_t> firedAt;
+    std::vector<float> elapsed;
+    layer->schedule("eighth", seconds(0.125), [&](float e) {
+        firedAt.push_back(eng().frame());
+        elapsed.push_back(e);
+    });
+    frames(30);
+    EXPECT_EQ(firedAt, (std::vector<std::int64_t>{8, 15, 23, 30}));
+    ASSERT_EQ(elapsed.size(), 4u);
+    EXPECT_NEAR(elapsed[0], 8.0f / 60, 1e-5);
+    EXPECT_NEAR(elapsed[1], 7.0f / 60, 1e-5);
+
+    frames(60 * 60 - 30);
+    EXPECT_EQ(firedAt.size(), 480u);
+    EXPECT_EQ(firedAt.back(), 60 * 60);
+}
+
 TEST_F(SchedulerTest, IntervalsShorterThanAFrameRunOncePerFrame) {
     Layer* layer = runScene();
     int hundredth = 0, tiny = 0;

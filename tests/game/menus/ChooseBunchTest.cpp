@@ -233,6 +233,25 @@ INSTANTIATE_TEST_SUITE_P(
         return std::to_string(p.param.coins) + "Coins" + (p.param.machineStatus ? "Unlocked" : "");
     });
 
+class ChooseBunchDamagedBalanceTest : public ChooseBunchTest,
+                                      public ::testing::WithParamInterface<int> {};
+
+TEST_P(ChooseBunchDamagedBalanceTest, ANegativeBalanceAsksForFiveThousandAndIsRepaired) {
+    presetInstalled(GetParam());
+    openSettled();
+    const std::size_t before = trace.size();
+    tap(centreOf("card2"));
+    EXPECT_EQ(sceneName(), "ChooseBunch");
+    EXPECT_EQ(linesOf({"message"}, before),
+              (std::vector<std::string>{"message Gelarion | You need more 5000 coins to unlock "
+                                        "candy machine and or complete remaining days with "
+                                        "previous machine"}));
+    EXPECT_EQ(store().getInt("valuecoin"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Balances, ChooseBunchDamagedBalanceTest,
+                         ::testing::Values(-1, -2147483647 - 1));
+
 TEST_F(ChooseBunchTest, ThirdCardAlwaysAnnouncesMoreToCome) {
     presetInstalled(9999);
     store().setBool("MachineStatus", true);

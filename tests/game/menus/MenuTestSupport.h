@@ -116,8 +116,8 @@ class MenuTest : public gametest::GameTest {
     std::vector<engine::Node*> childrenNamed(const std::string& name) {
         std::vector<engine::Node*> out;
         if (!layer()) return out;
-        for (const auto& c : layer()->children())
-            if (c->name() == name) out.push_back(c.get());
+        for (engine::Node* c : layer()->children())
+            if (c->name() == name) out.push_back(c);
         return out;
     }
 };

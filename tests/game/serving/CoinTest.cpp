@@ -84,6 +84,24 @@ TEST_F(CoinTest, StoredTotalsGrowFromWhatWasThere) {
     EXPECT_EQ(stored("scorevalue"), 17);
 }
 
+TEST_F(CoinTest, StoredTotalsNearTheLargestIntStopThereInsteadOfWrapping) {
+    constexpr int kMax = 2147483647;
+    store().setInt("valuecoin", kMax - 3);
+    store().setInt("scorevalue", kMax);
+    openAtFirstOrder();
+    until(13.7);
+    serve(1);
+    serve(2);
+    collectAfter(0, 22, {735, 145});
+    double first = sinceSetUp() - 1.0 / 60;
+    EXPECT_EQ(stored("valuecoin"), kMax);
+    EXPECT_EQ(stored("scorevalue"), kMax);
+    // A damaged negative balance counts from 0.
+    store().setInt("valuecoin", -2147482556);
+    collectAfter(first, 30, {310, 145});
+    EXPECT_EQ(stored("valuecoin"), 5);
+}
+
 TEST_F(CoinTest, AcrossMidnightTheGapIsNegativeAndPaysTheTopReward) {
     openDay(4, {1024, 768}, {23, 59, 50});
     until(9.2);

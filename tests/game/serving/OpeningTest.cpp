@@ -149,4 +149,41 @@ TEST_F(OpeningTest, WideWindowMovesEachHudGroupByItsAnchor) {
     EXPECT_FLOAT_EQ(node("customerBody1")->scaleX(), sm);
 }
 
+struct BackgroundCase {
+    int stored;
+    Size window;
+    const char* picture;
+    int storedAfter;
+};
+
+class StoredBackgroundTest : public OpeningTest,
+                             public ::testing::WithParamInterface<BackgroundCase> {};
+
+// A number with no picture shipped would stop the day with an asset error at every launch; it
+// reads as the scene's own background instead, repaired in the store and logged once.
+TEST_P(StoredBackgroundTest, StoredNumberPicksAShippedPictureOrTheScenesOwn) {
+    const BackgroundCase& c = GetParam();
+    store().setInt("BGNO", c.stored);
+    openDay(4, c.window);
+    EXPECT_EQ(nodeAs<Sprite>("background")->file(), c.picture);
+    EXPECT_EQ(eng().store().getInt("BGNO"), c.storedAfter);
+    int logged = 0;
+    for (const std::string& l : traced("log")) logged += l.find("BGNO=") != std::string::npos;
+    EXPECT_EQ(logged, c.stored == c.storedAfter ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, StoredBackgroundTest,
+    ::testing::Values(BackgroundCase{3, {1024, 768}, "BG_Splash_1_3-ipad.jpg", 3},
+                      BackgroundCase{4, {1136, 640}, "i_BG_Splash_1_4-hd.jpg", 4},
+                      BackgroundCase{0, {1024, 768}, "BG_Splash_1_1-ipad.jpg", 0},
+                      BackgroundCase{5, {1024, 768}, "BG_Splash_1_1-ipad.jpg", 0},
+                      BackgroundCase{-7, {1136, 640}, "i_BG_Splash_1_1-hd.jpg", 0},
+                      BackgroundCase{2147483647, {1024, 768}, "BG_Splash_1_1-ipad.jpg", 0}),
+    [](const auto& i) {
+        return (i.param.stored < 0 ? "minus" + std::to_string(-i.param.stored)
+                                   : std::to_string(i.param.stored)) +
+               (i.param.window.width == 1136 ? "Wide" : "");
+    });
+
 }  // namespace

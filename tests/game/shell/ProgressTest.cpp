@@ -1,5 +1,9 @@
-// Day advance on both machines and the second machine's unlock rule.
+// Day advance on both machines, the second machine's unlock rule, and the checks every stored
+// value passes when it is read.
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
 
 #include "../GameTestSupport.h"
 #include "game/shell/Progress.h"
@@ -91,6 +95,60 @@ TEST_F(ProgressTest, DamagedDayNumberUnlocksNothing) {
     progress::advanceFirstMachineDay();  // as if the repaired day 1 was passed
     EXPECT_EQ(eng().store().getInt("M1_DayNumber"), 2);
     EXPECT_FALSE(eng().store().getBool("MachineStatus"));
+}
+
+TEST_F(ProgressTest, OutOfRangeValuesReadAsTheirDefaultAndAreRepairedOnce) {
+    constexpr int kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr int kMax = std::numeric_limits<std::int32_t>::max();
+    struct Case {
+        const char* key;
+        int (*read)();
+        int stored, reads;
+    } cases[] = {{"valuecoin", progress::coins, -1, 0},
+                 {"valuecoin", progress::coins, kMin, 0},
+                 {"valuecoin", progress::coins, kMax, kMax},
+                 {"valuecoin", progress::coins, 0, 0},
+                 {"scorevalue", progress::score, -50, 0},
+                 {"scorevalue", progress::score, kMax, kMax},
+                 {"BGNO", progress::backgroundNumber, 5, 0},
+                 {"BGNO", progress::backgroundNumber, -1, 0},
+                 {"BGNO", progress::backgroundNumber, kMax, 0},
+                 {"BGNO", progress::backgroundNumber, kMin, 0},
+                 {"BGNO", progress::backgroundNumber, 4, 4},
+                 {"BGNO", progress::backgroundNumber, 0, 0},
+                 {"IsFirstAttttttt", progress::firstOpenFlag, 1, 1},
+                 {"IsFirstAttttttt", progress::firstOpenFlag, 0, 0},
+                 {"IsFirstAttttttt", progress::firstOpenFlag, 7, 1},
+                 {"IsFirstAttttttt", progress::firstOpenFlag, kMin, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + std::to_string(c.stored));
+        eng().store().setInt(c.key, c.stored);
+        clearTrace();
+        EXPECT_EQ(c.read(), c.reads);
+        EXPECT_EQ(c.read(), c.reads);
+        bool repaired = c.stored != c.reads;
+        EXPECT_EQ(traced("log").size(), repaired ? 1u : 0u);
+        EXPECT_EQ(traced("store").size(), repaired ? 1u : 0u);
+        EXPECT_EQ(eng().store().getInt(c.key), c.reads);
+    }
+}
+
+TEST_F(ProgressTest, CoinsAndScoreStopAtTheLargestIntInsteadOfWrapping) {
+    constexpr int kMax = std::numeric_limits<std::int32_t>::max();
+    struct Case {
+        int stored, added, result;
+    } cases[] = {
+        {100, 45, 145},  {kMax - 45, 45, kMax}, {kMax - 44, 45, kMax},        {kMax, 50, kMax},
+        {kMax, 0, kMax}, {-2147482556, 50, 50}, {kMax - 1000, 50, kMax - 950}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.stored) + "+" + std::to_string(c.added));
+        eng().store().setInt("valuecoin", c.stored);
+        eng().store().setInt("scorevalue", c.stored);
+        progress::addCoins(c.added);
+        progress::addScore(c.added);
+        EXPECT_EQ(eng().store().getInt("valuecoin"), c.result);
+        EXPECT_EQ(eng().store().getInt("scorevalue"), c.result);
+    }
 }
 
 TEST_F(ProgressTest, KeysHaveTheirTypes) {

@@ -1,0 +1,122 @@
+// Loading: the loading screen and its progress bar, the main menu running before the rest of
+// the pack is in (a touch waits for it), and a failed download that says what failed and whose
+// retry button works.
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+import { Finger, kPhone, openBrowser, screenshot, settledNode, site, trace, waitTrace } from './helpers.mjs';
+
+let browser, server;
+before(async () => {
+  server = await site();
+  browser = await openBrowser();
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+// Requests matching `re` wait until the returned function is called.
+async function hold(page, re) {
+  let release;
+  const gate = new Promise((r) => { release = r; });
+  await page.route(re, async (route) => {
+    await gate;
+    await route.continue();
+  });
+  return release;
+}
+
+describe('the loading screen', () => {
+  test('shows a progress bar until the menu, which does not wait for the rest of the pack', async () => {
+    const context = await browser.newContext(kPhone);
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    try {
+      const releaseMenu = await hold(page, /\/menu-1x\.\w+\.pack$/);
+      const releaseRest = await hold(page, /\/(rest-1x|sounds)\.\w+\.pack$/);
+      await page.goto(server.url);
+      // The program is in, the menu's pictures are not: the bar stands part way.
+      await page.waitForFunction(() => {
+        const v = Number(document.getElementById('loading').getAttribute('aria-valuenow'));
+        return v > 0 && v < 100;
+      }, null, { timeout: 20000 });
+      assert.equal(await page.isVisible('#loading .track'), true);
+      assert.equal(await page.textContent('#loading h1'), 'Gelarion');
+      await page.evaluate(() => document.fonts.ready);
+      await screenshot(page, 'phone-loading.png');
+      releaseMenu();
+
+      // The menu runs, its animations included, with nothing else of the pack there.
+      await waitTrace(page, /^\S+ scene MainMenu$/);
+      assert.equal(await page.isVisible('#loading'), false);
+      await page.waitForTimeout(3000);
+      assert.equal(await page.evaluate(() => window.gelarionFailure()), null);
+      await screenshot(page, 'phone-menu-before-rest.png');
+
+      // A touch before the rest is in shows the bar over the menu and does not reach the game.
+      const finger = new Finger(page);
+      const play = await settledNode(page, 'playButton');
+      const from = (await trace(page)).length;
+      await finger.tap(play);
+      await page.waitForSelector('#loading', { state: 'visible', timeout: 5000 });
+      await page.waitForTimeout(500);
+      assert.deepEqual((await trace(page)).slice(from).filter((l) => / (effect|scene) /.test(l)), []);
+      await screenshot(page, 'phone-menu-loading-rest.png');
+
+      // Once it is in, the bar goes and Play plays.
+      releaseRest();
+      await page.waitForSelector('#loading', { state: 'hidden', timeout: 20000 });
+      await finger.tap(play);
+      await waitTrace(page, /^\S+ scene ChooseBunch$/, { from });
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+});
+
+describe('a failed download', () => {
+  for (const c of [
+    { file: /\/game\.\w+\.wasm$/, what: 'the game program', how: 'abort' },
+    { file: /\/game\.\w+\.js$/, what: 'the game program', how: 'abort' },
+    { file: /\/menu-1x\.\w+\.pack$/, what: "the main menu's pictures", how: 503 },
+    { file: /\/font\.\w+\.otf$/, what: "the game's font", how: 404 },
+    { file: /\/rest-1x\.\w+\.pack$/, what: 'the rest of the pictures', how: 'abort', afterMenu: true },
+    { file: /\/sounds\.\w+\.pack$/, what: "the game's sounds", how: 503, afterMenu: true },
+  ]) {
+    test(`of ${c.what} (${c.file.source.match(/\w+(?=\\\.)/)[0]}, ${c.how}) says so, and its retry works`, async () => {
+      const context = await browser.newContext(kPhone);
+      const page = await context.newPage();
+      const errors = [];
+      page.on('pageerror', (e) => errors.push(e.message));
+      try {
+        let failing = true;
+        await page.route(c.file, (route) => {
+          if (!failing) return route.continue();
+          if (c.how === 'abort') return route.abort('internetdisconnected');
+          return route.fulfill({ status: c.how, body: 'no' });
+        });
+        await page.goto(server.url);
+        await page.waitForSelector('#loading-failed', { state: 'visible', timeout: 20000 });
+        const text = await page.textContent('#loading-failed p');
+        assert.match(text, new RegExp(`^Could not download ${c.what.replace(/'/g, "'")}`), text);
+        if (c.afterMenu) await waitTrace(page, /^\S+ scene MainMenu$/);
+        else assert.deepEqual((await trace(page)).filter((l) => / scene /.test(l)), []);
+        if (c.how === 503 && !c.afterMenu) await screenshot(page, 'phone-loading-failed.png');
+        if (c.afterMenu && c.how === 'abort') await screenshot(page, 'phone-menu-rest-failed.png');
+
+        failing = false;
+        await page.click('#loading-failed button');
+        await page.waitForSelector('#loading-failed', { state: 'hidden', timeout: 5000 });
+        await waitTrace(page, /^\S+ scene MainMenu$/);
+        await page.waitForSelector('#loading', { state: 'hidden', timeout: 20000 });
+        assert.equal(await page.evaluate(() => window.GelarionWeb.loader.complete()), true);
+        assert.equal(await page.evaluate(() => window.gelarionFailure()), null);
+        assert.deepEqual(errors, []);
+      } finally {
+        await context.close();
+      }
+    });
+  }
+});
