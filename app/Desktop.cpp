@@ -11,9 +11,9 @@
 
 #include "app/HostActivity.h"
 #include "app/SessionFiles.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Replay.h"
 #include "engine/core/Trace.h"
-#include "engine/core/Assets.h"
 #include "engine/sdl/SdlBackend.h"
 #include "engine/sdl/SdlDesktop.h"
 #include "engine/services/Log.h"
@@ -45,7 +45,7 @@ void openLink(int which) {
 
 }  // namespace
 
-int runDesktopGame(const RunnerOptions& o) {
+int runDesktopGame(const RunnerOptions& o, const engine::sdl::RealClock& clock) {
     engine::FileSettingsStore store(o.storePath ? *o.storePath
                                                 : engine::FileSettingsStore::defaultPath());
     for (const auto& [k, v] : o.sets) {
@@ -64,6 +64,7 @@ int runDesktopGame(const RunnerOptions& o) {
     d.window = o.window;
     d.frames = o.frames;
     d.screenshotPath = o.screenshot;
+    d.clock = clock;
     d.uiFont = engine::assets::path(kGameFont);
     // Each session its own customers, unless a seed is asked for; the replay keeps it.
     d.seed = o.seedGiven ? o.seed : std::random_device{}();
@@ -89,12 +90,12 @@ int runDesktopGame(const RunnerOptions& o) {
         if (!files.tracing()) return;
         const engine::Engine* eng = &host.engine();
         std::string line;
-        previous = engine::setTraceSink([&files, eng, line](std::string_view kind,
-                                                            std::string_view text) mutable {
-            line = engine::traceLine(eng->now().us, kind, text);
-            line += '\n';
-            files.writeTrace(line);
-        });
+        previous = engine::setTraceSink(
+            [&files, eng, line](std::string_view kind, std::string_view text) mutable {
+                line = engine::traceLine(eng->now().us, kind, text);
+                line += '\n';
+                files.writeTrace(line);
+            });
     };
     d.onEnd = [&](engine::Host& host, const std::string& why) {
         if (files.tracing()) engine::setTraceSink(std::move(previous));

@@ -4,4 +4,7 @@
 
 #include "app/RunnerOptions.h"
 
-int runDesktopGame(const RunnerOptions& options);
+#include "engine/sdl/SdlDesktop.h"
+
+// `clock` stands in for real time (tests); empty, the loop runs on the steady clock.
+int runDesktopGame(const RunnerOptions& options, const engine::sdl::RealClock& clock = {});

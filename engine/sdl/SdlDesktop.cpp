@@ -46,8 +46,8 @@ int loop(SdlBackend& backend, Host& host, const DesktopOptions& opts) {
         const Ticks start = clock.now();
         FramePacer::Due due = pacer.due(start);
         if (due.dropped > 0)
-            debuglog::note("main", "%lld frames dropped after a stall",
-                           static_cast<long long>(due.dropped));
+            debuglog::note("main", "%lld frame%s dropped after a stall",
+                           static_cast<long long>(due.dropped), due.dropped == 1 ? "" : "s");
         // The overlays (dialog, banner, card) run on real time.
         backend.advance(previous ? (start - *previous).seconds() : 0.0);
         previous = start;

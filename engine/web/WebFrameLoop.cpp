@@ -49,8 +49,8 @@ EM_BOOL frame(double nowMs, void*) {
     try {
         FramePacer::Due due = s.clock.due(nowMs);
         if (due.dropped > 0)
-            debuglog::note("main", "%lld frames dropped after a stall",
-                           static_cast<long long>(due.dropped));
+            debuglog::note("main", "%lld frame%s dropped after a stall",
+                           static_cast<long long>(due.dropped), due.dropped == 1 ? "" : "s");
         Engine& engine = s.host->engine();
         for (int i = 0; i < due.frames; ++i) s.host->step(wholeFrameStep(engine.frame()));
         if (due.frames > 0) s.host->draw();

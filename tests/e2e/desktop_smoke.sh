@@ -12,6 +12,7 @@ rm -f "$shot"
 # The X and GL driver libraries keep allocations to exit, which a sanitizer build would report
 # as leaks; our own code's leaks are checked by the unit tests.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x1024x24" \
+# The session's kept replay goes to the temporary folder, not the user's.
+XDG_DATA_HOME=$store SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x1024x24" \
     "$gelarion" --frames 180 --screenshot "$shot" --store "$store/settings"
 [ -s "$shot" ] || { echo "no screenshot written" >&2; exit 1; }
