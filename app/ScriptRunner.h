@@ -12,9 +12,9 @@
 // `out` as "error: line N: WHY".
 struct HeadlessRun {
     bool readyLines = true;
-    int firstLine = 1;                // the line number of the script's first line
-    std::ostream* errors = nullptr;   // none: errors go to `out`
-    std::string errorPrefix;          // before "line N" in an error
+    int firstLine = 1;               // the line number of the script's first line
+    std::ostream* errors = nullptr;  // none: errors go to `out`
+    std::string errorPrefix;         // before "line N" in an error
 };
 
 // Returns the exit status: 0 at end of input or quit, 2 for a bad command, 3 for a broken asset.

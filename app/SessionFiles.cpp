@@ -61,11 +61,11 @@ void closeReplaysNow(const char* why) {
 }
 
 void onCrashSignal(int sig) {
-    const char* why = sig == SIGSEGV   ? "crashed (segmentation fault)"
-                      : sig == SIGBUS  ? "crashed (bus error)"
-                      : sig == SIGILL  ? "crashed (illegal instruction)"
-                      : sig == SIGFPE  ? "crashed (arithmetic fault)"
-                                       : "aborted";
+    const char* why = sig == SIGSEGV  ? "crashed (segmentation fault)"
+                      : sig == SIGBUS ? "crashed (bus error)"
+                      : sig == SIGILL ? "crashed (illegal instruction)"
+                      : sig == SIGFPE ? "crashed (arithmetic fault)"
+                                      : "aborted";
     closeReplaysNow(why);
     ::signal(sig, SIG_DFL);
     ::raise(sig);
@@ -101,14 +101,15 @@ int newKeptReplay(std::string& path) {
     path = (dir / (std::string(name) + "-" + std::to_string(::getpid()) + ".replay")).string();
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
-        engine::debuglog::note("main", "cannot keep this session's replay in %s: %s",
-                               dir.c_str(), std::strerror(errno));
+        engine::debuglog::note("main", "cannot keep this session's replay in %s: %s", dir.c_str(),
+                               std::strerror(errno));
         return -1;
     }
     std::vector<fs::path> kept;
     for (const fs::directory_entry& e : fs::directory_iterator(dir, ec)) {
         std::error_code sec;
-        if (e.path().extension() == ".replay" && e.symlink_status(sec).type() == fs::file_type::regular)
+        if (e.path().extension() == ".replay" &&
+            e.symlink_status(sec).type() == fs::file_type::regular)
             kept.push_back(e.path());
     }
     std::sort(kept.begin(), kept.end());
@@ -119,8 +120,9 @@ int newKeptReplay(std::string& path) {
 
 int openAsked(const std::string& path, std::string& error, const char* what) {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) error = std::string("cannot write the ") + what + " '" + path + "': " +
-                        std::strerror(errno);
+    if (fd < 0)
+        error =
+            std::string("cannot write the ") + what + " '" + path + "': " + std::strerror(errno);
     return fd;
 }
 
@@ -186,8 +188,7 @@ std::string SessionFiles::whereReplays() const {
 void SessionFiles::armCrashHandlers(const engine::ReplayRecorder& recorder) {
     if (paths_.empty()) return;
     g_crash.recorder = &recorder;
-    for (std::size_t i = 0; i < 2; ++i)
-        g_crash.fds[i] = i < replayFds_.size() ? replayFds_[i] : -1;
+    for (std::size_t i = 0; i < 2; ++i) g_crash.fds[i] = i < replayFds_.size() ? replayFds_[i] : -1;
     g_crash.message = "; the replay so far is in " + whereReplays() + "\n";
     g_crash.done = false;
     struct sigaction sa {};

@@ -17,8 +17,7 @@ FramePacer::Due FramePacer::due(Ticks now) {
     const std::int64_t due = begun - slots_;
     if (due <= 0) return {};
     slots_ = begun;
-    if (due > kMaxFramesPerPresent)
-        return {kMaxFramesPerPresent, due - kMaxFramesPerPresent};
+    if (due > kMaxFramesPerPresent) return {kMaxFramesPerPresent, due - kMaxFramesPerPresent};
     return {static_cast<int>(due), 0};
 }
 

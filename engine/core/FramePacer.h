@@ -20,8 +20,8 @@ class FramePacer {
     static constexpr Ticks kEarly{2'000};
 
     struct Due {
-        int frames = 0;             // frames to run now, 0 to kMaxFramesPerPresent
-        std::int64_t dropped = 0;   // frames skipped after a stall (time given up)
+        int frames = 0;            // frames to run now, 0 to kMaxFramesPerPresent
+        std::int64_t dropped = 0;  // frames skipped after a stall (time given up)
     };
 
     // The frames due at real time `now` (any steady origin). The first call has one due.

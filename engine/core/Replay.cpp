@@ -102,8 +102,7 @@ bool parseWindow(std::string_view s, Size& out) {
 bool parseClock(std::string_view s, TimeOfDay& out) {
     if (s.size() != 8 || s[2] != ':' || s[5] != ':') return false;
     int h = 0, m = 0, sec = 0;
-    if (!integer(s.substr(0, 2), h) || !integer(s.substr(3, 2), m) ||
-        !integer(s.substr(6, 2), sec))
+    if (!integer(s.substr(0, 2), h) || !integer(s.substr(3, 2), m) || !integer(s.substr(6, 2), sec))
         return false;
     if (h < 0 || h > 23 || m < 0 || m > 59 || sec < 0 || sec > 59) return false;
     out = {h, m, sec};
@@ -186,7 +185,8 @@ void ReplayRecorder::input(std::int64_t frame, std::string_view line) {
     char wait[48];
     std::size_t waitSize = 0;
     const std::int64_t written = written_.load();
-    if (frame > written) waitSize = static_cast<std::size_t>(waitLine(wait, frame - written) - wait);
+    if (frame > written)
+        waitSize = static_cast<std::size_t>(waitLine(wait, frame - written) - wait);
     if (bytes_ + waitSize + line.size() + kClosingRoom > maxBytes_) {
         emit("# the recording stops here: the file reached its size limit\n");
         finish(frame);

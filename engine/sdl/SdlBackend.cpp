@@ -90,7 +90,7 @@ SdlBackend::SdlBackend(const DesktopOptions& opts)
         SDL_CreateRenderer(p.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!r) {
         debuglog::note("render", "no accelerated renderer (%s); drawing in software",
-                        SDL_GetError());
+                       SDL_GetError());
         r = SDL_CreateRenderer(p.window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!r) throw std::runtime_error(std::string("no renderer: ") + SDL_GetError());
@@ -103,7 +103,7 @@ SdlBackend::SdlBackend(const DesktopOptions& opts)
     p.renderer = std::make_unique<SdlRenderer>(r);
     p.updatePixelScale(window_);
     debuglog::note("render", "%s renderer, %s, %.2f pixels per point", info.name,
-                    p.vsync ? "vsync" : "no vsync", static_cast<double>(p.renderer->pixelScale()));
+                   p.vsync ? "vsync" : "no vsync", static_cast<double>(p.renderer->pixelScale()));
     p.overlay = std::make_unique<Overlay>(
         p.messages, pickFont(opts.uiFont),
         [&p](const std::string& font, float size, const std::string& text) {

@@ -48,8 +48,7 @@ std::optional<PointerEvent> PointerTracker::translate(const SDL_Event& e, Size v
     }
 }
 
-std::optional<PointerEvent> TouchRouter::route(const PointerEvent& e, Size view,
-                                               Overlay& overlay) {
+std::optional<PointerEvent> TouchRouter::route(const PointerEvent& e, Size view, Overlay& overlay) {
     if (e.phase == TouchPhase::Began)
         owner_ = overlay.wantsPress(e.view, view) ? Owner::Overlay : Owner::Game;
     const Owner owner = owner_;

@@ -35,7 +35,7 @@ SDL_Texture* decode(const Texture& picture, SDL_Renderer* renderer) {
     stbi_uc* pixels = stbi_load(picture.path.c_str(), &w, &h, &comp, 4);
     if (!pixels) {
         debuglog::note("render", "cannot decode %s: %s", picture.path.c_str(),
-                        stbi_failure_reason());
+                       stbi_failure_reason());
         return nullptr;
     }
     SDL_Texture* t =
@@ -45,7 +45,7 @@ SDL_Texture* decode(const Texture& picture, SDL_Renderer* renderer) {
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     } else {
         debuglog::note("render", "cannot upload %s (%dx%d): %s", picture.path.c_str(), w, h,
-                        SDL_GetError());
+                       SDL_GetError());
     }
     stbi_image_free(pixels);
     return t;
