@@ -1,8 +1,5 @@
 #include "app/Desktop.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -10,17 +7,17 @@
 #include <string>
 
 #include "app/HostActivity.h"
+#include "app/LinkOpener.h"
 #include "app/SessionFiles.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Replay.h"
 #include "engine/core/Trace.h"
 #include "engine/sdl/SdlBackend.h"
 #include "engine/sdl/SdlDesktop.h"
+#include "engine/sdl/SdlVideo.h"
 #include "engine/services/Log.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/GameLayer.h"
-
-extern char** environ;
 
 namespace {
 
@@ -32,20 +29,24 @@ void openLink(int which) {
         engine::debuglog::write("host", "more games %d: no link configured", which);
         return;
     }
-    char* argv[] = {const_cast<char*>("xdg-open"), const_cast<char*>(url), nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
-        engine::debuglog::note("host", "more games %d: could not start xdg-open", which);
-        return;
-    }
-    // xdg-open hands the address over and exits at once.
-    int status = 0;
-    waitpid(pid, &status, 0);
+    std::string error;
+    if (spawnDetached({"xdg-open", url}, &error) < 0)
+        engine::debuglog::note("host", "more games %d: could not start xdg-open: %s", which,
+                               error.c_str());
 }
 
 }  // namespace
 
-int runDesktopGame(const RunnerOptions& o, const engine::sdl::RealClock& clock) {
+int runDesktopGame(const RunnerOptions& o, std::chrono::steady_clock::time_point started,
+                   const engine::sdl::RealClock& clock) {
+    // Before anything else, so a missing display is the one thing said.
+    if (auto why = engine::sdl::openVideo()) {
+        std::fprintf(stderr, "error: %s\n", why->c_str());
+        return 1;
+    }
+    struct CloseVideo {
+        ~CloseVideo() { engine::sdl::closeVideo(); }
+    } closeVideo;
     engine::FileSettingsStore store(o.storePath ? *o.storePath
                                                 : engine::FileSettingsStore::defaultPath());
     for (const auto& [k, v] : o.sets) {
@@ -64,6 +65,11 @@ int runDesktopGame(const RunnerOptions& o, const engine::sdl::RealClock& clock) 
     d.window = o.window;
     d.frames = o.frames;
     d.screenshotPath = o.screenshot;
+    d.frameStats = o.frameStats;
+    d.startedAt = started;
+    if (o.renderer)
+        d.renderer = *o.renderer == "software" ? engine::sdl::RendererKind::Software
+                                               : engine::sdl::RendererKind::Accelerated;
     d.clock = clock;
     d.uiFont = engine::assets::path(kGameFont);
     // Each session its own customers, unless a seed is asked for; the replay keeps it.

@@ -2,9 +2,13 @@
 // banner strip, cards and links.
 #pragma once
 
+#include <chrono>
+
 #include "app/RunnerOptions.h"
 
 #include "engine/sdl/SdlDesktop.h"
 
-// `clock` stands in for real time (tests); empty, the loop runs on the steady clock.
-int runDesktopGame(const RunnerOptions& options, const engine::sdl::RealClock& clock = {});
+// `started`: the start of main, where --frame-stats counts the first frame from. `clock` stands
+// in for real time (tests); empty, the loop runs on the steady clock.
+int runDesktopGame(const RunnerOptions& options, std::chrono::steady_clock::time_point started,
+                   const engine::sdl::RealClock& clock = {});

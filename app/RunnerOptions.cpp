@@ -142,6 +142,15 @@ std::optional<RunnerOptions> parseOptions(const std::vector<std::string>& args,
         } else if (a == "--replay") {
             if (!value(v)) return std::nullopt;
             o.replayPath = v;
+        } else if (a == "--renderer") {
+            if (!value(v)) return std::nullopt;
+            if (v != "software" && v != "accelerated") {
+                error = "--renderer wants software or accelerated, got '" + v + "'";
+                return std::nullopt;
+            }
+            o.renderer = v;
+        } else if (a == "--frame-stats") {
+            o.frameStats = true;
         } else {
             error = "unknown option '" + a + "'";
             return std::nullopt;

@@ -30,6 +30,10 @@ struct RunnerOptions {
     std::optional<std::string> tracePath;
     // Runs this replay headless instead (its launch comes from the file).
     std::optional<std::string> replayPath;
+    // Desktop only: "software" or "accelerated" forces that renderer; none picks the cheap one.
+    std::optional<std::string> renderer;
+    // Desktop only: a line of frame timings on standard error at exit.
+    bool frameStats = false;
 };
 
 // Parses argv; on a bad option returns nothing and sets `error` to a one-line reason.

@@ -1,4 +1,5 @@
 // The game executable: the desktop window by default, the headless runner with --headless.
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +32,7 @@ std::string assetDir(const RunnerOptions& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    [[maybe_unused]] const auto started = std::chrono::steady_clock::now();
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto options = parseOptions(args, error);
@@ -60,7 +62,7 @@ int main(int argc, char** argv) {
         return runHeadless(*options, std::cin, std::cout);
     }
 #if GELARION_HAVE_SDL
-    return runDesktopGame(*options);
+    return runDesktopGame(*options, started);
 #else
     std::fprintf(stderr, "error: this build has no desktop backend; use --headless\n");
     return 2;

@@ -9,7 +9,8 @@
 //     frames are due at once); a backend with a real clock decides with a FramePacer;
 //   - hands touches in view coordinates to Host::touch and reports background and foreground
 //     (Host::enterBackground, Host::enterForeground), all between frames;
-//   - draws the draw list that Host::frame fills.
+//   - draws the draw list that Host::draw fills; told what changed since the last frame, it may
+//     skip drawing an unchanged one or redraw only the changed area.
 #pragma once
 
 #include <memory>
@@ -18,6 +19,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/FrameMemory.h"
 
 namespace engine {
 
@@ -34,6 +36,8 @@ class Backend {
     virtual bool drawsFrames() const { return true; }
     // Draws one frame; a backend without output ignores it.
     virtual void present(const DrawList& list) {}
+    // Draws one frame knowing how it differs from the last one; by default, whole.
+    virtual void presentChange(const DrawList& list, const FrameChange&) { present(list); }
 };
 
 // Sees every input the game is given, with the number of frames stepped before it: what a
@@ -75,6 +79,8 @@ class Host {
     Engine& engine() { return engine_; }
     // The last frame's list; stays empty on a backend that draws no frames.
     const DrawList& drawList() const { return drawList_; }
+    // How the last drawn frame differed from the one before.
+    const FrameChange& lastChange() const { return change_; }
 
   private:
     Backend& backend_;
@@ -82,6 +88,8 @@ class Host {
     Application* app_ = nullptr;
     InputObserver* observer_ = nullptr;
     DrawList drawList_;
+    FrameMemory shown_;
+    FrameChange change_;
 };
 
 }  // namespace engine

@@ -36,7 +36,8 @@ void Host::step(Ticks dt) {
 void Host::draw() {
     if (!engine_.director().isAnimating() || !backend_.drawsFrames()) return;
     engine_.director().buildDrawList(drawList_);
-    backend_.present(drawList_);
+    change_ = shown_.update(drawList_);
+    backend_.presentChange(drawList_, change_);
 }
 
 void Host::touch(TouchPhase phase, Vec2 view) {

@@ -11,8 +11,10 @@
 #include "engine/sdl/SdlMessageBox.h"
 #include "engine/sdl/SdlOverlay.h"
 #include "engine/sdl/SdlRenderer.h"
+#include "engine/sdl/SdlRendererChoice.h"
 #include "engine/sdl/SdlScreenshot.h"
 #include "engine/sdl/SdlSound.h"
+#include "engine/sdl/SdlVideo.h"
 #include "engine/services/Log.h"
 
 namespace engine::sdl {
@@ -54,6 +56,9 @@ struct SdlBackend::Parts {
     PointerTracker pointer;
     TouchRouter router;
     DrawList overlayList;
+    FrameMemory overlayShown;
+    // The window lost its picture (exposed, resized): the next frame is drawn whatever changed.
+    bool exposed = true;
 
     Parts() = default;
     Parts(const Parts&) = delete;
@@ -61,7 +66,7 @@ struct SdlBackend::Parts {
     ~Parts() {
         renderer.reset();
         if (window) SDL_DestroyWindow(window);
-        if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (video) closeVideo();
     }
 
     void updatePixelScale(Size view) {
@@ -80,19 +85,13 @@ SdlBackend::SdlBackend(const DesktopOptions& opts)
     // Mouse clicks stay mouse clicks; real touches come as finger events.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     Parts& p = *parts_;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        throw std::runtime_error(std::string("no video: ") + SDL_GetError());
+    if (auto why = openVideo()) throw std::runtime_error(*why);
     p.video = true;
     p.window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                 SDL_WINDOW_ALLOW_HIGHDPI);
     if (!p.window) throw std::runtime_error(std::string("no window: ") + SDL_GetError());
-    SDL_Renderer* r =
-        SDL_CreateRenderer(p.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!r) {
-        debuglog::note("render", "no accelerated renderer (%s); drawing in software",
-                       SDL_GetError());
-        r = SDL_CreateRenderer(p.window, -1, SDL_RENDERER_SOFTWARE);
-    }
+    MadeRenderer made = makeRenderer(p.window, opts.renderer);
+    SDL_Renderer* r = made.renderer;
     if (!r) throw std::runtime_error(std::string("no renderer: ") + SDL_GetError());
     // Drawing stays in window points; on a high-density screen SDL scales them to pixels.
     SDL_RenderSetLogicalSize(r, w, h);
@@ -102,8 +101,9 @@ SdlBackend::SdlBackend(const DesktopOptions& opts)
     p.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) && !(info.flags & SDL_RENDERER_SOFTWARE);
     p.renderer = std::make_unique<SdlRenderer>(r);
     p.updatePixelScale(window_);
-    debuglog::note("render", "%s renderer, %s, %.2f pixels per point", info.name,
-                   p.vsync ? "vsync" : "no vsync", static_cast<double>(p.renderer->pixelScale()));
+    debuglog::note("render", "%s renderer (%s), %s, %.2f pixels per point", info.name,
+                   made.why.c_str(), p.vsync ? "vsync" : "no vsync",
+                   static_cast<double>(p.renderer->pixelScale()));
     p.overlay = std::make_unique<Overlay>(
         p.messages, pickFont(opts.uiFont),
         [&p](const std::string& font, float size, const std::string& text) {
@@ -136,9 +136,24 @@ void SdlBackend::showCard(const std::string& text, double seconds) {
 
 void SdlBackend::present(const DrawList& list) {
     Parts& p = *parts_;
+    p.overlay->build(p.overlayList, window_);
+    p.overlayShown.update(p.overlayList);
+    drawFrame(list);
+}
+
+void SdlBackend::presentChange(const DrawList& list, const FrameChange& change) {
+    Parts& p = *parts_;
+    p.overlay->build(p.overlayList, window_);
+    const bool overlayChanged = p.overlayShown.update(p.overlayList).changed;
+    if (!change.changed && !overlayChanged && !p.exposed && capturePath_.empty()) return;
+    drawFrame(list);
+}
+
+void SdlBackend::drawFrame(const DrawList& list) {
+    Parts& p = *parts_;
+    p.exposed = false;
     p.renderer->clear({0, 0, 0, 255});
     p.renderer->draw(list);
-    p.overlay->build(p.overlayList, window_);
     p.renderer->draw(p.overlayList);
     p.renderer->endFrame();
     if (!capturePath_.empty()) capture();
@@ -213,10 +228,16 @@ bool SdlBackend::pollEvents(Host& host) {
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                 case SDL_WINDOWEVENT_RESTORED:
                     setBackground(host, false);
+                    p.exposed = true;
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_DISPLAY_CHANGED:
                     p.updatePixelScale(window_);
+                    p.exposed = true;
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                    p.exposed = true;
                     break;
                 default:
                     break;

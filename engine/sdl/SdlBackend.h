@@ -28,6 +28,9 @@ class SdlBackend : public Backend {
     LocalClock clock() override { return virtualClock(start_); }
     // Draws the list, then the overlays, and shows the frame.
     void present(const DrawList& list) override;
+    // The same, unless neither the list nor the overlays changed and the window still shows
+    // the last frame: then nothing is drawn or presented.
+    void presentChange(const DrawList& list, const FrameChange& change) override;
 
     // The host's overlays: a labelled strip along the bottom edge, a card in the centre that
     // closes after `seconds` or when tapped.
@@ -53,6 +56,7 @@ class SdlBackend : public Backend {
   private:
     struct Parts;
     void capture();
+    void drawFrame(const DrawList& list);
     void setBackground(Host& host, bool background);
 
     Size window_;

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <exception>
 #include <thread>
 
 #include "engine/core/Backend.h"
 #include "engine/core/FramePacer.h"
+#include "engine/sdl/FrameStats.h"
 #include "engine/sdl/SdlBackend.h"
 #include "engine/sdl/SdlScreenshot.h"
 #include "engine/services/Log.h"
@@ -34,14 +36,29 @@ RealClock steadyClock(RealClock c) {
     return c;
 }
 
+// Says the session's frame timings once it ends, however it ends.
+struct StatsLine {
+    std::optional<FrameStats> stats;
+    ~StatsLine() {
+        if (stats) std::fprintf(stderr, "%s\n", stats->summary().c_str());
+    }
+    void begin() {
+        if (stats) stats->beginFrame();
+    }
+    void end(bool presented) {
+        if (stats) stats->endFrame(presented);
+    }
+};
+
 // Runs until the window closes or the frame count is reached; throws what a frame throws.
-int loop(SdlBackend& backend, Host& host, const DesktopOptions& opts) {
+int loop(SdlBackend& backend, Host& host, const DesktopOptions& opts, StatsLine& stats) {
     const std::int64_t limit = opts.frames ? std::max(1L, *opts.frames) : 0;
     const RealClock clock = steadyClock(opts.clock);
     Engine& engine = host.engine();
     FramePacer pacer;
     std::optional<Ticks> previous;
     for (;;) {
+        stats.begin();
         if (!backend.pollEvents(host)) return 0;
         const Ticks start = clock.now();
         FramePacer::Due due = pacer.due(start);
@@ -63,6 +80,8 @@ int loop(SdlBackend& backend, Host& host, const DesktopOptions& opts) {
         if (lastFrame && opts.screenshotPath) backend.captureNextFrame(*opts.screenshotPath);
         host.draw();
         const bool presented = backend.takePresented();
+        stats.end(presented);
+
         if (lastFrame) {
             if (!opts.screenshotPath) return 0;
             std::string error;
@@ -98,6 +117,9 @@ int runDesktop(Application& app, SettingsStore& store, const DesktopOptions& opt
 }
 
 int runDesktop(const AppFactory& makeApp, SettingsStore& store, const DesktopOptions& opts) {
+    StatsLine stats;
+    if (opts.frameStats)
+        stats.stats.emplace(opts.startedAt.value_or(std::chrono::steady_clock::now()));
     std::optional<SdlBackend> backend;
     try {
         backend.emplace(opts);
@@ -122,7 +144,7 @@ int runDesktop(const AppFactory& makeApp, SettingsStore& store, const DesktopOpt
             end("the application did not launch");
             return 1;
         }
-        int status = loop(*backend, host, opts);
+        int status = loop(*backend, host, opts, stats);
         end("");
         return status;
     } catch (const std::exception& e) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "engine/core/Geometry.h"
 #include "engine/core/Ticks.h"
 #include "engine/services/LocalClock.h"
+#include "engine/sdl/RendererKind.h"
 #include "engine/services/SettingsStore.h"
 
 namespace engine {
@@ -36,6 +38,8 @@ struct DesktopOptions {
     std::optional<long> frames;
     // With `frames`: the last frame shown is saved here as a PNG.
     std::optional<std::string> screenshotPath;
+    // Which renderer draws; by default the cheap one here.
+    RendererKind renderer = RendererKind::Automatic;
     // Font of the dialog, banner and card; empty: the first of a few system fonts found.
     std::string uiFont;
     // The random source's seed. Default 1.
@@ -46,6 +50,10 @@ struct DesktopOptions {
     RealClock clock;
     // Sees every input the game is given. Not owned; default none.
     InputObserver* observer = nullptr;
+    // Print "frames N, first frame T ms, work p50 ..." on standard error at the end.
+    bool frameStats = false;
+    // Where the first frame's time counts from (the start of main); none: runDesktop's start.
+    std::optional<std::chrono::steady_clock::time_point> startedAt;
     // Called once the window exists, before the application launches: where the host side
     // connects its hooks to showBanner and showCard.
     std::function<void(SdlBackend&)> onReady;

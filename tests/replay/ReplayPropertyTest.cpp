@@ -157,7 +157,7 @@ TEST_P(ReplayProperty, ARandomSessionUnderAJitteryClockReplaysByteForByte) {
     clock.sleepUntil = [&](engine::Ticks until) {
         now = std::max(now, until) + engine::Ticks{player.pick(0, 4'000)};
     };
-    ASSERT_EQ(runDesktopGame(o, clock), 0);
+    ASSERT_EQ(runDesktopGame(o, std::chrono::steady_clock::now(), clock), 0);
 
     const std::string trace = readFile(dir_ / "session.trace");
     const std::string replay = readFile(dir_ / "session.replay");

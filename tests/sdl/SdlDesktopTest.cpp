@@ -114,6 +114,61 @@ TEST_F(SdlDesktopTest, RunsTheGivenFramesAndSavesTheLastOne) {
     stbi_image_free(px);
 }
 
+TEST_F(SdlDesktopTest, FrameStatsAreOneLineOnStandardErrorAtTheEnd) {
+    opts_.frames = 4;
+    opts_.frameStats = true;
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(sdl::runDesktop(app_, store_, opts_), 0);
+    const std::string err = testing::internal::GetCapturedStderr();
+    const auto at = err.find("frames 4, first frame ");
+    ASSERT_NE(at, std::string::npos) << err;
+    const std::string line = err.substr(at, err.find('\n', at) - at);
+    EXPECT_NE(line.find(" ms, work p50 "), std::string::npos) << line;
+    EXPECT_NE(line.find(" ms, p95 "), std::string::npos) << line;
+    EXPECT_NE(line.find(" ms, max "), std::string::npos) << line;
+    EXPECT_EQ(line.find("none"), std::string::npos) << line;
+
+    opts_.frameStats = false;
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(sdl::runDesktop(app_, store_, opts_), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr().find("work p50"), std::string::npos);
+}
+
+TEST_F(SdlDesktopTest, AFrameThatChangesNothingIsNeitherDrawnNorPresented) {
+    sdl::SdlBackend backend(opts_);
+    Host host(backend, store_);
+    ASSERT_TRUE(host.launch(app_));
+    auto presentedAfterFrame = [&] {
+        if (!backend.pollEvents(host)) ADD_FAILURE() << "window closed";
+        host.frame(Ticks{16'667});
+        return backend.takePresented();
+    };
+    EXPECT_TRUE(presentedAfterFrame());  // the first picture
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(presentedAfterFrame()) << "still frame " << i;
+    EXPECT_EQ(app_.frames, 6);  // the game's timers ran in every frame
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"window exposed", [] { pushWindowEvent(SDL_WINDOWEVENT_EXPOSED); }},
+        {"card shown", [&] { backend.showCard("Interstitial", 10); }},
+        {"banner shown", [&] { backend.showBanner(true); }},
+        {"screenshot asked",
+         [&] { backend.captureNextFrame((assets_.path() / "still.png").string()); }},
+        {"scene moved",
+         [&] {
+             Engine::current().director().runningScene()->setPosition({3, 0});
+         }},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        EXPECT_TRUE(presentedAfterFrame()) << c.what;
+        EXPECT_FALSE(presentedAfterFrame()) << c.what << ", the frame after";
+    }
+}
+
 TEST_F(SdlDesktopTest, ClosingTheWindowQuitsCleanly) {
     app_.everyFrame = [](Engine&, int frame) {
         if (frame == 2) pushWindowEvent(SDL_WINDOWEVENT_CLOSE);

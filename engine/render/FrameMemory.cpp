@@ -1,0 +1,138 @@
+// Lists are compared command by command: the common run at the start and at the end is
+// unchanged, and what lies between (changed, added or removed commands) is where the picture
+// differs, in the old frame and the new one alike.
+#include "engine/render/FrameMemory.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace engine {
+
+namespace {
+
+// Linear filtering and whole-pixel rounding reach a little past the vertices.
+constexpr float kPadPixels = 2;
+
+bool sameVertex(const DrawVertex& a, const DrawVertex& b) {
+    return a.x == b.x && a.y == b.y && a.u == b.u && a.v == b.v && a.color == b.color;
+}
+
+struct Bounds {
+    float x0 = std::numeric_limits<float>::max(), y0 = x0;
+    float x1 = std::numeric_limits<float>::lowest(), y1 = x1;
+    void add(float x, float y) {
+        x0 = std::min(x0, x), y0 = std::min(y0, y);
+        x1 = std::max(x1, x), y1 = std::max(y1, y);
+    }
+    void add(const Rect& r) {
+        if (r.size.width <= 0 && r.size.height <= 0) return;
+        add(r.minX(), r.minY());
+        add(r.maxX(), r.maxY());
+    }
+    Rect rect(float pad) const {
+        if (x1 < x0) return {};
+        return {{x0 - pad, y0 - pad}, {x1 - x0 + 2 * pad, y1 - y0 + 2 * pad}};
+    }
+};
+
+Rect verticesBounds(const DrawVertex* v, std::uint32_t n) {
+    Bounds b;
+    for (std::uint32_t i = 0; i < n; ++i) b.add(v[i].x, v[i].y);
+    return b.rect(kPadPixels);
+}
+
+// The text box's corners, with a box height of slack around it: glyphs may overhang the box.
+Rect textBounds(const Affine& t, Size box) {
+    Bounds b;
+    const float m = box.height;
+    for (Vec2 p : {Vec2{-m, -m}, Vec2{box.width + m, -m}, Vec2{-m, box.height + m},
+                   Vec2{box.width + m, box.height + m}}) {
+        const Vec2 q = t.apply(p);
+        b.add(q.x, q.y);
+    }
+    return b.rect(kPadPixels);
+}
+
+}  // namespace
+
+FrameMemory::Text FrameMemory::textOf(const TextItem& t) {
+    return {t.key, t.revision, t.size, t.color, t.opacity, t.transform, t.box};
+}
+
+bool FrameMemory::same(const Command& a, const DrawList& list, const DrawCommand& b) const {
+    const std::uint64_t bId = b.texture ? b.texture->id : 0;
+    if (a.kind != b.kind || a.blend != b.blend || a.texture != b.texture || a.textureId != bId)
+        return false;
+    if (a.kind == DrawCommand::Kind::Text) {
+        if (b.first >= list.texts.size()) return false;
+        const Text& x = texts_[a.first];
+        const Text y = textOf(list.texts[b.first]);
+        return x.key == y.key && x.revision == y.revision && x.size == y.size &&
+               x.color == y.color && x.opacity == y.opacity && x.box == y.box &&
+               x.transform.a == y.transform.a && x.transform.b == y.transform.b &&
+               x.transform.c == y.transform.c && x.transform.d == y.transform.d &&
+               x.transform.tx == y.transform.tx && x.transform.ty == y.transform.ty;
+    }
+    if (a.count != b.count || std::size_t{b.first} + b.count > list.vertices.size()) return false;
+    return std::equal(vertices_.begin() + a.first, vertices_.begin() + a.first + a.count,
+                      list.vertices.begin() + b.first, sameVertex);
+}
+
+Rect FrameMemory::boundsOld(const Command& c) const {
+    if (c.kind == DrawCommand::Kind::Text)
+        return textBounds(texts_[c.first].transform, texts_[c.first].box);
+    return verticesBounds(vertices_.data() + c.first, c.count);
+}
+
+Rect FrameMemory::boundsNew(const DrawList& list, const DrawCommand& c) {
+    if (c.kind == DrawCommand::Kind::Text)
+        return c.first < list.texts.size()
+                   ? textBounds(list.texts[c.first].transform, list.texts[c.first].box)
+                   : Rect{};
+    if (std::size_t{c.first} + c.count > list.vertices.size()) return {};
+    return verticesBounds(list.vertices.data() + c.first, c.count);
+}
+
+FrameChange FrameMemory::update(const DrawList& list) {
+    FrameChange out;
+    if (!known_ || !(view_ == list.view)) {
+        out = {true, {{0, 0}, list.view}};
+    } else {
+        const std::size_t oldN = commands_.size(), newN = list.commands.size();
+        std::size_t head = 0;
+        while (head < oldN && head < newN && same(commands_[head], list, list.commands[head]))
+            ++head;
+        std::size_t tail = 0;
+        while (tail < oldN - head && tail < newN - head &&
+               same(commands_[oldN - 1 - tail], list, list.commands[newN - 1 - tail]))
+            ++tail;
+        Bounds b;
+        for (std::size_t i = head; i < oldN - tail; ++i) b.add(boundsOld(commands_[i]));
+        for (std::size_t i = head; i < newN - tail; ++i) b.add(boundsNew(list, list.commands[i]));
+        out.changed = head + tail < std::max(oldN, newN);
+        if (out.changed) out.area = b.rect(0);
+    }
+    remember(list);
+    return out;
+}
+
+void FrameMemory::remember(const DrawList& list) {
+    known_ = true;
+    view_ = list.view;
+    commands_.clear();
+    texts_.clear();
+    vertices_.assign(list.vertices.begin(), list.vertices.end());
+    for (const DrawCommand& c : list.commands) {
+        Command k{c.kind, c.blend, c.texture, c.texture ? c.texture->id : 0, c.first, c.count};
+        if (c.kind == DrawCommand::Kind::Text) {
+            if (c.first >= list.texts.size()) continue;
+            k.first = static_cast<std::uint32_t>(texts_.size());
+            texts_.push_back(textOf(list.texts[c.first]));
+        } else if (std::size_t{c.first} + c.count > list.vertices.size()) {
+            continue;
+        }
+        commands_.push_back(k);
+    }
+}
+
+}  // namespace engine

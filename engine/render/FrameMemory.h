@@ -1,0 +1,58 @@
+// What the last drawn frame showed, kept to tell whether a new draw list shows anything else
+// (and where). A frame whose list equals the last one changed nothing visible, whatever ran
+// in it, so a backend whose picture stays on screen need not draw or present it.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/DrawList.h"
+
+namespace engine {
+
+struct FrameChange {
+    bool changed = false;
+    // Where the pictures differ, in drawing coordinates (origin bottom-left), padded for
+    // filtering; the whole view when the view itself changed or nothing was remembered.
+    Rect area;
+};
+
+class FrameMemory {
+  public:
+    // Compares `list` with the remembered one, then remembers `list`.
+    FrameChange update(const DrawList& list);
+    // The next update reports the whole view as changed (the picture on screen was lost).
+    void forget() { known_ = false; }
+
+  private:
+    struct Command {
+        DrawCommand::Kind kind;
+        Blend blend;
+        const Texture* texture;  // compared, never followed: it may be gone
+        std::uint64_t textureId;
+        std::uint32_t first, count;  // into vertices_ or texts_
+    };
+    // A text item without its views into the label, which may be gone by the next frame; key
+    // and revision stand for text, font and size.
+    struct Text {
+        std::uint64_t key, revision;
+        float size;
+        Color3 color;
+        std::uint8_t opacity;
+        Affine transform;
+        Size box;
+    };
+    static Text textOf(const TextItem& t);
+    bool same(const Command& a, const DrawList& list, const DrawCommand& b) const;
+    Rect boundsOld(const Command& c) const;
+    static Rect boundsNew(const DrawList& list, const DrawCommand& c);
+    void remember(const DrawList& list);
+
+    bool known_ = false;
+    Size view_;
+    std::vector<Command> commands_;
+    std::vector<DrawVertex> vertices_;
+    std::vector<Text> texts_;
+};
+
+}  // namespace engine

@@ -1,0 +1,182 @@
+// Change tracking: a frame that changes nothing visible is reported unchanged (and its timers
+// still run); every kind of visible change is reported, with an area that covers it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "../TestSupport.h"
+#include "engine/core/Actions.h"
+#include "engine/core/Label.h"
+#include "engine/core/NodeRef.h"
+#include "engine/core/ParticleSystem.h"
+#include "engine/core/Sprite.h"
+
+using namespace engine;
+
+namespace {
+
+class RecordingBackend : public HeadlessBackend {
+  public:
+    using HeadlessBackend::HeadlessBackend;
+    bool drawsFrames() const override { return true; }
+    void presentChange(const DrawList&, const FrameChange& c) override {
+        ++frames;
+        if (c.changed) ++changed;
+    }
+    int frames = 0, changed = 0;
+};
+
+bool covers(const Rect& area, const Rect& r) {
+    return area.minX() <= r.minX() && area.minY() <= r.minY() && area.maxX() >= r.maxX() &&
+           area.maxY() >= r.maxY();
+}
+
+class FrameChangeTest : public enginetest::EngineTest {
+  protected:
+    FrameChangeTest() {
+        std::filesystem::create_directories(assetDir_ / "fonts");
+        std::filesystem::copy_file("/usr/share/fonts/opentype/lobstertwo/LobsterTwo-Bold.otf",
+                                   assetDir_ / "fonts/LobsterTwo-Bold.otf");
+        std::filesystem::copy_file(std::string(GELARION_TEST_DATA) + "/particles/gravity.plist",
+                                   assetDir_ / "burst.plist");
+        enginetest::writePicture(assetDir_, "spark.png", 16, 16);
+        host_ = std::make_unique<Host>(backend_, store_);
+        driver_ = std::make_unique<FrameDriver>(*host_);
+        auto scene = std::make_unique<Scene>();
+        layer_ = scene->addChild(std::make_unique<Layer>());
+        sprite_ = layer_->addChild(Sprite::create("box_40x20.png"));
+        sprite_->setPosition({100, 100});
+        hidden_ = layer_->addChild(Sprite::create("box_10x10.png"));
+        hidden_->setPosition({600, 600});
+        hidden_->setVisible(false);
+        label_ = layer_->addChild(Label::create("Hello", "fonts/LobsterTwo-Bold.otf", 25));
+        label_->setPosition({500, 300});
+        layer_->schedule("tick", Ticks{0}, [this](float) { ++ticks_; });
+        host_->engine().director().runWithScene(std::move(scene));
+    }
+
+    // One frame; what the host reported for it.
+    FrameChange step() {
+        driver_->frames(1);
+        return host_->lastChange();
+    }
+
+    RecordingBackend backend_{{1024, 768}};
+    std::unique_ptr<Host> host_;
+    std::unique_ptr<FrameDriver> driver_;
+    Layer* layer_ = nullptr;
+    NodeRef<Sprite> sprite_;
+    Sprite* hidden_ = nullptr;
+    Label* label_ = nullptr;
+    int ticks_ = 0;
+};
+
+TEST_F(FrameChangeTest, AStillSceneChangesOnlyInItsFirstFrameWhileItsTimersRun) {
+    FrameChange first = step();
+    EXPECT_TRUE(first.changed);
+    EXPECT_TRUE(covers(first.area, {{0, 0}, {1024, 768}}));
+    for (int i = 0; i < 30; ++i) EXPECT_FALSE(step().changed) << "frame " << i;
+    EXPECT_EQ(ticks_, 31);
+    EXPECT_EQ(backend_.frames, 31);  // still handed over: the backend decides what to skip
+    EXPECT_EQ(backend_.changed, 1);
+}
+
+TEST_F(FrameChangeTest, WhatShowsNothingNewIsNoChange) {
+    step();
+    const std::function<void()> cases[] = {
+        [&] {
+            sprite_->setPosition({100, 100});
+        },
+        [&] {
+            hidden_->setPosition({10, 10});
+        },
+        [&] { hidden_->setOpacity(10); },
+        [&] { label_->setString("Hello"); },
+        [&] { sprite_->runAction(delay(5)); },
+        [&] { layer_->scheduleOnce("later", Ticks{1'000'000}, [] {}); },
+        [&] {
+            host_->engine().director().queueTouch(TouchPhase::Began, {900, 50});
+        },
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        cases[i]();
+        EXPECT_FALSE(step().changed) << "case " << i;
+    }
+}
+
+TEST_F(FrameChangeTest, EachKindOfVisibleChangeIsReportedWhereItHappens) {
+    const Rect spriteBox{{80, 90}, {40, 20}};
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        Rect where;  // must lie inside the reported area
+    };
+    const Case cases[] = {
+        {"moved",
+         [&] {
+             sprite_->setPosition({300, 100});
+         },
+         {{80, 90}, {240, 20}}},
+        {"scaled", [&] { sprite_->setScale(2); }, {{60, 80}, {80, 40}}},
+        {"rotated", [&] { sprite_->setRotation(30); }, spriteBox},
+        {"faded", [&] { sprite_->setOpacity(100); }, spriteBox},
+        {"hidden", [&] { sprite_->setVisible(false); }, spriteBox},
+        {"shown", [&] { hidden_->setVisible(true); }, {{595, 595}, {10, 10}}},
+        {"new picture", [&] { sprite_->setTexture("box_10x10.png"); }, spriteBox},
+        {"removed", [&] { sprite_->removeFromParent(); }, spriteBox},
+        {"added",
+         [&] {
+             layer_->addChild(Sprite::create("box_10x10.png"))->setPosition({700, 50});
+         },
+         {{695, 45}, {10, 10}}},
+        {"reordered", [&] { sprite_->setLocalZOrder(-1); }, spriteBox},
+        {"new text", [&] { label_->setString("Hello there"); }, {{500, 300}, {0, 0}}},
+        {"new colour",
+         [&] {
+             label_->setColor({255, 0, 0});
+         },
+         {{500, 300}, {0, 0}}},
+        {"action running",
+         [&] {
+             sprite_->runAction(moveTo(1.0, {900, 100}));
+         },
+         spriteBox},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Each case starts from the same still picture.
+        if (sprite_) sprite_->removeFromParent();
+        sprite_ = layer_->addChild(Sprite::create("box_40x20.png"));
+        sprite_->setPosition({100, 100});
+        step();
+        step();
+        ASSERT_FALSE(step().changed);
+        c.change();
+        FrameChange f = step();
+        EXPECT_TRUE(f.changed);
+        EXPECT_TRUE(covers(f.area, c.where));
+        EXPECT_FALSE(covers(f.area, {{0, 0}, {1024, 768}})) << "not the whole view";
+        if (sprite_) sprite_->stopAllActions();
+        hidden_->setVisible(false);
+        label_->setString("Hello");
+        label_->setColor({255, 255, 255});
+    }
+}
+
+TEST_F(FrameChangeTest, LiveParticlesAndASceneChangeAreChanges) {
+    step();
+    auto* p = layer_->addChild(ParticleSystem::create("burst.plist"), 300);
+    p->setPosition({512, 384});
+    for (int i = 0; i < 20; ++i) EXPECT_TRUE(step().changed) << "frame " << i;
+
+    auto next = std::make_unique<Scene>();
+    next->addChild(Sprite::create("box_10x10.png"))->setPosition({100, 100});
+    host_->engine().director().replaceScene(std::move(next));
+    step();
+    for (int i = 0; i < 3 && !host_->lastChange().changed; ++i) step();
+    EXPECT_TRUE(host_->lastChange().changed);
+    EXPECT_FALSE(step().changed);
+}
+
+}  // namespace
