@@ -2,8 +2,8 @@
 // real time passes until the window closes (or a given number of frames for smoke tests).
 #pragma once
 
-#include <cstdint>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -12,8 +12,8 @@
 #include "engine/core/Application.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Ticks.h"
-#include "engine/services/LocalClock.h"
 #include "engine/sdl/RendererKind.h"
+#include "engine/services/LocalClock.h"
 #include "engine/services/SettingsStore.h"
 
 namespace engine {

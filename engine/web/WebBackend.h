@@ -23,7 +23,9 @@ class WebBackend : public Backend {
     std::unique_ptr<View> createView(const std::string& title) override;
     SoundEngine& sound() override { return sound_; }
     MessageBoxService& messageBox() override { return messages_; }
-    LocalClock clock() override { return LocalClock(); }
+    // The time of day at launch, moving on with the game's frames.
+    LocalClock clock() override { return virtualClock(start_); }
+    TimeOfDay startTime() const { return start_; }
     void present(const DrawList& list) override { renderer_.draw(list); }
 
     // The host's overlays: a labelled strip along the bottom edge, a card in the centre that
@@ -37,6 +39,7 @@ class WebBackend : public Backend {
 
   private:
     Size window_;
+    TimeOfDay start_ = LocalClock().now();
     WebSound sound_;
     WebMessageBox messages_;
     WebRenderer renderer_;

@@ -34,6 +34,8 @@ void gelarion_touch(int phase, float x, float y);
 void gelarion_visibility(int hidden);
 // Every stored key as "KEY=VALUE" lines, sorted, as the runner's store command prints them.
 const char* gelarion_store_text();
+// The session's replay so far, whole (closed after the frames run), for `gelarion --replay`.
+const char* gelarion_replay_text();
 // The running scene's nodes, one "node ..." line each, as the runner's dump command prints them.
 const char* gelarion_dump_text();
 }

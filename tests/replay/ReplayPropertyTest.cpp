@@ -172,6 +172,67 @@ TEST_P(ReplayProperty, ARandomSessionUnderAJitteryClockReplaysByteForByte) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ReplayProperty, ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u));
 
+// A fatal error in a frame: the machine choice's background is missing from the pack, Play is
+// clicked. The game stops naming the replay, which is whole and meets the same error again.
+class ReplayOnFatalError : public ReplayProperty {};
+
+TEST_P(ReplayOnFatalError, ClosesTheReplayAndTheReplayMeetsTheErrorAgain) {
+    const fs::path pack = dir_ / "pack";
+    fs::create_directories(pack);
+    for (const fs::directory_entry& e : fs::directory_iterator(GELARION_ASSET_DIR))
+        if (e.path().filename() != "BG_Choose_Bunch_1_1-ipad.jpg")
+            fs::create_symlink(e.path(), pack / e.path().filename());
+    engine::assets::setRoot(pack.string());
+
+    RunnerOptions o;
+    o.window = {kWidth, kHeight};
+    o.seedGiven = true;
+    o.clockGiven = true;
+    o.storePath = (dir_ / "settings").string();
+    o.frames = 600;
+    o.recordPath = (dir_ / "session.replay").string();
+    o.tracePath = (dir_ / "session.trace").string();
+    engine::Ticks now;
+    int calls = 0;
+    engine::sdl::RealClock clock;
+    clock.now = [&] {
+        if (++calls == 30) {
+            for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+                SDL_Event e{};
+                e.type = type;
+                e.button.button = SDL_BUTTON_LEFT;
+                e.button.x = 440;  // Play
+                e.button.y = 282;
+                SDL_PushEvent(&e);
+            }
+        }
+        return now;
+    };
+    clock.sleepUntil = [&](engine::Ticks until) { now = std::max(now, until); };
+    ::testing::internal::CaptureStderr();
+    const int status = runDesktopGame(o, std::chrono::steady_clock::now(), clock);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    engine::assets::setRoot(GELARION_ASSET_DIR);
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(said.find("BG_Choose_Bunch_1_1-ipad.jpg"), std::string::npos) << said;
+    EXPECT_NE(said.find("the replay so far is in " + *o.recordPath), std::string::npos) << said;
+
+    const std::string trace = readFile(dir_ / "session.trace");
+    const std::string replay = readFile(dir_ / "session.replay");
+    ASSERT_GE(replay.size(), 4u);
+    EXPECT_EQ(replay.substr(replay.size() - 4), "end\n");
+    engine::assets::setRoot(pack.string());
+    std::ostringstream out, errors;
+    EXPECT_EQ(runReplay(*o.recordPath, RunnerOptions{}, out, errors), 3) << errors.str();
+    engine::assets::setRoot(GELARION_ASSET_DIR);
+    // The same lines up to the error, which the runner then names.
+    ASSERT_GE(out.str().size(), trace.size());
+    EXPECT_EQ(out.str().substr(0, trace.size()), trace);
+    EXPECT_NE(out.str().find("error: ", trace.size()), std::string::npos) << out.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(Once, ReplayOnFatalError, ::testing::Values(7u));
+
 }  // namespace
 
 int main(int argc, char** argv) {

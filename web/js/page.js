@@ -59,6 +59,22 @@ GelarionWeb.page = (function () {
     return out;
   });
   expose('gelarionDump', () => lines(Module._gelarion_dump_text()));
+  // The current session's replay, for `gelarion --replay` (README: Reporting a bug).
+  const replay = () => (Module._gelarion_replay_text ? UTF8ToString(Module._gelarion_replay_text())
+                                                      : '');
+  expose('gelarionReplay', replay);
+  // The session's replay stays in local storage (outside the store's "gelarion." names):
+  // written whenever the page is hidden or left, and every few seconds while it plays. The one
+  // found at the start, the last session's, is kept aside first, so a session that broke is not
+  // overwritten by the next.
+  const kReplayItem = 'gelarion-replay';
+  const kLastReplayItem = 'gelarion-replay-last';
+  let started = false;
+  const keepReplay = () => {
+    if (!started) return;
+    const text = replay();
+    if (text !== '') GelarionWeb.storage.setItem(kReplayItem, text);
+  };
   expose('gelarionOverlays', () => GelarionWeb.overlays.state());
   expose('gelarionAudio', () => GelarionWeb.audio.state());
 
@@ -71,16 +87,25 @@ GelarionWeb.page = (function () {
     GelarionWeb.input.setUp();
     document.addEventListener('visibilitychange', () => {
       Module._gelarion_visibility(document.visibilityState === 'hidden' ? 1 : 0);
+      if (document.visibilityState === 'hidden') keepReplay();
     });
+    window.addEventListener('pagehide', keepReplay);
     const start = () => {
       try {
+        try {
+          const last = window.localStorage.getItem(kReplayItem);
+          if (last !== null) GelarionWeb.storage.setItem(kLastReplayItem, last);
+        } catch (e) { /* no storage: nothing kept */ }
         Module.callMain([]);
+        started = true;
+        setInterval(keepReplay, 5000);
         if (failure === null) GelarionWeb.loader.begin();
       } catch (e) {
         fail(e && e.message ? e.message : String(e));
       }
     };
     const stopped = () => {
+      started = false;
       Module._gelarion_stop();
       GelarionWeb.audio.pauseMusic();
       GelarionWeb.audio.stopEffects();
