@@ -41,8 +41,16 @@ bool parseSize(const std::string& s, int& w, int& h) {
     return number(s.substr(0, x), w) && number(s.substr(x + 1), h);
 }
 
-// The manifest's rows (families excluded); a malformed row is a problem of the manifest.
-std::vector<Row> readManifest(std::istream& in, std::vector<AssetProblem>& problems) {
+// A folder holding every picture again at `scale` pixels per point.
+struct PictureSet {
+    std::string folder;
+    int scale = 1;
+};
+
+// The manifest's rows (families excluded) and its picture sets beyond the root; a malformed
+// row is a problem of the manifest.
+std::vector<Row> readManifest(std::istream& in, std::vector<PictureSet>& sets,
+                              std::vector<AssetProblem>& problems) {
     std::vector<Row> rows;
     int number = 0;
     for (std::string line; std::getline(in, line);) {
@@ -60,6 +68,18 @@ std::vector<Row> readManifest(std::istream& in, std::vector<AssetProblem>& probl
         }
         Row r{cols[0], cols[1]};
         if (r.kind == "family") continue;
+        if (r.kind == "set") {
+            int scale = 0;
+            const std::string param = cols.size() > 4 ? cols[4] : "";
+            auto [p, ec] = std::from_chars(param.data(), param.data() + param.size(), scale);
+            if (ec != std::errc{} || p != param.data() + param.size() || scale < 2 || scale > 4 ||
+                !staysInPack(r.name) || r.name.find('/') != std::string::npos) {
+                bad("picture set '" + r.name + "' wants a folder name and a scale from 2 to 4");
+                continue;
+            }
+            sets.push_back({r.name, scale});
+            continue;
+        }
         if (!staysInPack(r.name)) {
             bad("the name '" + r.name + "' leaves the pack");
             continue;
@@ -221,12 +241,14 @@ std::vector<AssetProblem> checkAssetPack(const std::string& rootName) {
         return problems;
     }
     std::ifstream manifest(manifestPath);
-    std::vector<Row> rows = readManifest(manifest, problems);
+    std::vector<PictureSet> sets;
+    std::vector<Row> rows = readManifest(manifest, sets, problems);
     if (rows.empty() && problems.empty()) problems.push_back({kPackManifest, "lists no files"});
     for (const Row& r : rows) {
         fs::path p = root / r.name;
+        const bool picture = r.kind == "png" || r.kind == "jpg";
         std::string why;
-        if (r.kind == "png" || r.kind == "jpg")
+        if (picture)
             why = pictureProblem(p, r.width, r.height);
         else if (r.kind == "otf")
             why = fontProblem(p);
@@ -235,6 +257,15 @@ std::vector<AssetProblem> checkAssetPack(const std::string& rootName) {
         else
             why = particleProblem(root, p);
         if (!why.empty()) problems.push_back({r.name, why});
+        if (!picture) continue;
+        // Every set holds the picture too, at its scale, so a dense screen finds it.
+        for (const PictureSet& set : sets) {
+            const std::string name = set.folder + "/" + r.name;
+            if (std::string w =
+                    pictureProblem(root / name, r.width * set.scale, r.height * set.scale);
+                !w.empty())
+                problems.push_back({name, w});
+        }
     }
     return problems;
 }

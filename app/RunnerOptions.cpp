@@ -94,6 +94,13 @@ std::optional<RunnerOptions> parseOptions(const std::vector<std::string>& args,
                 error = "--window wants WxH with positive width and height, got '" + v + "'";
                 return std::nullopt;
             }
+        } else if (a == "--scale") {
+            if (!value(v)) return std::nullopt;
+            if (v != "1" && v != "2") {
+                error = "--scale wants 1 or 2 (pixels per point), got '" + v + "'";
+                return std::nullopt;
+            }
+            o.scale = v == "2" ? 2 : 1;
         } else if (a == "--seed") {
             if (!value(v)) return std::nullopt;
             if (!parseNumber(v, o.seed)) {

@@ -13,7 +13,9 @@
 
 struct RunnerOptions {
     bool headless = false;
-    engine::Size window{1024, 768};
+    engine::Size window{1024, 768};  // in points
+    // Headless: pixels per point (1 or 2) of the shots; the desktop takes its screen's density.
+    int scale = 1;
     std::uint32_t seed = 1;
     bool seedGiven = false;
     engine::TimeOfDay clock{12, 0, 0};

@@ -58,7 +58,10 @@ double number(const std::string& s) {
 class Session {
   public:
     Session(const RunnerOptions& o, std::ostream& out)
-        : out_(out), backend_(o.window, o.clock), host_(backend_, store(o)), driver_(host_) {
+        : out_(out),
+          backend_(o.window, o.clock, o.scale),
+          host_(backend_, store(o)),
+          driver_(host_) {
         engine().random().seed(o.seed);
     }
 

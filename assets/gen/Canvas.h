@@ -1,5 +1,7 @@
 // One picture being painted: a cairo ARGB surface plus the two coordinate set-ups the painters
 // use (y up around the picture's anchor, or y up from the bottom-left corner), and writers.
+// A canvas of scale 2 has twice the pixels each way; painters still draw in the picture's
+// own units (width() by height()), so the same source paints both sets.
 #pragma once
 
 #include <cairo.h>
@@ -10,7 +12,8 @@ namespace gen {
 
 class Canvas {
   public:
-    Canvas(int width, int height);
+    // `width` x `height` units, `scale` pixels per unit.
+    Canvas(int width, int height, int scale = 1);
     ~Canvas();
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
@@ -19,6 +22,9 @@ class Canvas {
     cairo_surface_t* surface() const { return surface_; }
     int width() const { return width_; }
     int height() const { return height_; }
+    int scale() const { return scale_; }
+    int pixelWidth() const { return width_ * scale_; }
+    int pixelHeight() const { return height_ * scale_; }
 
     // y up, origin at the centre: the point where the game places the picture.
     void centred();
@@ -30,7 +36,7 @@ class Canvas {
     void writeJpg(const std::string& path, int quality) const;
 
   private:
-    int width_, height_;
+    int width_, height_, scale_;
     cairo_surface_t* surface_;
     cairo_t* cr_;
 };

@@ -49,6 +49,7 @@ std::optional<AssetKind> kindFrom(const std::string& s) {
     if (s == "plist") return AssetKind::Plist;
     if (s == "otf") return AssetKind::Otf;
     if (s == "family") return AssetKind::Family;
+    if (s == "set") return AssetKind::Set;
     return std::nullopt;
 }
 
@@ -83,6 +84,8 @@ const char* kindName(AssetKind kind) {
             return "otf";
         case AssetKind::Family:
             return "family";
+        case AssetKind::Set:
+            return "set";
     }
     return "?";
 }
@@ -123,6 +126,7 @@ std::string expandFamily(const std::string& pattern, int n) {
 
 Manifest parseManifest(const std::string& text, const std::string& file) {
     Manifest m;
+    m.sets.push_back({});
     std::set<std::string> seen;
     std::stringstream in(text);
     std::string line;
@@ -153,6 +157,19 @@ Manifest parseManifest(const std::string& text, const std::string& file) {
             row.height = *h;
         } else if (cols[2] != "-") {
             fail(file, lineNo, row.name + " is not a picture; its size column must be '-'");
+        }
+        if (row.kind == AssetKind::Set) {
+            auto scale = toInt(row.param);
+            if (row.name.find_first_of("/\\.") != std::string::npos || !scale || *scale < 2 ||
+                *scale > 4)
+                fail(file, lineNo,
+                     "set " + row.name + " needs a plain folder name and a scale from 2 to 4");
+            for (const PictureSet& other : m.sets)
+                if (other.folder == row.name || other.scale == *scale)
+                    fail(file, lineNo, "set " + row.name + " repeats a folder or a scale");
+            if (!seen.insert(row.name).second) fail(file, lineNo, "duplicate name " + row.name);
+            m.sets.push_back({row.name, *scale, lineNo});
+            continue;
         }
         if (row.kind == AssetKind::Family) {
             if (row.name.find("%d") == std::string::npos || !parseMembers(row.param))

@@ -9,7 +9,7 @@
 
 namespace gen {
 
-enum class AssetKind { Png, Jpg, Mp3, Plist, Otf, Family };
+enum class AssetKind { Png, Jpg, Mp3, Plist, Otf, Family, Set };
 
 struct ManifestRow {
     std::string name;  // exactly as the game spells it, e.g. "Earn Coin.mp3"
@@ -26,9 +26,22 @@ struct ManifestRow {
     int variant() const;
 };
 
+// A set of every picture of the pack at `scale` pixels per design unit, same names, in
+// `folder` of the pack; the root (folder "") holds the set of scale 1.
+struct PictureSet {
+    std::string folder;
+    int scale = 1;
+    int line = 0;  // 0 for the root
+    // The pack name of a picture of this set: "2x/Coin_1_1-ipad.png".
+    std::string name(const std::string& picture) const {
+        return folder.empty() ? picture : folder + "/" + picture;
+    }
+};
+
 struct Manifest {
     std::vector<ManifestRow> rows;  // every file, families excluded
     std::vector<ManifestRow> families;
+    std::vector<PictureSet> sets;  // the root first, then each "set" row
 
     const ManifestRow* find(const std::string& name) const;
 };

@@ -1,5 +1,6 @@
-// asset_painter: paints every picture of the manifest into a folder, in parallel, and fails
-// naming each asset that could not be painted. Usage:
+// asset_painter: paints every picture of the manifest into a folder, once per picture set (the
+// root at one pixel per unit, each set row's folder at its scale, from the same painters), in
+// parallel, and fails naming each asset that could not be painted. Usage:
 //   asset_painter --manifest FILE --font FILE --out DIR [--jobs N] [NAME...]
 #include <algorithm>
 #include <atomic>
@@ -53,12 +54,20 @@ Options parseArgs(int argc, char** argv) {
     return o;
 }
 
-void paintOne(const gen::ManifestRow& row, const std::string& outDir) {
+struct Job {
+    const gen::ManifestRow* row;
+    const gen::PictureSet* set;
+    long pixels() const {
+        return static_cast<long>(row->width) * row->height * set->scale * set->scale;
+    }
+};
+
+void paintOne(const gen::ManifestRow& row, const gen::PictureSet& set, const std::string& outDir) {
     const gen::Painter* p = gen::findPainter(row.maker);
     if (!p) throw std::runtime_error("no painter named '" + row.maker + "'");
-    gen::Canvas canvas(row.width, row.height);
+    gen::Canvas canvas(row.width, row.height, set.scale);
     p->paint(canvas, row.variant());
-    const std::string path = outDir + "/" + row.name;
+    const std::string path = outDir + "/" + set.name(row.name);
     if (row.kind == gen::AssetKind::Jpg)
         canvas.writeJpg(path, kJpegQuality);
     else
@@ -78,15 +87,18 @@ int main(int argc, char** argv) {
                                      e.what());
         }
         gen::Manifest manifest = gen::readManifest(opt.manifest);
-        std::vector<const gen::ManifestRow*> work;
-        for (const auto& r : manifest.rows)
-            if (r.isPicture() && (opt.only.empty() || std::find(opt.only.begin(), opt.only.end(),
-                                                                r.name) != opt.only.end()))
-                work.push_back(&r);
+        std::vector<Job> work;
+        for (const auto& set : manifest.sets) {
+            std::filesystem::create_directories(opt.out + "/" + set.folder);
+            for (const auto& r : manifest.rows)
+                if (r.isPicture() &&
+                    (opt.only.empty() ||
+                     std::find(opt.only.begin(), opt.only.end(), r.name) != opt.only.end()))
+                    work.push_back({&r, &set});
+        }
         // Big pictures first so the threads finish together.
         std::sort(work.begin(), work.end(),
-                  [](auto* a, auto* b) { return a->width * a->height > b->width * b->height; });
-        std::filesystem::create_directories(opt.out);
+                  [](const Job& a, const Job& b) { return a.pixels() > b.pixels(); });
 
         std::atomic<size_t> next{0};
         std::mutex errorsMutex;
@@ -97,11 +109,12 @@ int main(int argc, char** argv) {
             threads.emplace_back([&] {
                 for (size_t i; (i = next++) < work.size();) {
                     try {
-                        paintOne(*work[i], opt.out);
+                        paintOne(*work[i].row, *work[i].set, opt.out);
                     } catch (const std::exception& e) {
                         std::lock_guard lock(errorsMutex);
-                        errors.push_back("asset '" + work[i]->name + "' (" + opt.manifest + ":" +
-                                         std::to_string(work[i]->line) + "): " + e.what());
+                        errors.push_back("asset '" + work[i].set->name(work[i].row->name) + "' (" +
+                                         opt.manifest + ":" + std::to_string(work[i].row->line) +
+                                         "): " + e.what());
                     }
                 }
             });

@@ -2,7 +2,12 @@
 // (headless, SDL, web) implements Backend; the Host wires it to an Engine the same way for all.
 //
 // A backend:
-//   - says the window size and makes the window view (with its title);
+//   - says the window size in points and makes the window view (with its title);
+//   - says its content scale: pixels per point, 1 or 2. Scenes, layout, hit tests, touches and
+//     the runner's dump stay in points; the draw list carries the scale, and the backend draws
+//     it at view * scale pixels, with the pictures of the matching set (Texture.h) and text
+//     rasterised at that density. A backend whose density changes (a desktop window resized or
+//     moved to another screen) calls Engine::setContentScale;
 //   - supplies the sound engine and message box (subclasses adding real output to the traced
 //     base classes) and the local clock;
 //   - steps whole frames of 1/60 s (Host::frame, or Host::step and one Host::draw when several
@@ -26,7 +31,10 @@ namespace engine {
 class Backend {
   public:
     virtual ~Backend() = default;
+    // The game's window in points: what deviceCheck, scaleX, scaleY and scaleMin come from.
     virtual Size windowSize() const = 0;
+    // Pixels per point at launch: 1, or 2 on a high-density screen (denser ones use 2 too).
+    virtual int contentScale() const { return 1; }
     virtual std::unique_ptr<View> createView(const std::string& title) = 0;
     virtual SoundEngine& sound() = 0;
     virtual MessageBoxService& messageBox() = 0;

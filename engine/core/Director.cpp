@@ -96,6 +96,7 @@ void Director::applyPendingScene() {
 void Director::buildDrawList(DrawList& out) const {
     out.clear();
     out.view = winSize_;
+    out.scale = contentScale_;
     DrawContext ctx{out};
     if (running_) renderScene(*running_, ctx);
     if (incoming_) renderScene(*incoming_, ctx);

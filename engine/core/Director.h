@@ -48,7 +48,11 @@ class Director {
     explicit Director(Size window) : winSize_(window) {}
     ~Director();
 
+    // The game's window in points: scenes, layout, hit tests and touches all use it.
     Size winSize() const { return winSize_; }
+    // Pixels per point of the drawing (1 or 2); set through Engine::setContentScale.
+    int contentScale() const { return contentScale_; }
+    void setContentScale(int s) { contentScale_ = s; }
     View* view() const { return view_.get(); }
     void setView(std::unique_ptr<View> v);
     using ViewFactory = std::function<std::unique_ptr<View>(const std::string& title)>;
@@ -108,6 +112,7 @@ class Director {
     void setRunning(std::unique_ptr<Scene> scene);
 
     Size winSize_;
+    int contentScale_ = 1;
     std::unique_ptr<View> view_;
     ViewFactory viewFactory_;
     std::unique_ptr<Scene> running_;

@@ -42,6 +42,12 @@ void Engine::releaseRetired() {
     }
 }
 
+void Engine::setContentScale(int scale) {
+    scale = scale >= 2 ? 2 : 1;
+    director_.setContentScale(scale);
+    textures_.setContentScale(scale);
+}
+
 void Engine::stepFrame(Ticks dt) {
     ++frame_;
     now_ += dt;

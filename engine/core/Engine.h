@@ -50,6 +50,12 @@ class Engine {
     LocalClock& clock() { return clock_; }
     void setClock(LocalClock c) { clock_ = std::move(c); }
 
+    // Pixels per point of the drawing: 1, or 2 on a high-density screen (a denser one draws at
+    // 2 too). Picks the picture set the texture cache loads from and moves pictures already
+    // shown; the window, layout and touches stay in points. Anything but 2 or more means 1.
+    void setContentScale(int scale);
+    int contentScale() const { return director_.contentScale(); }
+
     // Virtual time since the engine started and the number of frames stepped.
     Ticks now() const { return now_; }
     std::int64_t frame() const { return frame_; }

@@ -4,6 +4,7 @@ namespace engine {
 
 Host::Host(Backend& backend, SettingsStore& store)
     : backend_(backend), engine_(backend.windowSize()) {
+    engine_.setContentScale(backend.contentScale());
     engine_.setStore(store);
     engine_.setSound(backend.sound());
     engine_.setMessageBox(backend.messageBox());

@@ -9,10 +9,12 @@ namespace engine {
 
 class HeadlessBackend : public Backend {
   public:
-    explicit HeadlessBackend(Size window, TimeOfDay start = {12, 0, 0})
-        : window_(window), start_(start) {}
+    // `scale`: pixels per point (1 or 2) the frames would be drawn at; screenshots use it.
+    explicit HeadlessBackend(Size window, TimeOfDay start = {12, 0, 0}, int scale = 1)
+        : window_(window), start_(start), scale_(scale) {}
 
     Size windowSize() const override { return window_; }
+    int contentScale() const override { return scale_; }
     std::unique_ptr<View> createView(const std::string& title) override;
     SoundEngine& sound() override { return sound_; }
     MessageBoxService& messageBox() override { return messages_; }
@@ -23,6 +25,7 @@ class HeadlessBackend : public Backend {
   private:
     Size window_;
     TimeOfDay start_;
+    int scale_;
     SoundEngine sound_;
     MessageBoxService messages_;
 };

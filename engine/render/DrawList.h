@@ -23,7 +23,7 @@ struct DrawVertex {
 struct TextItem {
     std::string_view text;  // valid while the frame is drawn
     std::string_view font;  // full path of the font file
-    float size = 0;         // pixels per em
+    float size = 0;         // points per em; rasterised at the frame's pixel density
     Color3 color;
     std::uint8_t opacity = 255;
     Affine transform;  // maps the text box (0..w, 0..h, y up) to drawing coordinates
@@ -42,7 +42,8 @@ struct DrawCommand {
 };
 
 struct DrawList {
-    Size view;
+    Size view;      // in points; vertices and text boxes use these units
+    int scale = 1;  // pixels per point the frame is drawn at: view * scale output pixels
     std::vector<DrawVertex> vertices;
     std::vector<DrawCommand> commands;
     std::vector<TextItem> texts;

@@ -43,12 +43,25 @@ void OffscreenTarget::readPixels(std::vector<std::uint32_t>& rgba) const {
                     static_cast<std::size_t>(width_) * 4);
 }
 
+int pixelWidth(const DrawList& list) {
+    return static_cast<int>(std::lround(list.view.width * static_cast<float>(list.scale)));
+}
+
+int pixelHeight(const DrawList& list) {
+    return static_cast<int>(std::lround(list.view.height * static_cast<float>(list.scale)));
+}
+
 bool renderToPixels(const DrawList& list, std::vector<std::uint32_t>& rgba, std::string* error) {
-    OffscreenTarget target(static_cast<int>(std::lround(list.view.width)),
-                           static_cast<int>(std::lround(list.view.height)));
+    OffscreenTarget target(pixelWidth(list), pixelHeight(list));
     if (!target.ok()) {
         if (error) *error = target.error();
         return false;
+    }
+    if (list.scale > 1) {
+        // The list stays in points; SDL scales them to the denser target.
+        const auto s = static_cast<float>(list.scale);
+        SDL_RenderSetScale(target.renderer().get(), s, s);
+        target.renderer().setPixelScale(s);
     }
     target.renderer().draw(list);
     target.readPixels(rgba);
@@ -80,8 +93,7 @@ bool writePng(const std::string& pngPath, int width, int height,
 bool writeScreenshot(const DrawList& list, const std::string& pngPath, std::string* error) {
     std::vector<std::uint32_t> rgba;
     if (!renderToPixels(list, rgba, error)) return false;
-    return writePng(pngPath, static_cast<int>(std::lround(list.view.width)),
-                    static_cast<int>(std::lround(list.view.height)), rgba, error);
+    return writePng(pngPath, pixelWidth(list), pixelHeight(list), rgba, error);
 }
 
 }  // namespace engine::sdl

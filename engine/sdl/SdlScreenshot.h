@@ -1,5 +1,6 @@
 // Frames to pixels and PNG files without a window: the draw list is rendered by SDL's software
-// renderer into a surface of the list's view size, cleared to opaque black first.
+// renderer into a surface of the list's view size times its scale (pixels per point), cleared
+// to opaque black first.
 #pragma once
 
 #include <cstdint>
@@ -10,8 +11,12 @@
 
 namespace engine::sdl {
 
-// Fills `rgba` with the frame, top row first, one 0xRRGGBBAA value per pixel (view width times
-// view height values). False with `error` set when the view size is empty.
+// The frame's size in pixels: its view in points times its scale, rounded.
+int pixelWidth(const DrawList& list);
+int pixelHeight(const DrawList& list);
+
+// Fills `rgba` with the frame, top row first, one 0xRRGGBBAA value per pixel (pixelWidth times
+// pixelHeight values). False with `error` set when the view size is empty.
 bool renderToPixels(const DrawList& list, std::vector<std::uint32_t>& rgba,
                     std::string* error = nullptr);
 

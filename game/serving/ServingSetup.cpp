@@ -130,10 +130,11 @@ void ServingScene::buildHud() {
     const ServingLayout& l = layout;
     auto label = [this](const std::string& text, float size, const HudItem& at, int z,
                         const char* name) {
+        // The window's scale goes into the font size only: scaling the node as well would
+        // grow the text with the square of it and spill it out of its bar.
         Label* t = addChild(Label::create(text, kGameFont, size * scaleMin), z);
         t->setName(name);
         t->setPosition(hud(at));
-        t->setScale(scaleMin);
         return t;
     };
     scoreIcon = addSprite("BT_Score_1_1-ipad.png", hud(l.scoreIcon), scaleMin, 0, "scoreIcon");

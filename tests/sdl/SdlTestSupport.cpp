@@ -81,7 +81,7 @@ engine::DrawList RenderTest::drawList() {
 
 Frame RenderTest::render() {
     engine::DrawList list = drawList();
-    Frame f{static_cast<int>(kWidth), static_cast<int>(kHeight), {}};
+    Frame f{engine::sdl::pixelWidth(list), engine::sdl::pixelHeight(list), {}};
     std::string error;
     EXPECT_TRUE(engine::sdl::renderToPixels(list, f.rgba, &error)) << error;
     return f;

@@ -55,7 +55,7 @@ class RenderTest : public ::testing::Test {
     engine::Layer* layer();
     // The scene's draw list, as the director builds it.
     engine::DrawList drawList();
-    // The scene rendered offscreen.
+    // The scene rendered offscreen, at the engine's content scale.
     Frame render();
 
     AssetDir assets_;

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "ServingTestSupport.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Label.h"
 #include "engine/core/Menu.h"
+#include "engine/core/Sprite.h"
 
 using namespace engine;
 
@@ -185,5 +187,49 @@ INSTANTIATE_TEST_SUITE_P(
                                    : std::to_string(i.param.stored)) +
                (i.param.window.width == 1136 ? "Wide" : "");
     });
+
+}  // namespace
+
+namespace {
+
+// The HUD texts scale once with the window, as their icons do: on every window a text keeps
+// the size it has at 1024 x 768 relative to its icon (the font measures in whole points, hence
+// the tolerance).
+class HudScaleTest : public OpeningTest, public ::testing::WithParamInterface<Size> {};
+
+TEST_P(HudScaleTest, HudTextKeepsItsSizeRelativeToItsIcon) {
+    const Size window = GetParam();
+    openDay(4, window);
+    struct Pair {
+        const char* label;
+        const char* icon;
+        float designSize;
+    } pairs[] = {{"scoreLabel", "scoreIcon", 25},
+                 {"coinLabel", "coinIcon", 25},
+                 {"targetLabel", "targetIcon", 24}};
+    const float scale = std::min(window.width / 1024, window.height / 768);
+    for (const Pair& p : pairs) {
+        const Label* label = nodeAs<Label>(p.label);
+        const Sprite* icon = nodeAs<Sprite>(p.icon);
+        const Size design =
+            Engine::current().fonts().measure(label->fontFile(), p.designSize, label->string());
+        const Rect text = label->boundingBox(), badge = icon->boundingBox();
+        const float tolerance = 2.0f / (scale * static_cast<float>(icon->texture()->height));
+        EXPECT_NEAR(text.size.width / badge.size.width,
+                    design.width / static_cast<float>(icon->texture()->width), tolerance)
+            << p.label;
+        EXPECT_NEAR(text.size.height / badge.size.height,
+                    design.height / static_cast<float>(icon->texture()->height), tolerance)
+            << p.label;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, HudScaleTest,
+                         ::testing::Values(Size{1024, 768}, Size{2048, 1536}, Size{1136, 640},
+                                           Size{768, 1024}, Size{2732, 2048}),
+                         [](const auto& i) {
+                             return std::to_string(static_cast<int>(i.param.width)) + "x" +
+                                    std::to_string(static_cast<int>(i.param.height));
+                         });
 
 }  // namespace
