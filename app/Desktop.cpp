@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -75,24 +76,26 @@ int runDesktopGame(const RunnerOptions& o, std::chrono::steady_clock::time_point
     // Each session its own customers, unless a seed is asked for; the replay keeps it.
     d.seed = o.seedGiven ? o.seed : std::random_device{}();
     d.start = o.clockGiven ? o.clock : engine::LocalClock().now();
-    d.onReady = [](engine::sdl::SdlBackend& b) {
+    engine::ReplayLaunch launch;
+    launch.window = d.window;
+    launch.seed = d.seed;
+    launch.clock = d.start;
+    launch.store.assign(store.all().begin(), store.all().end());
+    d.onReady = [&launch](engine::sdl::SdlBackend& b) {
+        launch.scale = b.contentScale();
         HostActivityHooks hooks;
         hooks.banner = [&b](bool shown) { b.showBanner(shown); };
         hooks.interstitial = [&b](const std::string& what) { b.showCard(what, 2.0); };
         hooks.moreGame = openLink;
         registerHostActivity(std::move(hooks));
     };
-    engine::ReplayLaunch launch;
-    launch.window = d.window;
-    launch.seed = d.seed;
-    launch.clock = d.start;
-    launch.store.assign(store.all().begin(), store.all().end());
-    engine::ReplayRecorder recorder(launch,
-                                    [&files](std::string_view text) { files.writeReplay(text); });
-    d.observer = &recorder;
-    files.armCrashHandlers(recorder);
+    // Made once the window is there and its content scale known, before the game launches.
+    std::optional<engine::ReplayRecorder> recorder;
     engine::TraceSink previous;
     d.onHost = [&](engine::Host& host) {
+        recorder.emplace(launch, [&files](std::string_view text) { files.writeReplay(text); });
+        host.setInputObserver(&*recorder);
+        files.armCrashHandlers(*recorder);
         if (!files.tracing()) return;
         const engine::Engine* eng = &host.engine();
         std::string line;
@@ -105,7 +108,8 @@ int runDesktopGame(const RunnerOptions& o, std::chrono::steady_clock::time_point
     };
     d.onEnd = [&](engine::Host& host, const std::string& why) {
         if (files.tracing()) engine::setTraceSink(std::move(previous));
-        recorder.finish(host.engine().frame());
+        if (recorder) recorder->finish(host.engine().frame());
+        files.disarmCrashHandlers();
         if (!why.empty() && !files.replayPaths().empty())
             std::fprintf(stderr, "gelarion: %s; the replay so far is in %s\n", why.c_str(),
                          files.whereReplays().c_str());

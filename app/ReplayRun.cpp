@@ -45,6 +45,7 @@ int runReplay(const std::string& path, const RunnerOptions& base, std::ostream& 
     RunnerOptions o = base;
     o.headless = true;
     o.window = replay.launch.window;
+    o.scale = replay.launch.scale;
     o.seed = replay.launch.seed;
     o.seedGiven = true;
     o.clock = replay.launch.clock;

@@ -152,7 +152,7 @@ bool SessionFiles::open(const RunnerOptions& o, std::string& error) {
 }
 
 SessionFiles::~SessionFiles() {
-    disarm();
+    disarmCrashHandlers();
     for (int fd : replayFds_) ::close(fd);
     if (traceFd_ >= 0) ::close(traceFd_);
 }
@@ -201,7 +201,7 @@ void SessionFiles::armCrashHandlers(const engine::ReplayRecorder& recorder) {
     armed_ = true;
 }
 
-void SessionFiles::disarm() {
+void SessionFiles::disarmCrashHandlers() {
     if (!armed_) return;
     for (std::size_t i = 0; i < std::size(kCrashSignals); ++i)
         ::sigaction(kCrashSignals[i], &g_previous[i], nullptr);

@@ -37,10 +37,9 @@ class SessionFiles {
     // From now on a crash signal or std::terminate closes `recorder`'s replay after the frame
     // that was running and names the files on standard error. Undone by the destructor.
     void armCrashHandlers(const engine::ReplayRecorder& recorder);
+    void disarmCrashHandlers();
 
   private:
-    void disarm();
-
     std::vector<int> replayFds_;
     std::vector<std::string> paths_;
     int traceFd_ = -1;

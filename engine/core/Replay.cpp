@@ -157,7 +157,7 @@ ReplayRecorder::ReplayRecorder(const ReplayLaunch& launch, Sink sink, std::size_
     std::string h(kMagic);
     h += "\nwindow " + replayNumber(launch.window.width) + "x" +
          replayNumber(launch.window.height) + "\n";
-    h += "scale " + replayNumber(launch.scale) + "\n";
+    h += "scale " + std::to_string(launch.scale) + "\n";
     h += "seed " + std::to_string(launch.seed) + "\n";
     char clock[16];
     std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", launch.clock.hours, launch.clock.minutes,
@@ -292,9 +292,8 @@ bool parseReplay(std::string_view text, Replay& out, ReplayError& error) {
                 return fail(lineNo, "window wants WxH once, with positive sizes");
             haveWindow = true;
         } else if (key == "scale") {
-            auto s = number(v);
-            if (!s || *s <= 0 || *s > 16) return fail(lineNo, "scale wants a number above 0");
-            out.launch.scale = static_cast<float>(*s);
+            if (v != "1" && v != "2") return fail(lineNo, "scale wants 1 or 2 (pixels per point)");
+            out.launch.scale = v == "2" ? 2 : 1;
         } else if (key == "seed") {
             if (haveSeed || !integer(v, out.launch.seed))
                 return fail(lineNo, "seed wants a number from 0 to 4294967295, once");

@@ -23,7 +23,7 @@ namespace engine {
 // What a session was launched with.
 struct ReplayLaunch {
     Size window{1024, 768};                                   // window size in points
-    float scale = 1;                                          // pixels per point
+    int scale = 1;                                            // pixels per point, 1 or 2
     std::uint32_t seed = 1;                                   // the random source's seed
     TimeOfDay clock{12, 0, 0};                                // the local time of day at launch
     std::vector<std::pair<std::string, SettingValue>> store;  // every stored key at launch

@@ -93,6 +93,7 @@ bool runWeb(std::function<std::unique_ptr<Application>()> makeApp, SettingsStore
         // game starts from.
         ReplayLaunch launch;
         launch.window = session->backend.windowSize();
+        launch.scale = session->backend.contentScale();
         launch.seed = std::random_device{}();
         launch.clock = session->backend.startTime();
         launch.store.assign(store.all().begin(), store.all().end());

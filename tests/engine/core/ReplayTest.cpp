@@ -18,6 +18,7 @@ ReplayLaunch sampleLaunch() {
     l.window = {1136, 640};
     l.seed = 4'000'000'007u;
     l.clock = {9, 5, 3};
+    l.scale = 2;
     l.store = {{"IsFirstTime", true}, {"M1_DayNumber", 4}, {"valuecoin", -12}};
     return l;
 }
@@ -41,7 +42,7 @@ std::string recordSample(std::size_t maxBytes = ReplayRecorder::kMaxBytes) {
 const char* const kSample =
     "gelarion-replay 1\n"
     "window 1136x640\n"
-    "scale 1\n"
+    "scale 2\n"
     "seed 4000000007\n"
     "clock 09:05:03\n"
     "set IsFirstTime=true\n"
@@ -111,7 +112,7 @@ TEST(ReplayReader, ReadsBackWhatTheRecorderWrote) {
     ReplayError error;
     ASSERT_TRUE(parseReplay(kSample, r, error)) << error.why;
     EXPECT_EQ(r.launch.window, (Size{1136, 640}));
-    EXPECT_EQ(r.launch.scale, 1.0f);
+    EXPECT_EQ(r.launch.scale, 2);
     EXPECT_EQ(r.launch.seed, 4'000'000'007u);
     EXPECT_EQ(r.launch.clock.secondsSinceMidnight(), (TimeOfDay{9, 5, 3}).secondsSinceMidnight());
     EXPECT_EQ(r.launch.store, sampleLaunch().store);
@@ -173,6 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"BadWindow", "gelarion-replay 1\nwindow 0x768\n", 2, "window"},
         BadCase{"TwoSeeds", "gelarion-replay 1\nseed 1\nseed 2\n", 3, "seed"},
         BadCase{"SeedTooBig", "gelarion-replay 1\nseed 4294967296\n", 2, "seed"},
+        BadCase{"BadScale", "gelarion-replay 1\nscale 1.5\n", 2, "1 or 2"},
         BadCase{"BadClock", "gelarion-replay 1\nclock 25:00:00\n", 2, "clock"},
         BadCase{"BadStoreKey", "gelarion-replay 1\nset a/b=1\n", 2, "valid key"},
         BadCase{"BadStoreValue", "gelarion-replay 1\nset valuecoin=lots\n", 2, "whole number"},
