@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "ConeStrategy.h"
 #include "engine/core/Sprite.h"
 #include "game/serving/ServingScene.h"
 #include "game/shell/SceneManager.h"
@@ -44,12 +45,12 @@ constexpr float kCircleRadius = 60;
 constexpr int kApproachMoves = 20;
 constexpr int kCircleMoves = 60;
 
-ServingScene* servingScene(GameSession& s) {
+ServingScene* servingScene(harness::GameHarness& s) {
     return dynamic_cast<ServingScene*>(s.layer());
 }
 }  // namespace
 
-BusyServing::BusyServing() : player_(session_) {}
+BusyServing::BusyServing() : player_(table_, ledger_, player::kConeStrategy) {}
 
 bool BusyServing::setUp() {
     session_.store().setBool("IsFirstTime", true);
@@ -62,17 +63,16 @@ bool BusyServing::setUp() {
     const double setUp = session_.now();
 
     // Serve the first two customers; their coins wait on the counter.
-    while (player_.serves() < kServesFirst && session_.now() - setUp < 30) {
+    while (player_.outcome().serves < kServesFirst && session_.now() - setUp < 30) {
         auto orders = player_.orders();
         if (orders.empty() || !session_.node("container1")) {
             session_.frames(1);
             continue;
         }
-        if (!player_.build(orders.front().lower, orders.front().upper) ||
-            !player_.serve(orders.front()))
+        if (!player_.prepare(orders.front()) || !player_.handOver(orders.front()))
             session_.frames(1);
     }
-    if (player_.serves() < kServesFirst) return error_ = "the first serves failed", false;
+    if (player_.outcome().serves < kServesFirst) return error_ = "the first serves failed", false;
 
     // Wait for all four places to order.
     auto allOrdering = [&] {
@@ -94,7 +94,10 @@ bool BusyServing::setUp() {
             for (const auto& o : orders) ordered = ordered || (o.lower == l && o.upper == u);
             if (!ordered) lower = l, upper = u;
         }
-    if (!player_.build(lower, upper)) return error_ = "the spare cone was not built", false;
+    player::Order spare;
+    spare.lower = lower;
+    spare.upper = upper;
+    if (!player_.prepare(spare)) return error_ = "the spare cone was not built", false;
 
     ServingTestAccess::replayIntro(*scene, kDay);
     session_.seconds(kIntroLeadSeconds);

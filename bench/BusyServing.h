@@ -6,8 +6,9 @@
 
 #include <string>
 
-#include "ConePlayer.h"
-#include "GameSession.h"
+#include "DayPlayer.h"
+#include "GameHarness.h"
+#include "HarnessTable.h"
 
 namespace bench {
 
@@ -24,11 +25,13 @@ class BusyServing {
     void queueNextMove();
     // Whether the scene still shows all of it (four orders, coins flying, drag, intro).
     bool stillBusy(std::string* why = nullptr);
-    GameSession& session() { return session_; }
+    harness::GameHarness& session() { return session_; }
 
   private:
-    GameSession session_;
-    ConePlayer player_;
+    harness::GameHarness session_;
+    harness::HarnessTable table_{session_};
+    player::RewardLedger ledger_{0};
+    player::DayPlayer player_;
     std::string error_;
     int move_ = 0;
 };

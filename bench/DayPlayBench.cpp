@@ -1,4 +1,4 @@
-// A whole day 15 on the first machine, played in this process by the cone player on the
+// A whole day 15 on the first machine, played in this process by the serving player on the
 // headless backend frame by frame as the runner steps them, from the scene's set-up to its
 // end-of-day alert. Reports game time over wall time. The player passes the day well before
 // its 600 s are up; the idle day below runs the clock down to 00:00 with nobody served.
@@ -6,8 +6,10 @@
 
 #include <chrono>
 
-#include "ConePlayer.h"
-#include "GameSession.h"
+#include "ConeStrategy.h"
+#include "DayPlayer.h"
+#include "GameHarness.h"
+#include "HarnessTable.h"
 #include "game/shell/SceneManager.h"
 
 namespace {
@@ -16,7 +18,7 @@ constexpr int kDay = 15;
 constexpr double kDaySeconds = 7.5 + 600;  // opening, then the day's clock
 
 // Boots the game with day 15 stored and opens its scene.
-void openDay(bench::GameSession& session) {
+void openDay(harness::GameHarness& session) {
     session.store().setBool("IsFirstTime", true);
     session.store().setInt("M1_DayNumber", kDay);
     session.boot();
@@ -29,20 +31,22 @@ void BM_PlayDay15(benchmark::State& state) {
     int serves = 0, passed = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        bench::GameSession session;
+        harness::GameHarness session;
         openDay(session);
-        bench::ConePlayer player(session);
+        harness::HarnessTable table(session);
         const double start = session.now();
+        player::RewardLedger ledger(start);
+        player::DayPlayer player(table, ledger, player::kConeStrategy);
         state.ResumeTiming();
 
         auto t0 = std::chrono::steady_clock::now();
-        bool alert = player.playDay(kDaySeconds + 3);
+        bool alert = player.play(kDaySeconds + 3).alertShown;
         auto t1 = std::chrono::steady_clock::now();
 
         state.PauseTiming();
         gameSeconds += session.now() - start;
         wallSeconds += std::chrono::duration<double>(t1 - t0).count();
-        serves += player.serves();
+        serves += player.outcome().serves;
         if (alert && session.node("alertPanel")) ++passed;
         state.ResumeTiming();
     }
@@ -59,7 +63,7 @@ void BM_IdleDay15(benchmark::State& state) {
     int lost = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        bench::GameSession session;
+        harness::GameHarness session;
         openDay(session);
         const double start = session.now();
         state.ResumeTiming();

@@ -11,7 +11,7 @@
 
 #include "ChildModes.h"
 #include "ChildProcess.h"
-#include "GameSession.h"
+#include "GameHarness.h"
 #include "app/AssetCheck.h"
 #include "app/HostActivity.h"
 #include "engine/core/Assets.h"
@@ -28,7 +28,7 @@ struct Launch {
 };
 
 Launch launchToFirstFrame() {
-    bench::useBuiltAssets();
+    harness::useBuiltAssets();
     Launch out;
     auto t0 = Clock::now();
     if (!checkAssetPack(engine::assets::root()).empty()) return out;

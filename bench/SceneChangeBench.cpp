@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "FramePictures.h"
-#include "GameSession.h"
+#include "GameHarness.h"
 #include "engine/sdl/SdlOffscreen.h"
 #include "engine/sdl/SdlTexture.h"
 #include "game/shell/SceneManager.h"
@@ -37,7 +37,7 @@ class SceneChange {
         token_.reset();
     }
     bool ok() const { return target_.ok(); }
-    bench::GameSession& session() { return session_; }
+    harness::GameHarness& session() { return session_; }
 
     // The screen before the tap, on the renderer as the player sees it.
     void showCardScreen() {
@@ -67,7 +67,7 @@ class SceneChange {
     }
 
   private:
-    bench::GameSession session_;
+    harness::GameHarness session_;
     engine::sdl::OffscreenTarget target_;
     engine::sdl::RendererToken token_ = std::make_shared<const int>(0);
     engine::DrawList list_;

@@ -1,6 +1,6 @@
 // Peak resident memory over a 30-minute headless session from a fresh install: the title
 // screen, the machine choice, the instruction page, the guided demo, then day after day played
-// by the cone player (Next after each alert), all in virtual time. It runs in a fresh child
+// by the serving player (Next after each alert), all in virtual time. It runs in a fresh child
 // process, so the figure is the session's own peak: VmHWM. (The child's ru_maxrss would also
 // count this process's peak, which the kernel carries across the exec; run the child from a
 // shell, `gelarion_bench --memory-session 1800`, to see both agree.)
@@ -13,8 +13,12 @@
 
 #include "ChildModes.h"
 #include "ChildProcess.h"
-#include "ConePlayer.h"
-#include "GameSession.h"
+#include "ConeStrategy.h"
+#include "DayPlayer.h"
+#include "GameHarness.h"
+#include "Gestures.h"
+#include "HarnessTable.h"
+#include "LowerConeStrategy.h"
 #include "ProcessMemory.h"
 
 namespace {
@@ -45,24 +49,32 @@ BENCHMARK(BM_SessionPeakMemory30Min)->Iterations(1)->Unit(benchmark::kMillisecon
 namespace bench {
 
 int runMemorySession(double seconds) {
-    GameSession session;  // nothing stored: a fresh install
+    harness::GameHarness session;  // nothing stored: a fresh install
     session.boot();
+    harness::HarnessTable table(session);
+    auto tapWhenStill = [&](const std::string& name) {
+        return player::tapWhenStill(table,
+                                    [&](const player::SceneView& v) { return v.find(name); });
+    };
     std::set<std::string> scenes;
     int days = 0;
     while (session.now() < seconds) {
         const std::string name = session.sceneName();
         scenes.insert(name);
         if (name == "MainMenu" || name == "ChooseBunch" || name == "Instruction") {
-            ConePlayer hand(session);
             const char* button = name == "MainMenu"      ? "playButton"
                                  : name == "ChooseBunch" ? "card1"
                                                          : "nextButton";
-            if (hand.tapWhenStill(button)) session.frames(kAfterTapFrames);
+            if (tapWhenStill(button)) session.frames(kAfterTapFrames);
         } else if (name == "Screen1Pre" || name == "Screen1") {
-            ConePlayer player(session);
-            if (player.playDay(seconds - session.now())) {
+            // The first three days' orders name the lower cream alone.
+            player::RewardLedger ledger(session.now());
+            player::DayPlayer player(
+                table, ledger,
+                name == "Screen1Pre" ? player::kLowerConeStrategy : player::kConeStrategy);
+            if (player.play(seconds - session.now()).alertShown) {
                 ++days;
-                player.tapWhenStill("alertNextButton");
+                tapWhenStill("alertNextButton");
                 session.frames(kWaitFrames);
             }
         } else {

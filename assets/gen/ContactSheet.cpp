@@ -1,5 +1,7 @@
 // contact_sheet_tool: renders every picture of the built pack with its name, pixel size and
-// zoom into one sheet, lists the other files, and renders the scene layout previews.
+// zoom into one sheet, each picture set side by side at the same size on screen (so a 2x
+// picture that is only a blown-up 1x one shows at once), lists the other files, and renders
+// the scene layout previews.
 // Usage: contact_sheet_tool --manifest FILE --pack DIR --font FILE --out PNG --layouts DIR
 #include <algorithm>
 #include <cmath>
@@ -59,7 +61,7 @@ void placePicture(cairo_t* cr, cairo_surface_t* pic, double x, double y, double 
 
 namespace {
 
-constexpr int kCellW = 250, kCellH = 240, kThumbW = 230, kThumbH = 180, kColumns = 8;
+constexpr int kThumbW = 230, kThumbH = 180, kColumns = 4, kCellH = 240;
 
 void checker(cairo_t* cr, double x, double y, double w, double h, bool dark) {
     cairo_save(cr);
@@ -79,43 +81,60 @@ void checker(cairo_t* cr, double x, double y, double w, double h, bool dark) {
 int sheet(const gen::Manifest& m, const std::string& pack, const std::string& out) {
     std::vector<const gen::ManifestRow*> pics, others;
     for (const auto& r : m.rows) (r.isPicture() ? pics : others).push_back(&r);
+    const int sets = static_cast<int>(m.sets.size());
+    const int cellW = 20 + sets * (kThumbW + 10);
     const int rows = static_cast<int>((pics.size() + kColumns - 1) / kColumns);
     const int listH = 40 + 26 * static_cast<int>((others.size() + 1) / 2);
-    gen::Canvas c(kColumns * kCellW + 20, rows * kCellH + 80 + listH);
+    gen::Canvas c(kColumns * cellW + 20, rows * kCellH + 80 + listH);
     c.bottomLeft();
     auto cr = c.cr();
     const double H = c.height();
     cairo_rectangle(cr, 0, 0, c.width(), H);
     gen::fill(cr, gen::rgb(0xfbf7f2));
+    std::string setNames;
+    for (const gen::PictureSet& set : m.sets)
+        setNames += (setNames.empty() ? "" : ", ") + std::to_string(set.scale) + "x";
     gen::text(cr,
-              "Gelarion asset pack: " + std::to_string(pics.size()) + " pictures, " +
-                  std::to_string(others.size()) + " other files",
+              "Gelarion asset pack: " + std::to_string(pics.size()) + " pictures in sets " +
+                  setNames + " (side by side at one size), " + std::to_string(others.size()) +
+                  " other files",
               c.width() / 2.0, H - 36, {.size = 34, .fill = gen::pal::kInk});
     int missing = 0;
     for (size_t i = 0; i < pics.size(); ++i) {
         const auto& r = *pics[i];
-        const double x = 10 + (i % kColumns) * kCellW, top = H - 70 - (i / kColumns) * kCellH;
-        const double tx = x + (kCellW - kThumbW) / 2.0, ty = top - kThumbH;
-        // white particle textures only show on a dark ground
-        checker(cr, tx, ty, kThumbW, kThumbH, r.maker == "particle");
-        cairo_surface_t* pic = gen::loadPicture(pack + "/" + r.name);
+        const double x = 10 + (i % kColumns) * cellW, top = H - 70 - (i / kColumns) * kCellH;
+        const double ty = top - kThumbH;
+        // One size on screen for every set: the densest set at whole zoom steps (at most 2),
+        // the others enlarged by as much more as they have fewer pixels.
+        const int densest = m.sets.back().scale;
+        double zoom =
+            std::min(kThumbW / double(r.width * densest), kThumbH / double(r.height * densest));
+        zoom = zoom >= 1 ? std::min(2.0, std::floor(zoom)) : zoom;
         std::string info = std::to_string(r.width) + " x " + std::to_string(r.height);
-        if (pic) {
-            // small pictures are enlarged by whole steps so their detail stays visible
-            double s = std::min(kThumbW / double(r.width), kThumbH / double(r.height));
-            s = s >= 1 ? std::min(4.0, std::floor(s)) : s;
-            gen::placePicture(cr, pic, tx + kThumbW / 2.0, ty + kThumbH / 2.0, s, s);
-            cairo_surface_destroy(pic);
-            if (s != 1) info += s > 1 ? "  (x" + std::to_string(int(s)) + ")" : "  (shrunk)";
-        } else {
-            ++missing;
-            info += "  MISSING";
+        for (int k = 0; k < sets; ++k) {
+            const gen::PictureSet& set = m.sets[static_cast<size_t>(k)];
+            const double tx = x + 10 + k * (kThumbW + 10);
+            // white particle textures only show on a dark ground
+            checker(cr, tx, ty, kThumbW, kThumbH, r.maker == "particle");
+            cairo_surface_t* pic = gen::loadPicture(pack + "/" + set.name(r.name));
+            const double s = zoom * densest / set.scale;
+            if (pic) {
+                gen::placePicture(cr, pic, tx + kThumbW / 2.0, ty + kThumbH / 2.0, s, s);
+                cairo_surface_destroy(pic);
+            } else {
+                ++missing;
+                info += "  " + std::to_string(set.scale) + "x MISSING";
+            }
+            gen::text(cr, std::to_string(set.scale) + "x", tx + 16, ty + kThumbH - 14,
+                      {.size = 15, .fill = gen::rgb(0x8a6a7a)});
         }
-        const double size = gen::fitSize(cr, r.name, 17, kCellW - 10);
+        const double size = gen::fitSize(cr, r.name, 17, cellW - 10);
         cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
-        gen::text(cr, r.name, x + kCellW / 2.0, ty - 16, {.size = size, .fill = gen::pal::kInk});
-        gen::text(cr, info, x + kCellW / 2.0, ty - 38,
-                  {.size = 15, .fill = pic ? gen::rgb(0x8a6a7a) : gen::pal::kCherry});
+        gen::text(cr, r.name, x + cellW / 2.0, ty - 16, {.size = size, .fill = gen::pal::kInk});
+        gen::text(cr, info + " points", x + cellW / 2.0, ty - 38,
+                  {.size = 15,
+                   .fill = info.find("MISSING") == std::string::npos ? gen::rgb(0x8a6a7a)
+                                                                     : gen::pal::kCherry});
     }
     double y = listH - 30;
     for (size_t i = 0; i < others.size(); ++i) {

@@ -6,14 +6,29 @@ namespace engine {
 
 namespace {
 
-void dumpNode(const Node& scene, const Node& n, std::string& out) {
+void walk(const Node& scene, const Node& n, const std::function<void(const Node&)>& visit) {
     const ChildList kids = n.children();
     auto it = kids.begin();
-    for (; it != kids.end() && (*it)->localZOrder() < 0; ++it) dumpNode(scene, **it, out);
-    if (&n != &scene) {
-        Vec2 at = n.parent() ? n.parent()->convertToWorldSpace(n.position()) : n.position();
-        at = scene.convertToNodeSpace(at);
-        std::string what = n.describe();
+    for (; it != kids.end() && (*it)->localZOrder() < 0; ++it) walk(scene, **it, visit);
+    if (&n != &scene) visit(n);
+    for (; it != kids.end(); ++it) walk(scene, **it, visit);
+}
+
+}  // namespace
+
+void forEachInDrawingOrder(const Node& scene, const std::function<void(const Node&)>& visit) {
+    walk(scene, scene, visit);
+}
+
+Vec2 scenePosition(const Node& scene, const Node& n) {
+    Vec2 at = n.parent() ? n.parent()->convertToWorldSpace(n.position()) : n.position();
+    return scene.convertToNodeSpace(at);
+}
+
+std::string dumpScene(const Node& scene) {
+    std::string out;
+    forEachInDrawingOrder(scene, [&](const Node& n) {
+        Vec2 at = scenePosition(scene, n);
         char buf[96];
         std::snprintf(buf, sizeof buf, "\" %.2f %.2f %d %d %d\n", at.x, at.y, n.isVisible() ? 1 : 0,
                       n.opacity(), n.localZOrder());
@@ -22,17 +37,9 @@ void dumpNode(const Node& scene, const Node& n, std::string& out) {
         out += ' ';
         out += n.kindName();
         out += " \"";
-        out += what;
+        out += n.describe();
         out += buf;
-    }
-    for (; it != kids.end(); ++it) dumpNode(scene, **it, out);
-}
-
-}  // namespace
-
-std::string dumpScene(const Node& scene) {
-    std::string out;
-    dumpNode(scene, scene, out);
+    });
     return out;
 }
 

@@ -59,6 +59,8 @@ struct SdlBackend::Parts {
     FrameMemory overlayShown;
     // The window lost its picture (exposed, resized): the next frame is drawn whatever changed.
     bool exposed = true;
+    // The window's size before it went full screen, to come back to.
+    int windowedWidth = 0, windowedHeight = 0;
 
     Parts() = default;
     Parts(const Parts&) = delete;
@@ -69,6 +71,8 @@ struct SdlBackend::Parts {
         if (video) closeVideo();
     }
 
+    // The letterboxed view's pixels per point: the output's size over the game's, the
+    // smaller of the two ways (the other way has the bars).
     void updatePixelScale(Size view) {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer->get(), &w, &h);
@@ -88,13 +92,15 @@ SdlBackend::SdlBackend(const DesktopOptions& opts)
     if (auto why = openVideo()) throw std::runtime_error(*why);
     p.video = true;
     p.window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                SDL_WINDOW_ALLOW_HIGHDPI);
+                                SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
     if (!p.window) throw std::runtime_error(std::string("no window: ") + SDL_GetError());
     MadeRenderer made = makeRenderer(p.window, opts.renderer);
     SDL_Renderer* r = made.renderer;
     if (!r) throw std::runtime_error(std::string("no renderer: ") + SDL_GetError());
-    // Drawing stays in window points; on a high-density screen SDL scales them to pixels.
+    // Drawing stays in the game's points; SDL scales them to the window's pixels, keeping the
+    // aspect ratio with bars, and maps mouse and finger positions back into points.
     SDL_RenderSetLogicalSize(r, w, h);
+    SDL_RenderSetIntegerScale(r, SDL_FALSE);
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(r, &info);
     // The software renderer says vsync but never waits for the display.
@@ -112,6 +118,36 @@ SdlBackend::SdlBackend(const DesktopOptions& opts)
 }
 
 SdlBackend::~SdlBackend() = default;
+
+int SdlBackend::contentScale() const {
+    return parts_->renderer->pixelScale() >= 2 ? 2 : 1;
+}
+
+float SdlBackend::pixelScale() const {
+    return parts_->renderer->pixelScale();
+}
+
+std::uint32_t SdlBackend::windowId() const {
+    return SDL_GetWindowID(parts_->window);
+}
+
+bool SdlBackend::isFullscreen() const {
+    return (SDL_GetWindowFlags(parts_->window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void SdlBackend::toggleFullscreen() {
+    Parts& p = *parts_;
+    const bool on = !isFullscreen();
+    if (on) SDL_GetWindowSize(p.window, &p.windowedWidth, &p.windowedHeight);
+    if (SDL_SetWindowFullscreen(p.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        debuglog::write("render", "cannot %s full screen: %s", on ? "enter" : "leave",
+                        SDL_GetError());
+        return;
+    }
+    // Some window managers (or none) leave the window at the screen's size.
+    if (!on && p.windowedWidth > 0) SDL_SetWindowSize(p.window, p.windowedWidth, p.windowedHeight);
+    debuglog::write("render", "full screen %s", on ? "on" : "off");
+}
 
 std::unique_ptr<View> SdlBackend::createView(const std::string& title) {
     SDL_SetWindowTitle(parts_->window, title.c_str());
@@ -233,6 +269,12 @@ bool SdlBackend::pollEvents(Host& host) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_DISPLAY_CHANGED:
                     p.updatePixelScale(window_);
+                    // Pictures already shown move to the set of the new density.
+                    if (host.engine().contentScale() != contentScale()) {
+                        debuglog::write("render", "%.2f pixels per point: %dx pictures",
+                                        static_cast<double>(pixelScale()), contentScale());
+                        host.engine().setContentScale(contentScale());
+                    }
                     p.exposed = true;
                     break;
                 case SDL_WINDOWEVENT_EXPOSED:
@@ -242,6 +284,12 @@ bool SdlBackend::pollEvents(Host& host) {
                 default:
                     break;
             }
+            continue;
+        }
+        if (e.type == SDL_KEYDOWN && !e.key.repeat &&
+            (e.key.keysym.sym == SDLK_F11 ||
+             (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
+            toggleFullscreen();
             continue;
         }
         if (auto pointer = p.pointer.translate(e, window_))

@@ -1,8 +1,16 @@
 // The desktop backend: an SDL window with an accelerated, vsynced renderer (software when there
-// is none), high-density aware, drawing coordinates in window points. It supplies SDL2_mixer
+// is none), high-density aware, drawing coordinates in the game's points. It supplies SDL2_mixer
 // sound, the in-game message dialog and the host's banner and card overlays.
+//
+// The window opens at the game's size in points and can be resized or made full screen (F11,
+// Alt+Enter). The game keeps its size in points: the whole view is scaled to the window,
+// keeping its aspect ratio with black bars (never stretched), and touches map back through the
+// bars. When the drawn view has at least two pixels per point (a high-density display, or a
+// window grown to twice the game's size), the 2x pictures are used and text is rasterised at
+// the drawn density.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -20,6 +28,8 @@ class SdlBackend : public Backend {
     SdlBackend& operator=(const SdlBackend&) = delete;
 
     Size windowSize() const override { return window_; }
+    // Pixels per point of the drawn view, as the picture set wants it: 2 from two on, else 1.
+    int contentScale() const override;
     // Titles the window (the game passes "My Game").
     std::unique_ptr<View> createView(const std::string& title) override;
     SoundEngine& sound() override;
@@ -37,9 +47,19 @@ class SdlBackend : public Backend {
     void showBanner(bool shown);
     void showCard(const std::string& text, double seconds);
 
+    // Full screen on the desktop's display, or back to the window it was.
+    void toggleFullscreen();
+    bool isFullscreen() const;
+    // The window's SDL id (tests resize it).
+    std::uint32_t windowId() const;
+    // Output pixels per point of the drawn view (the letterboxed area).
+    float pixelScale() const;
+
     // --- the frame loop's side ---
     // Handles pending window and input events: touches to the director (or the overlay),
-    // background and foreground on focus and minimising. False once the window was closed.
+    // background and foreground on focus and minimising, the full-screen keys, and resizes
+    // (which rescale the view and may switch the picture set). False once the window was
+    // closed.
     bool pollEvents(Host& host);
     // Real time for the overlays' clocks.
     void advance(double seconds);

@@ -1,76 +1,34 @@
-// Fixture for game tests: the real game booted on a headless window with the built asset pack,
-// a store to preset, virtual time by frames or seconds, touches in drawing coordinates, the
-// trace as lines, and lookups of the running scene's nodes by name.
+// Fixture for game tests: the game harness (the real game booted on a headless window with the
+// built asset pack, its trace kept) as a test, plus lookups that fail the test when a node is
+// missing.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
-#include <vector>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Trace.h"
-#include "engine/headless/HeadlessBackend.h"
-#include "game/shell/GameApp.h"
-#include "game/shell/GameLayer.h"
+#include "GameHarness.h"
 
 namespace gametest {
 
-class GameTest : public ::testing::Test {
+class GameTest : public ::testing::Test, public harness::GameHarness {
   protected:
-    GameTest();
-    ~GameTest() override;
+    GameTest() { keepTrace(); }
 
     // Boots the game (launch sequence, main menu) on a window of this size.
-    void boot(engine::Size window = {1024, 768}, engine::TimeOfDay clock = {12, 0, 0});
-    // Presets before boot().
-    engine::MemorySettingsStore& store() { return store_; }
-
-    void frames(int n);
-    void seconds(double s);
-    // One touch phase at the next frame, in drawing coordinates; then that frame passes.
-    void down(engine::Vec2 p);
-    void move(engine::Vec2 p);
-    void up(engine::Vec2 p);
-    void tap(engine::Vec2 p);
-    void drag(engine::Vec2 from, engine::Vec2 to, int moves = 8);
-
-    engine::Engine& eng() { return host_->engine(); }
-    // The running scene's class name, or "" without one.
-    std::string sceneName();
-    // The running scene's layer.
-    GameLayer* layer();
-    template <class T>
-    T* layerAs() {
-        return dynamic_cast<T*>(layer());
+    void boot(engine::Size window = {1024, 768}, engine::TimeOfDay clock = {12, 0, 0}) {
+        setup().window = window;
+        setup().clock = clock;
+        GameHarness::boot();
     }
-    // A node of the running scene by name (depth first), or null.
-    engine::Node* node(const std::string& name);
-    template <class T>
-    T* nodeAs(const std::string& name) {
-        return dynamic_cast<T*>(node(name));
+
+    using GameHarness::centreOf;
+    // The centre of the named node's box in scene coordinates; a missing node fails the test.
+    engine::Vec2 centreOf(const std::string& name) {
+        engine::Node* n = node(name);
+        EXPECT_NE(n, nullptr) << "no node named " << name;
+        return n ? centreOf(*n) : engine::Vec2{};
     }
-    // The centre of a node's box in scene coordinates, to touch it.
-    engine::Vec2 centreOf(const std::string& name);
-    double now();
-
-    // Trace lines as "T KIND TEXT", like the runner prints them.
-    std::vector<std::string> trace;
-    // Trace lines of one kind (their texts), in order.
-    std::vector<std::string> traced(const std::string& kind) const;
-    bool traceHas(const std::string& kind, const std::string& text) const;
-    void clearTrace() { trace.clear(); }
-
-  private:
-    void send(engine::TouchPhase phase, engine::Vec2 p);
-
-    engine::MemorySettingsStore store_;
-    std::optional<engine::HeadlessBackend> backend_;
-    std::optional<engine::Host> host_;
-    std::optional<engine::FrameDriver> driver_;
-    std::optional<GameApp> app_;
-    engine::TraceSink previous_;
 };
 
 }  // namespace gametest

@@ -6,11 +6,13 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "SdlTestSupport.h"
 #include "engine/core/Backend.h"
 #include "engine/core/Sprite.h"
+#include "engine/core/Texture.h"
 #include "engine/sdl/SdlBackend.h"
 #include "engine/sdl/SdlDesktop.h"
 
@@ -238,6 +240,94 @@ TEST_F(SdlDesktopTest, FailuresAreReportedNotThrown) {
     opts_.screenshotPath = (assets_.path() / "no/such/dir/last.png").string();
     app_.everyFrame = nullptr;
     EXPECT_EQ(sdl::runDesktop(app_, store_, opts_), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A resized or full-screen window scales the whole view, keeping the game's points: the view is
+// letterboxed, never stretched, touches map back through the bars, and from two pixels per
+// point on the pictures come from the 2x set.
+TEST_F(SdlDesktopTest, AResizedWindowScalesTheViewKeepingItsShapeAndPoints) {
+    sdltest::writeSolidPicture(assets_.path() / kPictureSet2x, "green_20x20.png", 40, 40,
+                               {0, 255, 0, 255});
+    sdl::SdlBackend backend(opts_);
+    Host host(backend, store_);
+    ASSERT_TRUE(host.launch(app_));
+    SDL_Window* window = SDL_GetWindowFromID(backend.windowId());
+    ASSERT_NE(window, nullptr);
+    EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_RESIZABLE, 0u);
+    const Sprite* sprite = dynamic_cast<const Sprite*>(
+        Engine::current().director().runningScene()->children().front());
+    ASSERT_NE(sprite, nullptr);
+
+    struct Case {
+        int width, height;  // the window, in its own units
+        float pixels;       // per point of the drawn view
+        int scale;          // the picture set in use
+        int barX, barY;     // the letterbox on each side
+    } cases[] = {
+        {640, 480, 2, 2, 0, 0},        // twice the size: the 2x pictures
+        {960, 480, 2, 2, 160, 0},      // wider: bars left and right
+        {400, 600, 1.25f, 1, 0, 150},  // taller: bars above and below, the 1x pictures
+        {320, 240, 1, 1, 0, 0},        // back to the game's own size
+    };
+    for (const Case& c : cases) {
+        SDL_SetWindowSize(window, c.width, c.height);
+        ASSERT_TRUE(backend.pollEvents(host));
+        host.frame(Ticks{16'667});
+        const std::string at = std::to_string(c.width) + "x" + std::to_string(c.height);
+        EXPECT_FLOAT_EQ(backend.pixelScale(), c.pixels) << at;
+        EXPECT_EQ(host.engine().contentScale(), c.scale) << at;
+        EXPECT_EQ(sprite->texture()->scale, c.scale) << at;
+        EXPECT_EQ(Engine::current().director().winSize(), kWindow) << at << ": still in points";
+
+        // A click in the window's units lands on the point under it, bars taken off.
+        app_.touches.clear();
+        SDL_Event e{};
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.windowID = backend.windowId();
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = c.barX + static_cast<int>(std::lround(100 * c.pixels));
+        e.button.y = c.barY + static_cast<int>(std::lround(60 * c.pixels));
+        SDL_PushEvent(&e);
+        e.type = SDL_MOUSEBUTTONUP;
+        SDL_PushEvent(&e);
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_TRUE(backend.pollEvents(host));
+            host.frame(Ticks{16'667});
+        }
+        ASSERT_EQ(app_.touches.size(), 1u) << at;
+        EXPECT_NEAR(app_.touches[0].x, 100, 1) << at;
+        EXPECT_NEAR(app_.touches[0].y, kWindow.height - 60, 1) << at;
+    }
+}
+
+TEST_F(SdlDesktopTest, FullScreenKeysToggleAndComeBackToTheWindow) {
+    sdl::SdlBackend backend(opts_);
+    Host host(backend, store_);
+    ASSERT_TRUE(host.launch(app_));
+    auto press = [&](SDL_Keycode key, Uint16 mod) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.windowID = backend.windowId();
+        e.key.keysym.sym = key;
+        e.key.keysym.mod = mod;
+        SDL_PushEvent(&e);
+        ASSERT_TRUE(backend.pollEvents(host));
+    };
+    EXPECT_FALSE(backend.isFullscreen());
+    press(SDLK_F11, KMOD_NONE);
+    EXPECT_TRUE(backend.isFullscreen());
+    press(SDLK_RETURN, KMOD_LALT);
+    EXPECT_FALSE(backend.isFullscreen());
+    press(SDLK_RETURN, KMOD_NONE);  // Enter alone is no shortcut
+    EXPECT_FALSE(backend.isFullscreen());
+    int w = 0, h = 0;
+    SDL_GetWindowSize(SDL_GetWindowFromID(backend.windowId()), &w, &h);
+    EXPECT_EQ(w, 320);
+    EXPECT_EQ(h, 240);
 }
 
 }  // namespace

@@ -3,21 +3,11 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/HostActivity.h"
-#include "engine/core/Assets.h"
-#include "engine/core/Trace.h"
-#include "engine/services/Log.h"
-
 using namespace engine;
 
 namespace stress {
 
 namespace {
-
-std::string valueText(const SettingValue& v) {
-    if (const bool* b = std::get_if<bool>(&v)) return *b ? "true" : "false";
-    return std::to_string(std::get<std::int32_t>(v));
-}
 
 std::string pointText(Vec2 p) {
     char buf[64];
@@ -31,50 +21,17 @@ Vec2 quantised(Vec2 p) {
     return {std::round(p.x * 4) / 4, std::round(p.y * 4) / 4};
 }
 
-std::string GameSetup::args() const {
-    char buf[128];
-    std::snprintf(buf, sizeof buf, "--window %dx%d --seed %u --clock %02d:%02d:%02d",
-                  static_cast<int>(window.width), static_cast<int>(window.height), seed,
-                  clock.hours, clock.minutes, clock.seconds);
-    std::string out = buf;
-    for (const auto& [k, v] : sets) out += " --set " + k + "=" + valueText(v);
-    return out;
-}
-
-ScriptedGame::ScriptedGame(GameSetup setup) : setup_(std::move(setup)) {
+ScriptedGame::ScriptedGame(GameSetup setup) : GameHarness(std::move(setup)) {
     script_.reserve(1 << 20);
-    assets::setRoot(GELARION_ASSET_DIR);
-    debuglog::setStderrEnabled(false);
-    // As the runner: --set values are the starting state, written before the trace is on.
-    previous_ = setTraceSink({});
-    for (const auto& [k, v] : setup_.sets) {
-        if (const bool* b = std::get_if<bool>(&v))
-            store_.setBool(k, *b);
-        else
-            store_.setInt(k, std::get<std::int32_t>(v));
-    }
-    backend_.emplace(setup_.window, setup_.clock);
-    host_.emplace(*backend_, store_);
-    driver_.emplace(*host_);
-    host_->engine().random().seed(setup_.seed);
 }
 
-ScriptedGame::~ScriptedGame() {
-    driver_.reset();
-    app_.reset();
-    host_.reset();
-    setTraceSink(previous_);
-}
+ScriptedGame::~ScriptedGame() = default;
 
 void ScriptedGame::boot() {
-    const Engine* e = &host_->engine();
-    setTraceSink([this, e](std::string_view kind, std::string_view text) {
+    addTraceListener([this](std::int64_t, std::string_view kind, std::string_view text) {
         frameTrace_.push_back({std::string(kind), std::string(text)});
-        if (keepTrace_) traceLines_.push_back(traceLine(e->now().us, kind, text));
     });
-    registerHostActivity();
-    app_.emplace();
-    host_->launch(*app_);
+    GameHarness::boot();
 }
 
 void ScriptedGame::line(const std::string& text) {
@@ -84,8 +41,7 @@ void ScriptedGame::line(const std::string& text) {
 }
 
 void ScriptedGame::runFrame() {
-    driver_->frames(1);
-    ++frames_;
+    frames(1);
     std::vector<TraceEvent> seen;
     seen.swap(frameTrace_);
     if (check_ && !check_(seen)) stopped_ = true;
@@ -95,7 +51,7 @@ void ScriptedGame::touch(TouchPhase phase, Vec2 p, const char* word) {
     if (stopped_) return;
     p = quantised(p);
     line(std::string(word) + " " + pointText(p));
-    eng().director().queueTouch(phase, {p.x, eng().director().winSize().height - p.y});
+    queue(phase, p);
     ++events_;
     ++eventsByScene_[sceneName()];
     runFrame();
@@ -137,43 +93,19 @@ void ScriptedGame::waitFrames(std::int64_t n) {
 void ScriptedGame::background() {
     if (stopped_) return;
     line("background");
-    host_->enterBackground();
+    GameHarness::background();
     inBackground_ = true;
 }
 
 void ScriptedGame::foreground() {
     if (stopped_) return;
     line("foreground");
-    host_->enterForeground();
+    GameHarness::foreground();
     inBackground_ = false;
 }
 
 void ScriptedGame::comment(const std::string& text) {
     line("# " + text);
-}
-
-std::string ScriptedGame::sceneName() {
-    Scene* s = eng().director().runningScene();
-    return s ? s->title() : std::string{};
-}
-
-GameLayer* ScriptedGame::layer() {
-    Scene* s = eng().director().runningScene();
-    if (!s || s->children().empty()) return nullptr;
-    return dynamic_cast<GameLayer*>(s->children().front());
-}
-
-Node* ScriptedGame::node(const std::string& name) {
-    Scene* s = eng().director().runningScene();
-    return s ? s->findByName(name) : nullptr;
-}
-
-Vec2 ScriptedGame::centreOf(Node& n) {
-    Rect r = n.boundingBox();
-    Vec2 local{r.minX() + r.size.width / 2, r.minY() + r.size.height / 2};
-    Vec2 world = n.parent() ? n.parent()->convertToWorldSpace(local) : local;
-    Scene* s = eng().director().runningScene();
-    return s ? s->convertToNodeSpace(world) : world;
 }
 
 }  // namespace stress

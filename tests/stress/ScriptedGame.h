@@ -6,37 +6,21 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Trace.h"
-#include "engine/headless/HeadlessBackend.h"
-#include "engine/services/SettingsStore.h"
-#include "game/shell/GameApp.h"
-#include "game/shell/GameLayer.h"
+#include "GameHarness.h"
 
 namespace stress {
 
-// The runner options a game starts with.
-struct GameSetup {
-    engine::Size window{1024, 768};
-    std::uint32_t seed = 1;
-    engine::TimeOfDay clock{12, 0, 0};
-    std::vector<std::pair<std::string, engine::SettingValue>> sets;
-
-    // As runner options: "--window 1024x768 --seed 1 --clock 12:00:00 --set K=V ...".
-    std::string args() const;
-};
+using harness::GameSetup;
 
 // One trace line of the frame just run.
 struct TraceEvent {
     std::string kind, text;
 };
 
-class ScriptedGame {
+class ScriptedGame : private harness::GameHarness {
   public:
     explicit ScriptedGame(GameSetup setup);
     ~ScriptedGame();
@@ -52,8 +36,8 @@ class ScriptedGame {
     void setFrameCheck(FrameCheck check) { check_ = std::move(check); }
     bool stopped() const { return stopped_; }
     // Keeps every trace line as the runner prints it ("T KIND TEXT").
-    void keepTrace() { keepTrace_ = true; }
-    const std::vector<std::string>& trace() const { return traceLines_; }
+    using GameHarness::keepTrace;
+    using GameHarness::trace;
 
     // Runner commands, in drawing coordinates; each touch phase is one frame.
     void down(engine::Vec2 p);
@@ -74,42 +58,31 @@ class ScriptedGame {
     const std::string& script() const { return script_; }
     // Touch phases delivered, and frames run.
     std::uint64_t events() const { return events_; }
-    std::uint64_t framesRun() const { return frames_; }
+    using GameHarness::framesRun;
     // Touch phases by the scene running when each was delivered.
     const std::map<std::string, std::uint64_t>& eventsByScene() const { return eventsByScene_; }
     bool inBackground() const { return inBackground_; }
 
-    engine::Engine& eng() { return host_->engine(); }
-    engine::MemorySettingsStore& store() { return store_; }
-    // The running scene's class name ("" before the first), and its layer.
-    std::string sceneName();
-    GameLayer* layer();
-    // Where a node's box centre stands in drawing coordinates.
-    engine::Vec2 centreOf(engine::Node& n);
-    // A node of the running scene by name, or null.
-    engine::Node* node(const std::string& name);
+    // The game as the harness shows it (see GameHarness).
+    using GameHarness::centreOf;
+    using GameHarness::eng;
+    using GameHarness::layer;
+    using GameHarness::node;
+    using GameHarness::sceneName;
+    using GameHarness::store;
 
   private:
     void touch(engine::TouchPhase phase, engine::Vec2 p, const char* word);
     void runFrame();
     void line(const std::string& text);
 
-    GameSetup setup_;
-    engine::MemorySettingsStore store_;
-    std::optional<engine::HeadlessBackend> backend_;
-    std::optional<engine::Host> host_;
-    std::optional<engine::FrameDriver> driver_;
-    std::optional<GameApp> app_;
-    engine::TraceSink previous_;
     FrameCheck check_;
     std::vector<TraceEvent> frameTrace_;
-    std::vector<std::string> traceLines_;
-    bool keepTrace_ = false;
     bool recording_ = true;
     bool stopped_ = false;
     bool inBackground_ = false;
     std::string script_;
-    std::uint64_t events_ = 0, frames_ = 0;
+    std::uint64_t events_ = 0;
     std::map<std::string, std::uint64_t> eventsByScene_;
 };
 

@@ -48,7 +48,7 @@ void checkPassedDay(CheckList& checks, const DayPlan& plan, const DayOutcome& ou
 }
 
 void checkLostDay(CheckList& checks, const DayPlan& plan, RunnerClient& runner) {
-    SceneView view = look(runner);
+    SceneView view = runner.look();
     const SeenNode* panel = view.find("alertPanel");
     checks.check(panel && panel->what == "Alert_Game_Over_1_1-ipad.png",
                  "the game-over alert shows");

@@ -14,9 +14,9 @@
 namespace player {
 
 namespace {
-std::string point(float x, float y) {
+std::string point(Point p) {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2f %.2f", x, y);
+    std::snprintf(buf, sizeof buf, "%.2f %.2f", static_cast<double>(p.x), static_cast<double>(p.y));
     return buf;
 }
 }  // namespace
@@ -124,17 +124,24 @@ void RunnerClient::wait(double seconds) {
     std::snprintf(buf, sizeof buf, "wait %.4f", seconds);
     send(buf);
 }
-void RunnerClient::tap(float x, float y) {
-    send("tap " + point(x, y));
+void RunnerClient::tap(Point at) {
+    send("tap " + point(at));
 }
-void RunnerClient::down(float x, float y) {
-    send("down " + point(x, y));
+void RunnerClient::down(Point at) {
+    send("down " + point(at));
 }
-void RunnerClient::move(float x, float y) {
-    send("move " + point(x, y));
+void RunnerClient::move(Point at) {
+    send("move " + point(at));
 }
-void RunnerClient::up(float x, float y) {
-    send("up " + point(x, y));
+void RunnerClient::up(Point at) {
+    send("up " + point(at));
+}
+
+std::optional<double> RunnerClient::lastTraced(const std::string& kind,
+                                               const std::string& text) const {
+    for (auto it = trace_.rbegin(); it != trace_.rend(); ++it)
+        if (it->kind == kind && it->text == text) return it->time;
+    return std::nullopt;
 }
 
 }  // namespace player

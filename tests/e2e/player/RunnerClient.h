@@ -1,9 +1,13 @@
 // Talks to the headless runner as a child process: sends one command at a time and collects
-// the lines it prints up to "ready", keeping count of the frames that passed.
+// the lines it prints up to "ready", keeping count of the frames that passed. It is the
+// player's table: the dump to look at, touches and waits as commands.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "Table.h"
 
 namespace player {
 
@@ -13,11 +17,11 @@ struct TraceLine {
     std::string kind, text;
 };
 
-class RunnerClient {
+class RunnerClient : public Table {
   public:
     // Starts `executable --headless` with the extra arguments.
     RunnerClient(const std::string& executable, const std::vector<std::string>& args);
-    ~RunnerClient();
+    ~RunnerClient() override;
     RunnerClient(const RunnerClient&) = delete;
     RunnerClient& operator=(const RunnerClient&) = delete;
 
@@ -25,16 +29,19 @@ class RunnerClient {
     // runner that went away.
     std::vector<std::string> send(const std::string& command);
 
-    void wait(double seconds);
-    void tap(float x, float y);
-    void down(float x, float y);
-    void move(float x, float y);
-    void up(float x, float y);
+    SceneView look() override { return SceneView::parse(send("dump")); }
+    void wait(double seconds) override;
+    void tap(Point at) override;
+    void down(Point at) override;
+    void move(Point at) override;
+    void up(Point at) override;
+    std::optional<double> lastTraced(const std::string& kind,
+                                     const std::string& text) const override;
 
     // Trace lines seen so far, oldest first.
     const std::vector<TraceLine>& trace() const { return trace_; }
     // Virtual seconds since launch, from the frames the commands ran.
-    double now() const { return static_cast<double>(frames_) / 60.0; }
+    double now() const override { return static_cast<double>(frames_) / 60.0; }
 
   private:
     std::string readLine();

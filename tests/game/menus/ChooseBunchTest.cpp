@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Sparkles, ChooseBunchSparkleTest,
 TEST_F(ChooseBunchTest, HomeAsksForAnInterstitialThenReturnsToTheTitle) {
     presetInstalled();
     openSettled();
-    const std::size_t before = trace.size();
+    const std::size_t before = trace().size();
     tap(centreOf("home"));
     EXPECT_EQ(sceneName(), "MainMenu");
     EXPECT_EQ(linesOf({"host", "effects-stop", "effect", "scene"}, before),
@@ -109,7 +109,7 @@ TEST_F(ChooseBunchTest, HomeAsksForAnInterstitialThenReturnsToTheTitle) {
 
 TEST_F(ChooseBunchTest, FirstCardOnAFreshInstallOpensTheInstructionPageThenTheDay) {
     openSettled();
-    const std::size_t before = trace.size();
+    const std::size_t before = trace().size();
     tap(centreOf("card1"));
     EXPECT_FALSE(button("card1")->isEnabled());
     EXPECT_TRUE(store().getBool("showInstruction"));
@@ -151,7 +151,7 @@ TEST_P(ChooseBunchLeaveTest, LeavingButtonDisablesItselfFirst) {
         ASSERT_EQ(sceneName(), "ChooseBunch");
         EXPECT_FALSE(button(c.button)->isEnabled());
     });
-    const std::size_t before = trace.size();
+    const std::size_t before = trace().size();
     tap(centreOf(c.button));
     seconds(0.5);
     EXPECT_EQ(seen, 1);
@@ -199,7 +199,7 @@ TEST_P(ChooseBunchUnlockTest, SecondCardOpensTheCandyMachineOnlyWhenUnlocked) {
     presetInstalled(c.coins);
     if (c.machineStatus) store().setBool("MachineStatus", true);
     openSettled();
-    const std::size_t before = trace.size();
+    const std::size_t before = trace().size();
     tap(centreOf("card2"));
     EXPECT_EQ(linesOf({"effect"}, before).at(0), std::string("effect ") + kClick);
     // Unlocking by coins spends nothing and writes nothing.
@@ -239,7 +239,7 @@ class ChooseBunchDamagedBalanceTest : public ChooseBunchTest,
 TEST_P(ChooseBunchDamagedBalanceTest, ANegativeBalanceAsksForFiveThousandAndIsRepaired) {
     presetInstalled(GetParam());
     openSettled();
-    const std::size_t before = trace.size();
+    const std::size_t before = trace().size();
     tap(centreOf("card2"));
     EXPECT_EQ(sceneName(), "ChooseBunch");
     EXPECT_EQ(linesOf({"message"}, before),
@@ -256,7 +256,7 @@ TEST_F(ChooseBunchTest, ThirdCardAlwaysAnnouncesMoreToCome) {
     presetInstalled(9999);
     store().setBool("MachineStatus", true);
     openSettled();
-    const std::size_t before = trace.size();
+    const std::size_t before = trace().size();
     tap(centreOf("card3"));
     tap(centreOf("card3"));
     EXPECT_EQ(sceneName(), "ChooseBunch");
@@ -268,7 +268,7 @@ TEST_F(ChooseBunchTest, ThirdCardAlwaysAnnouncesMoreToCome) {
 
 TEST_F(ChooseBunchTest, MovedTouchesLogTheirPoint) {
     openSettled();
-    const std::size_t before = trace.size();
+    const std::size_t before = trace().size();
     drag({500, 600}, {520, 620}, 2);
     EXPECT_EQ(linesOf({"log"}, before),
               (std::vector<std::string>{"log X=500.000000 ,Y=600.000000",

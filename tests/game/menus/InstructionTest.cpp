@@ -55,7 +55,7 @@ TEST_P(InstructionNextTest, NextOpensTheDemoTheFirstTimeThenTheStoredDay) {
     store().setBool("showInstruction", true);
     if (c.turnShow) store().setBool("TurnShow", true);
     openInstruction();
-    const std::size_t before = trace.size();
+    const std::size_t before = trace().size();
     tap(centreOf("nextButton"));
     EXPECT_EQ(sceneName(), c.scene);
     std::vector<std::string> want{"effects-stop", std::string("effect ") + kClick};
@@ -87,7 +87,7 @@ TEST_F(InstructionTest, BackReturnsToTheChoiceAndTheFirstCardThenGoesStraightToT
     seconds(0.5);
     ASSERT_EQ(sceneName(), "Instruction");
 
-    std::size_t before = trace.size();
+    std::size_t before = trace().size();
     tap(centreOf("backButton"));
     EXPECT_EQ(sceneName(), "ChooseBunch");
     EXPECT_EQ(linesOf({"effects-stop", "effect", "store", "scene"}, before),
@@ -95,7 +95,7 @@ TEST_F(InstructionTest, BackReturnsToTheChoiceAndTheFirstCardThenGoesStraightToT
                                         "scene ChooseBunch"}));
 
     seconds(1.5);
-    before = trace.size();
+    before = trace().size();
     tap(centreOf("card1"));
     EXPECT_EQ(sceneName(), "Screen1Pre");
     EXPECT_TRUE(linesOf({"transition"}, before).empty());
@@ -123,7 +123,7 @@ TEST_P(InstructionPressTest, EitherButtonDisablesBothBeforeTheSceneChanges) {
         ASSERT_EQ(sceneName(), "Instruction");
         EXPECT_FALSE(nodeAs<engine::Menu>("menu")->isEnabled());
     });
-    const std::size_t before = trace.size();
+    const std::size_t before = trace().size();
     tap(centreOf(c.button));
     EXPECT_EQ(seen, 1);
     EXPECT_EQ(sceneName(), c.scene);
@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(Buttons, InstructionPressTest,
 TEST_F(InstructionTest, DoubleTapOnNextOpensOneScene) {
     openInstruction();
     const Vec2 next = centreOf("nextButton");
-    const std::size_t before = trace.size();
+    const std::size_t before = trace().size();
     tap(next);
     tap(next);
     seconds(0.5);
@@ -151,7 +151,7 @@ TEST_F(InstructionTest, DoubleTapOnNextOpensOneScene) {
 
 TEST_F(InstructionTest, MovedTouchesLogTheirPoint) {
     openInstruction();
-    const std::size_t before = trace.size();
+    const std::size_t before = trace().size();
     drag({400, 300}, {420, 300}, 1);
     EXPECT_EQ(linesOf({"log"}, before),
               (std::vector<std::string>{"log X=400.000000 ,Y=300.000000",

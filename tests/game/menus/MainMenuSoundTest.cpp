@@ -43,7 +43,7 @@ TEST_P(MainMenuSwitchTest, TapWritesFlushesSwapsThePictureAndPausesOrResumes) {
     store().setBool("SoundOn", c.startOn);
     boot();
     const engine::Vec2 at = centreOf("soundButton");
-    const std::size_t before = trace.size();
+    const std::size_t before = trace().size();
     tap(at);
     EXPECT_EQ(
         linesOf({"effect", "store", "music"}, before),
@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MainMenuSoundTest, TouchesBesideTheSwitchOnlyLogTheirPoint) {
     presetInstalled();
     boot();
-    const std::size_t before = trace.size();
+    const std::size_t before = trace().size();
     tap({600, 700});
     EXPECT_EQ(linesFrom(before), (std::vector<std::string>{"log X=600.000000 ,Y=700.000000"}));
     EXPECT_TRUE(store().getBool("SoundOn"));

@@ -208,12 +208,12 @@ TEST_P(MainMenuPromoTest, PromotionButtonOnlyCallsTheBridge) {
     presetInstalled();
     boot();
     frames(1);
-    const std::size_t before = trace.size();
+    const std::size_t before = trace().size();
     tap(centreOf(c.button));
     const std::vector<std::string> tapped = linesFrom(before);
 
     // The same lines as the bridge call alone: no sound, no store write, no other effect.
-    const std::size_t direct = trace.size();
+    const std::size_t direct = trace().size();
     c.bridge();
     EXPECT_EQ(tapped, linesFrom(direct));
     EXPECT_EQ(linesOf({"host"}, before),

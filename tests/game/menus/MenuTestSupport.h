@@ -77,8 +77,8 @@ class MenuTest : public gametest::GameTest {
     // "KIND TEXT" of every trace line from index `from` on, without the time.
     std::vector<std::string> linesFrom(std::size_t from) const {
         std::vector<std::string> out;
-        for (std::size_t i = from; i < trace.size(); ++i)
-            out.push_back(trace[i].substr(trace[i].find(' ') + 1));
+        for (std::size_t i = from; i < trace().size(); ++i)
+            out.push_back(trace()[i].substr(trace()[i].find(' ') + 1));
         return out;
     }
 
@@ -96,7 +96,7 @@ class MenuTest : public gametest::GameTest {
     std::vector<double> timesOf(const std::string& kind, const std::string& text) const {
         std::vector<double> out;
         const std::string want = kind + " " + text;
-        for (const std::string& l : trace) {
+        for (const std::string& l : trace()) {
             auto sp = l.find(' ');
             if (l.substr(sp + 1) == want) out.push_back(std::strtod(l.c_str(), nullptr));
         }

@@ -25,7 +25,7 @@ TEST_F(LaunchTest, LaunchSetsTheDeviceClassAndOpensTheMainMenuAsTheFirstScene) {
     EXPECT_EQ(deviceCheck, 5);
     EXPECT_EQ(sceneName(), "MainMenu");
     EXPECT_TRUE(traceHas("scene", "MainMenu"));
-    EXPECT_EQ(trace.front().substr(0, 5), "0.000");
+    EXPECT_EQ(trace().front().substr(0, 5), "0.000");
     Director& d = eng().director();
     ASSERT_NE(d.view(), nullptr);
     EXPECT_EQ(d.view()->title(), "My Game");

@@ -42,7 +42,7 @@ TEST_F(NavigationTest, OnlyTheInstructionPageSlidesInFromTheBottom) {
     EXPECT_EQ(sceneName(), "MainMenu");
     seconds(0.5);
     EXPECT_EQ(sceneName(), "Instruction");
-    EXPECT_EQ(trace.back(), "0.516 scene Instruction");
+    EXPECT_EQ(trace().back(), "0.516 scene Instruction");
 }
 
 TEST_F(NavigationTest, ChangeEmptiesTheImageCacheAndReleasesTheOldScene) {

@@ -12,6 +12,6 @@ extern const Strategy kConeStrategy;
 // Reads both cream pictures of a cone order.
 bool readConeOrder(const SceneView& view, Order& order);
 // Puts out the cone, fills the lower cream, then the upper one when the order names it.
-bool touchTowardsCone(RunnerClient& runner, const SceneView& view, const Order& order);
+bool touchTowardsCone(Table& table, const SceneView& view, const Order& order);
 
 }  // namespace player

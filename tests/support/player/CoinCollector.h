@@ -3,11 +3,12 @@
 #pragma once
 
 #include "RewardLedger.h"
-#include "RunnerClient.h"
 #include "SceneView.h"
+#include "Table.h"
 
 namespace player {
 
-void collectCoins(RunnerClient& runner, const SceneView& view, RewardLedger& ledger);
+// Returns how many coins it tapped; the view is out of date once it tapped any.
+int collectCoins(Table& table, const SceneView& view, RewardLedger& ledger);
 
 }  // namespace player

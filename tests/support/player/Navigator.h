@@ -4,13 +4,12 @@
 
 #include <string>
 
-#include "RunnerClient.h"
+#include "Table.h"
 
 namespace player {
 
 // Taps Play, then the machine card with this picture; returns the time the day scene
 // `sceneName` was set up (its "scene" line), or a negative number when it did not open.
-double openMachineDay(RunnerClient& runner, const std::string& cardPicture,
-                      const std::string& sceneName);
+double openMachineDay(Table& table, const std::string& cardPicture, const std::string& sceneName);
 
 }  // namespace player

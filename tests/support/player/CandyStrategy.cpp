@@ -18,13 +18,13 @@ bool readConeOrStick(const SceneView& view, Order& order) {
     return true;
 }
 
-bool touchTowardsConeOrStick(RunnerClient& runner, const SceneView& view, const Order& order) {
-    if (order.item == Item::Cone) return touchTowardsCone(runner, view, order);
+bool touchTowardsConeOrStick(Table& table, const SceneView& view, const Order& order) {
+    if (order.item == Item::Cone) return touchTowardsCone(table, view, order);
     if (!view.shows("stick1")) {
-        tap(runner, view.centre("stickHotspot"));
+        tap(table, view.centre("stickHotspot"));
     } else if (pictureNumber(view.find("stick1")->what, kStickPicture) != order.colour) {
-        drag(runner, {view.centre("chocolateHotspot" + std::to_string(order.colour)),
-                      view.centre("stickPlaceHotspot1")});
+        drag(table, {view.centre("chocolateHotspot" + std::to_string(order.colour)),
+                     view.centre("stickPlaceHotspot1")});
     } else {
         return false;
     }

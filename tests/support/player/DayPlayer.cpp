@@ -31,8 +31,8 @@ std::vector<Order> DayPlayer::readOrders(const SceneView& view) {
         order.look = bubble->what;
         if (!strategy_.readOrder(view, order)) continue;
         // A new order in the slot comes with a new bubble; keep when it was first seen.
-        auto [seen, fresh] = sightings_.try_emplace(k, Sighting{order.look, runner_.now()});
-        if (!fresh && seen->second.look != order.look) seen->second = {order.look, runner_.now()};
+        auto [seen, fresh] = sightings_.try_emplace(k, Sighting{order.look, table_.now()});
+        if (!fresh && seen->second.look != order.look) seen->second = {order.look, table_.now()};
         order.seenAt = seen->second.time;
         orders.push_back(order);
     }
@@ -43,50 +43,50 @@ std::vector<Order> DayPlayer::readOrders(const SceneView& view) {
 
 bool DayPlayer::prepare(const Order& order) {
     for (int touch = 0; touch < kPrepareTouches; ++touch) {
-        if (!strategy_.touchTowards(runner_, look(runner_), order)) return true;
-        runner_.wait(kBetweenActionsSeconds);
+        if (!strategy_.touchTowards(table_, table_.look(), order)) return true;
+        table_.wait(kBetweenActionsSeconds);
     }
     return false;
 }
 
 bool DayPlayer::handOver(const Order& order) {
-    SceneView before = look(runner_);
+    SceneView before = table_.look();
     std::string body = "customerBody" + std::to_string(order.slot);
     if (!before.find(body)) return false;
     const char* item = itemNode(order.item);
     Point home = before.centre(item);
-    drag(runner_, {home, before.centre(body)}, kHandOverMovesPerLeg);
+    drag(table_, {home, before.centre(body)}, kHandOverMovesPerLeg);
     // A taken item stays with the customer until the serve completes; others come back.
-    SceneView after = look(runner_);
+    SceneView after = table_.look();
     const SeenNode* now = after.find(item);
     bool taken = now && now->visible && (now->x != home.x || now->y != home.y);
     if (taken) {
         ++outcome_.serves;
         if (order.item == Item::Stick) ++outcome_.stickServes;
         sightings_.erase(order.slot);
-        runner_.wait(kServeLockSeconds);
+        table_.wait(kServeLockSeconds);
     }
     return taken;
 }
 
 DayOutcome DayPlayer::play(double maxSeconds) {
-    double until = runner_.now() + maxSeconds;
-    while (runner_.now() < until) {
-        SceneView view = look(runner_);
+    double until = table_.now() + maxSeconds;
+    while (table_.now() < until) {
+        SceneView view = table_.look();
         if (const SeenNode* panel = view.find("alertPanel")) {
             outcome_.alertShown = true;
             outcome_.alertPanel = panel->what;
             return outcome_;
         }
-        collectCoins(runner_, view, ledger_);
+        if (collectCoins(table_, view, ledger_) > 0) view = table_.look();
         std::vector<Order> orders = readOrders(view);
         if (orders.empty() || !view.find("container1")) {
-            runner_.wait(kIdleLookSeconds);
+            table_.wait(kIdleLookSeconds);
             continue;
         }
         const Order& order = orders.front();
         if (prepare(order)) handOver(order);
-        runner_.wait(kBetweenActionsSeconds);
+        table_.wait(kBetweenActionsSeconds);
     }
     return outcome_;
 }

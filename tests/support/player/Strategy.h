@@ -4,8 +4,8 @@
 #pragma once
 
 #include "Order.h"
-#include "RunnerClient.h"
 #include "SceneView.h"
+#include "Table.h"
 
 namespace player {
 
@@ -15,7 +15,7 @@ struct Strategy {
     bool (*readOrder)(const SceneView& view, Order& order);
     // Makes the one touch that brings the item closer to the order; false when the item is
     // ready and nothing was touched.
-    bool (*touchTowards)(RunnerClient& runner, const SceneView& view, const Order& order);
+    bool (*touchTowards)(Table& table, const SceneView& view, const Order& order);
 };
 
 }  // namespace player

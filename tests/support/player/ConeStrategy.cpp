@@ -23,15 +23,15 @@ bool readConeOrder(const SceneView& view, Order& order) {
     return true;
 }
 
-bool touchTowardsCone(RunnerClient& runner, const SceneView& view, const Order& order) {
+bool touchTowardsCone(Table& table, const SceneView& view, const Order& order) {
     if (!view.shows("container1")) {
-        tap(runner, view.centre("coneHotspot"));
+        tap(table, view.centre("coneHotspot"));
     } else if (!holds(view.find("lowerLayer1"), kLowerCreamPicture, order.lower)) {
-        drag(runner, {view.centre("machineHotspot" + std::to_string(order.lower)),
-                      view.centre("machineHotspot4")});
+        drag(table, {view.centre("machineHotspot" + std::to_string(order.lower)),
+                     view.centre("machineHotspot4")});
     } else if (order.upper != 0 &&
                !holds(view.find("upperLayer1"), kUpperCreamPicture, order.upper)) {
-        drag(runner,
+        drag(table,
              {view.centre("creamTub" + std::to_string(order.upper)), view.centre("lowerLayer1")});
     } else {
         return false;

@@ -1,12 +1,13 @@
-// What the player can see of the running scene, parsed from the runner's dump: every node's
-// name, kind, picture or text, position, visibility and opacity.
+// What the player can see of the running scene, parsed from the runner's dump lines (the game
+// in this process gives the same lines): every node's name, kind, picture or text, position,
+// visibility and opacity.
 #pragma once
 
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "RunnerClient.h"
 
 namespace player {
 
@@ -25,6 +26,11 @@ struct SeenNode {
 class SceneView {
   public:
     static SceneView parse(const std::vector<std::string>& dumpLines);
+    // A view that asks for the nodes of a name when they are first looked for, in dump order
+    // (an empty name asks for every node): the game in this process, where a whole dump at
+    // every look would cost more than the frames played.
+    using Source = std::function<std::vector<SeenNode>(const std::string& name)>;
+    static SceneView onDemand(Source source);
 
     const SeenNode* find(const std::string& name) const;
     std::vector<const SeenNode*> all(const std::string& name) const;
@@ -35,14 +41,15 @@ class SceneView {
     }
     // Where the node stands; throws when there is nothing by that name to touch.
     Point centre(const std::string& name) const;
-    const std::vector<SeenNode>& nodes() const { return nodes_; }
 
   private:
-    std::vector<SeenNode> nodes_;
-};
+    // The nodes of that name ("" for all), asked of the source once.
+    const std::vector<SeenNode>& named(const std::string& name) const;
 
-// The scene as it is now.
-SceneView look(RunnerClient& runner);
+    std::vector<SeenNode> nodes_;
+    Source source_;
+    mutable std::map<std::string, std::vector<SeenNode>> asked_;
+};
 
 // The number in a numbered picture name: "ice-cream_2_3-ipad.png" with prefix "ice-cream_2_"
 // gives 3.

@@ -26,21 +26,34 @@ SceneView SceneView::parse(const std::vector<std::string>& lines) {
     return v;
 }
 
+SceneView SceneView::onDemand(Source source) {
+    SceneView v;
+    v.source_ = std::move(source);
+    return v;
+}
+
+const std::vector<SeenNode>& SceneView::named(const std::string& name) const {
+    if (!source_) return nodes_;
+    auto it = asked_.find(name);
+    if (it == asked_.end()) it = asked_.emplace(name, source_(name)).first;
+    return it->second;
+}
+
 const SeenNode* SceneView::find(const std::string& name) const {
-    for (const SeenNode& n : nodes_)
+    for (const SeenNode& n : named(name))
         if (n.name == name) return &n;
     return nullptr;
 }
 
 std::vector<const SeenNode*> SceneView::all(const std::string& name) const {
     std::vector<const SeenNode*> out;
-    for (const SeenNode& n : nodes_)
+    for (const SeenNode& n : named(name))
         if (n.name == name) out.push_back(&n);
     return out;
 }
 
 const SeenNode* SceneView::byPicture(const std::string& kind, const std::string& what) const {
-    for (const SeenNode& n : nodes_)
+    for (const SeenNode& n : named(""))
         if (n.kind == kind && n.what == what) return &n;
     return nullptr;
 }
@@ -49,10 +62,6 @@ Point SceneView::centre(const std::string& name) const {
     const SeenNode* n = find(name);
     if (!n) throw std::runtime_error("nothing named " + name + " on the screen");
     return {n->x, n->y};
-}
-
-SceneView look(RunnerClient& runner) {
-    return SceneView::parse(runner.send("dump"));
 }
 
 std::optional<int> pictureNumber(const std::string& what, const std::string& prefix) {

@@ -12,20 +12,18 @@ constexpr float kCoinSpotMaxY = 160;  // coins lying on the counter, not flying 
 constexpr double kTapEchoSeconds = 3.0 / 60;
 }  // namespace
 
-void collectCoins(RunnerClient& runner, const SceneView& view, RewardLedger& ledger) {
+int collectCoins(Table& table, const SceneView& view, RewardLedger& ledger) {
+    int tapped = 0;
     for (const SeenNode* coin : view.all("servedCoin")) {
         if (!coin->visible || coin->y > kCoinSpotMaxY) continue;
-        tap(runner, {coin->x, coin->y});
-        const auto& trace = runner.trace();
-        for (auto it = trace.rbegin(); it != trace.rend(); ++it) {
-            if (it->time < runner.now() - kTapEchoSeconds) break;
-            if (it->kind == "effect" && it->text == "Earn Coin.mp3") {
-                ledger.collected(it->time);
-                break;
-            }
-        }
-        runner.wait(kBetweenActionsSeconds);
+        tap(table, {coin->x, coin->y});
+        ++tapped;
+        if (auto heard = table.lastTraced("effect", "Earn Coin.mp3");
+            heard && *heard >= table.now() - kTapEchoSeconds)
+            ledger.collected(*heard);
+        table.wait(kBetweenActionsSeconds);
     }
+    return tapped;
 }
 
 }  // namespace player
