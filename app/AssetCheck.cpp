@@ -10,7 +10,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "engine/core/AssetError.h"
+#include "engine/base/AssetError.h"
 #include "engine/particles/ParticleConfig.h"
 
 namespace fs = std::filesystem;

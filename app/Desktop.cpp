@@ -7,18 +7,18 @@
 #include <random>
 #include <string>
 
-#include "app/HostActivity.h"
 #include "app/LinkOpener.h"
 #include "app/SessionFiles.h"
-#include "engine/core/Assets.h"
+#include "engine/base/Assets.h"
+#include "engine/base/Trace.h"
 #include "engine/core/Replay.h"
-#include "engine/core/Trace.h"
 #include "engine/sdl/SdlBackend.h"
 #include "engine/sdl/SdlDesktop.h"
 #include "engine/sdl/SdlVideo.h"
 #include "engine/services/Log.h"
-#include "game/shell/GameApp.h"
+#include "game/GameApp.h"
 #include "game/shell/GameLayer.h"
+#include "game/shell/HostActivity.h"
 
 namespace {
 

@@ -3,6 +3,6 @@
 
 #include <string>
 
-#include "engine/render/DrawList.h"
+#include "engine/base/DrawList.h"
 
 bool writeScreenshot(const engine::DrawList& list, const std::string& path, std::string& error);

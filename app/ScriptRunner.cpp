@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "app/HostActivity.h"
 #include "app/Screenshot.h"
-#include "engine/core/AssetError.h"
-#include "engine/core/Trace.h"
+#include "engine/base/AssetError.h"
+#include "engine/base/Trace.h"
+#include "engine/core/SceneDump.h"
 #include "engine/headless/HeadlessBackend.h"
-#include "engine/headless/SceneDump.h"
 #include "engine/services/Log.h"
-#include "game/shell/GameApp.h"
+#include "game/GameApp.h"
+#include "game/shell/HostActivity.h"
 #include "game/shell/Progress.h"
 
 using namespace engine;

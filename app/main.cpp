@@ -11,7 +11,7 @@
 #include "app/ReplayRun.h"
 #include "app/RunnerOptions.h"
 #include "app/ScriptRunner.h"
-#include "engine/core/Assets.h"
+#include "engine/base/Assets.h"
 
 #if GELARION_HAVE_SDL
 #include "app/Desktop.h"

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "engine/render/DrawList.h"
+#include "engine/base/DrawList.h"
 
 namespace bench {
 

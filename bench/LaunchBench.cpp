@@ -13,9 +13,9 @@
 #include "ChildProcess.h"
 #include "GameHarness.h"
 #include "app/AssetCheck.h"
-#include "app/HostActivity.h"
-#include "engine/core/Assets.h"
+#include "engine/base/Assets.h"
 #include "engine/sdl/SdlOffscreen.h"
+#include "game/shell/HostActivity.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/render/DrawList.h"
+#include "engine/base/DrawList.h"
 
 namespace bench {
 

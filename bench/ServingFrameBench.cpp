@@ -8,7 +8,7 @@
 
 #include "AllocationCounter.h"
 #include "BusyServing.h"
-#include "engine/render/DrawList.h"
+#include "engine/base/DrawList.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/core/AssetError.h"
+#include "engine/base/AssetError.h"
 #include "engine/particles/ParticleConfig.h"
 #include "engine/particles/ParticleEmitter.h"
 

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "engine/core/Ticks.h"
+#include "engine/base/Ticks.h"
 
 namespace engine {
 

@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
+#include "engine/base/Geometry.h"
 #include "engine/core/Action.h"
 #include "engine/core/Animation.h"
-#include "engine/core/Geometry.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Ticks.h"
+#include "engine/base/Ticks.h"
 
 namespace engine {
 

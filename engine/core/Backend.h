@@ -21,10 +21,10 @@
 #include <memory>
 #include <string>
 
+#include "engine/base/DrawList.h"
+#include "engine/base/FrameMemory.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
-#include "engine/render/DrawList.h"
-#include "engine/render/FrameMemory.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
 #include "engine/core/Director.h"
 
+#include "engine/base/Trace.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Trace.h"
-#include "engine/render/SceneRenderer.h"
+#include "engine/core/SceneRenderer.h"
 
 namespace engine {
 

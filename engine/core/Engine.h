@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/base/Ticks.h"
 #include "engine/core/ActionManager.h"
 #include "engine/core/Animation.h"
 #include "engine/core/Director.h"
@@ -13,8 +14,7 @@
 #include "engine/core/MessageBox.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Sound.h"
-#include "engine/core/Texture.h"
-#include "engine/core/Ticks.h"
+#include "engine/core/TextureCache.h"
 #include "engine/services/LocalClock.h"
 #include "engine/services/Random.h"
 #include "engine/services/SettingsStore.h"

@@ -7,8 +7,8 @@
 #include <iterator>
 #include <vector>
 
-#include "engine/core/AssetError.h"
-#include "engine/core/Assets.h"
+#include "engine/base/AssetError.h"
+#include "engine/base/Assets.h"
 
 namespace engine {
 

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "engine/core/Action.h"
+#include "engine/core/DrawContext.h"
 #include "engine/core/Node.h"
-#include "engine/render/DrawContext.h"
 
 namespace engine {
 

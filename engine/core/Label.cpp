@@ -1,8 +1,8 @@
 #include "engine/core/Label.h"
 
-#include "engine/core/Assets.h"
+#include "engine/base/Assets.h"
+#include "engine/core/DrawContext.h"
 #include "engine/core/Engine.h"
-#include "engine/render/DrawContext.h"
 
 namespace engine {
 

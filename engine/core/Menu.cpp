@@ -1,7 +1,7 @@
 #include "engine/core/Menu.h"
 
+#include "engine/core/DrawContext.h"
 #include "engine/core/Engine.h"
-#include "engine/render/DrawContext.h"
 
 namespace engine {
 

@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/Geometry.h"
+#include "engine/base/Ticks.h"
 #include "engine/core/ChildList.h"
-#include "engine/core/Geometry.h"
 #include "engine/core/NodeRef.h"
-#include "engine/core/Ticks.h"
 
 namespace engine {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/core/Assets.h"
+#include "engine/base/Assets.h"
+#include "engine/core/DrawContext.h"
 #include "engine/core/Engine.h"
-#include "engine/render/DrawContext.h"
 
 namespace engine {
 

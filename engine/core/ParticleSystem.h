@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/base/Texture.h"
 #include "engine/core/Node.h"
-#include "engine/core/Texture.h"
 #include "engine/particles/ParticleEmitter.h"
 
 namespace engine {

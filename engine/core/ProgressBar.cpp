@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/DrawContext.h"
 #include "engine/core/Engine.h"
-#include "engine/render/DrawContext.h"
 
 namespace engine {
 

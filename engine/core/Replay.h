@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/core/Backend.h"
-#include "engine/core/Geometry.h"
+#include "engine/base/Geometry.h"
 #include "engine/services/LocalClock.h"
 #include "engine/services/SettingsStore.h"
 

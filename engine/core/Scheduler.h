@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/base/Ticks.h"
 #include "engine/core/NodeRef.h"
-#include "engine/core/Ticks.h"
 
 namespace engine {
 

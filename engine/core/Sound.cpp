@@ -1,6 +1,6 @@
 #include "engine/core/Sound.h"
 
-#include "engine/core/Trace.h"
+#include "engine/base/Trace.h"
 
 namespace engine {
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/base/Texture.h"
 #include "engine/core/Node.h"
-#include "engine/core/Texture.h"
 
 namespace engine {
 

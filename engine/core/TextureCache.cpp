@@ -1,10 +1,11 @@
+#include "engine/core/TextureCache.h"
+
 #include <stb/stb_image.h>
 
 #include <algorithm>
 
-#include "engine/core/AssetError.h"
-#include "engine/core/Assets.h"
-#include "engine/core/Texture.h"
+#include "engine/base/AssetError.h"
+#include "engine/base/Assets.h"
 #include "engine/services/Log.h"
 
 namespace engine {

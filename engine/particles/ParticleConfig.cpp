@@ -14,7 +14,7 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/core/AssetError.h"
+#include "engine/base/AssetError.h"
 #include "engine/particles/PlistDict.h"
 
 namespace engine {

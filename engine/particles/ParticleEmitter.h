@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "engine/core/Geometry.h"
+#include "engine/base/Geometry.h"
 #include "engine/particles/ParticleConfig.h"
 
 namespace engine {

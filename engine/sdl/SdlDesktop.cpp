@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "engine/core/Backend.h"
-#include "engine/core/FramePacer.h"
+#include "engine/base/FramePacer.h"
 #include "engine/sdl/FrameStats.h"
 #include "engine/sdl/SdlBackend.h"
 #include "engine/sdl/SdlScreenshot.h"

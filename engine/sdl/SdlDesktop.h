@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
+#include "engine/base/Geometry.h"
 #include "engine/core/Application.h"
-#include "engine/core/Geometry.h"
-#include "engine/core/Ticks.h"
+#include "engine/base/Ticks.h"
 #include "engine/sdl/RendererKind.h"
 #include "engine/services/LocalClock.h"
 #include "engine/services/SettingsStore.h"

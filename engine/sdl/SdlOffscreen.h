@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/DrawList.h"
+#include "engine/base/DrawList.h"
 #include "engine/sdl/SdlRenderer.h"
 
 namespace engine::sdl {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/DrawList.h"
 #include "engine/core/Touch.h"
-#include "engine/render/DrawList.h"
 #include "engine/sdl/SdlMessageBox.h"
 
 namespace engine::sdl {

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/render/DrawList.h"
+#include "engine/base/DrawList.h"
 #include "engine/sdl/SdlQuad.h"
 #include "engine/sdl/SdlText.h"
 #include "engine/sdl/SdlTexture.h"

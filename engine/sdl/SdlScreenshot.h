@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/DrawList.h"
+#include "engine/base/DrawList.h"
 
 namespace engine::sdl {
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Assets.h"
+#include "engine/base/Assets.h"
 #include "engine/services/Log.h"
 
 namespace engine::sdl {

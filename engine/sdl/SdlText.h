@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "engine/render/DrawList.h"
+#include "engine/base/DrawList.h"
 
 namespace engine::sdl {
 

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "engine/core/Texture.h"
+#include "engine/base/Texture.h"
 
 namespace engine::sdl {
 

@@ -4,7 +4,7 @@
 #include <atomic>
 #include <cstdio>
 
-#include "engine/core/Trace.h"
+#include "engine/base/Trace.h"
 
 namespace engine::debuglog {
 

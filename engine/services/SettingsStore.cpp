@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/core/Trace.h"
+#include "engine/base/Trace.h"
 #include "engine/services/Log.h"
 
 namespace engine {

@@ -2,7 +2,7 @@
 // a FramePacer says are due, and a fresh start after the page was hidden.
 #pragma once
 
-#include "engine/core/FramePacer.h"
+#include "engine/base/FramePacer.h"
 
 namespace engine::web {
 

@@ -3,7 +3,7 @@
 
 #include <emscripten.h>
 
-#include "engine/core/Trace.h"
+#include "engine/base/Trace.h"
 
 // clang-format off
 EM_JS(int, gelarion_js_canvas_width, (), { return GelarionWeb.renderer.canvasSize()[0]; });

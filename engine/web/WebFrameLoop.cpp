@@ -10,10 +10,10 @@
 #include <random>
 #include <string>
 
+#include "engine/base/Trace.h"
 #include "engine/core/Backend.h"
 #include "engine/core/Replay.h"
-#include "engine/core/Trace.h"
-#include "engine/headless/SceneDump.h"
+#include "engine/core/SceneDump.h"
 #include "engine/services/Log.h"
 #include "engine/web/FrameClock.h"
 #include "engine/web/WebBackend.h"

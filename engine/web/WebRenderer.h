@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/DrawList.h"
+#include "engine/base/DrawList.h"
 
 namespace engine::web {
 

@@ -3,7 +3,7 @@
 
 #include <emscripten.h>
 
-#include "engine/core/Assets.h"
+#include "engine/base/Assets.h"
 
 // clang-format off
 EM_JS(void, gelarion_js_music_play, (const char* path, int loop), {

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "engine/core/Geometry.h"
+#include "engine/base/Geometry.h"
 #include "game/serving/ServingLayout.h"
 
 inline constexpr ServingLayout kCandyMachineLayout = [] {

@@ -8,7 +8,7 @@
 
 #include "engine/core/Actions.h"
 #include "engine/core/Engine.h"
-#include "game/shell/GameApp.h"
+#include "game/shell/GameLayer.h"
 #include "game/shell/InterfaceJNI.h"
 #include "game/shell/Progress.h"
 #include "game/shell/SceneManager.h"

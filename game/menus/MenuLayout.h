@@ -2,7 +2,7 @@
 // the 1024 x 768 design space. Each screen keeps its own constexpr table of these.
 #pragma once
 
-#include "engine/core/Geometry.h"
+#include "engine/base/Geometry.h"
 
 struct MenuSprite {
     const char* name;

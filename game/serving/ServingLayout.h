@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "engine/core/Geometry.h"
+#include "engine/base/Geometry.h"
 
 // One customer slot at the counter.
 struct SlotLayout {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/core/Geometry.h"
+#include "engine/base/Geometry.h"
 
 inline constexpr std::int32_t kDeviceClassHd = 5;
 

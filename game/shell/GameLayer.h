@@ -18,6 +18,7 @@ inline constexpr float kDesignHeight = 768;
 inline constexpr float kUniformShiftAnchor = 520;
 
 inline constexpr const char* kButtonSound = "buttonclick12.mp3";
+inline constexpr const char* kMusicFile = "BG_Plumwick_2015_Cup.mp3";
 inline constexpr const char* kGameFont = "fonts/LobsterTwo-Bold.otf";
 inline constexpr const char* kMessageTitle = "Gelarion";
 

@@ -1,25 +1,45 @@
 #include "game/shell/SceneManager.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "engine/core/Engine.h"
-#include "game/candy/Screen2.h"
-#include "game/demo/Help.h"
-#include "game/menus/ChooseBunch.h"
-#include "game/menus/Instruction.h"
-#include "game/menus/MainMenu.h"
-#include "game/serving/Screen1.h"
-#include "game/serving/Screen1Pre.h"
 #include "game/shell/GameLayer.h"
 
 namespace {
 
+SceneTable& table() {
+    static SceneTable scenes{};
+    return scenes;
+}
+
+const char* nameOf(SceneId id) {
+    static constexpr const char* kNames[kSceneCount] = {
+        "MainMenu", "ChooseBunch", "Instruction", "Help", "Screen1", "Screen1Pre", "Screen2"};
+    return kNames[static_cast<std::size_t>(id)];
+}
+
 // Purge first, so the new scene loads its pictures after it.
-template <class T>
-void open() {
+std::unique_ptr<GameLayer> create(SceneId id) {
+    SceneFactory factory = table()[static_cast<std::size_t>(id)];
+    if (!factory) throw std::logic_error(std::string("no scene registered for ") + nameOf(id));
     engine::Engine::current().textures().removeAllTextures();
-    SceneManager::go(T::create());
+    return factory();
+}
+
+void open(SceneId id) {
+    SceneManager::go(create(id));
 }
 
 }  // namespace
+
+void SceneManager::setScenes(const SceneTable& scenes) {
+    table() = scenes;
+}
+
+const SceneTable& SceneManager::scenes() {
+    return table();
+}
 
 void SceneManager::go(std::unique_ptr<GameLayer> layer) {
     if (!layer) return;
@@ -31,29 +51,27 @@ void SceneManager::go(std::unique_ptr<GameLayer> layer) {
 }
 
 void SceneManager::OnMainMenu() {
-    open<MainMenu>();
+    open(SceneId::MainMenu);
 }
 void SceneManager::OnChooseBunch() {
-    open<ChooseBunch>();
+    open(SceneId::ChooseBunch);
 }
 void SceneManager::OnHelp() {
-    open<Help>();
+    open(SceneId::Help);
 }
 void SceneManager::OnScreen1() {
-    open<Screen1>();
+    open(SceneId::Screen1);
 }
 void SceneManager::OnScreen1Pre() {
-    open<Screen1Pre>();
+    open(SceneId::Screen1Pre);
 }
 void SceneManager::OnScreen2() {
-    open<Screen2>();
+    open(SceneId::Screen2);
 }
 
 void SceneManager::OnInstruction() {
-    engine::Engine& e = engine::Engine::current();
-    e.textures().removeAllTextures();
-    auto layer = Instruction::create();
+    auto layer = create(SceneId::Instruction);
     if (!layer) return;
-    e.director().replaceSceneMoveInFromBottom(makeScene(std::move(layer)),
-                                              kInstructionSlideSeconds);
+    engine::Engine::current().director().replaceSceneMoveInFromBottom(makeScene(std::move(layer)),
+                                                                      kInstructionSlideSeconds);
 }

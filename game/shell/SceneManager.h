@@ -1,8 +1,11 @@
 // Every change of screen: one static entry point per destination. Each empties the image
 // cache, creates the destination (its set-up runs at once) and replaces the running scene;
-// only the instruction page slides in, from the bottom.
+// only the instruction page slides in, from the bottom. The scenes themselves come from a
+// table filled at the top of game/ (SceneRegistry), so navigation never includes them.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <memory>
 
 namespace engine {
@@ -11,9 +14,21 @@ class Layer;
 
 class GameLayer;
 
+enum class SceneId { MainMenu, ChooseBunch, Instruction, Help, Screen1, Screen1Pre, Screen2 };
+inline constexpr std::size_t kSceneCount = 7;
+
+// Creates a destination's layer; null when its set-up failed.
+using SceneFactory = std::unique_ptr<GameLayer> (*)();
+// One factory per destination, indexed by SceneId.
+using SceneTable = std::array<SceneFactory, kSceneCount>;
+
 class SceneManager {
   public:
     SceneManager() = delete;
+
+    // The destinations navigation opens; a destination without a factory is a logic error.
+    static void setScenes(const SceneTable& scenes);
+    static const SceneTable& scenes();
 
     static void OnMainMenu();
     static void OnChooseBunch();

@@ -6,8 +6,8 @@
 
 #include <atomic>
 
-#include "engine/core/Assets.h"
-#include "engine/core/Trace.h"
+#include "engine/base/Assets.h"
+#include "engine/base/Trace.h"
 
 namespace enginetest {
 

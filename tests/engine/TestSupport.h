@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/AssetError.h"
+#include "engine/base/AssetError.h"
+#include "engine/base/Trace.h"
 #include "engine/core/Backend.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Trace.h"
 #include "engine/headless/HeadlessBackend.h"
 
 namespace enginetest {

@@ -10,7 +10,7 @@
 #include "GameHarness.h"
 #include "HarnessTable.h"
 #include "Navigator.h"
-#include "engine/headless/SceneDump.h"
+#include "engine/core/SceneDump.h"
 
 namespace {
 

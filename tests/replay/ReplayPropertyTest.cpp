@@ -14,7 +14,7 @@
 
 #include "app/Desktop.h"
 #include "app/ReplayRun.h"
-#include "engine/core/Assets.h"
+#include "engine/base/Assets.h"
 
 namespace fs = std::filesystem;
 

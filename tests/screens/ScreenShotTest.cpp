@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/ScriptRunner.h"
-#include "engine/core/Assets.h"
+#include "engine/base/Assets.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <cstdlib>
 
 #include "SdlTestSupport.h"
+#include "engine/base/Texture.h"
 #include "engine/core/Label.h"
 #include "engine/core/Sprite.h"
-#include "engine/core/Texture.h"
 
 using namespace engine;
 

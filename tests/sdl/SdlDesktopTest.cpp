@@ -10,9 +10,9 @@
 #include <cstdlib>
 
 #include "SdlTestSupport.h"
+#include "engine/base/Texture.h"
 #include "engine/core/Backend.h"
 #include "engine/core/Sprite.h"
-#include "engine/core/Texture.h"
 #include "engine/sdl/SdlBackend.h"
 #include "engine/sdl/SdlDesktop.h"
 

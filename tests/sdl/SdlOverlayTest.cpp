@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "SdlTestSupport.h"
-#include "engine/core/Assets.h"
+#include "engine/base/Assets.h"
 #include "engine/sdl/SdlInput.h"
 #include "engine/sdl/SdlOffscreen.h"
 #include "engine/sdl/SdlOverlay.h"

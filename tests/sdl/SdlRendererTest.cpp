@@ -5,10 +5,10 @@
 #include <functional>
 
 #include "SdlTestSupport.h"
+#include "engine/core/DrawContext.h"
 #include "engine/core/Label.h"
 #include "engine/core/ProgressBar.h"
 #include "engine/core/Sprite.h"
-#include "engine/render/DrawContext.h"
 #include "engine/sdl/SdlOffscreen.h"
 #include "engine/sdl/SdlScreenshot.h"
 

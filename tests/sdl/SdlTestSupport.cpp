@@ -7,7 +7,7 @@
 #include <atomic>
 #include <cstdlib>
 
-#include "engine/core/Assets.h"
+#include "engine/base/Assets.h"
 #include "engine/sdl/SdlScreenshot.h"
 
 namespace sdltest {

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/DrawList.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Layer.h"
-#include "engine/render/DrawList.h"
 
 namespace sdltest {
 

@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "app/HostActivity.h"
 #include "app/RunnerOptions.h"
-#include "engine/core/Assets.h"
-#include "engine/headless/SceneDump.h"
+#include "engine/base/Assets.h"
+#include "engine/core/SceneDump.h"
 #include "engine/services/Log.h"
 #include "game/shell/DeviceClass.h"
+#include "game/shell/HostActivity.h"
 
 using namespace engine;
 

@@ -13,11 +13,11 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/Trace.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Trace.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/services/SettingsStore.h"
-#include "game/shell/GameApp.h"
+#include "game/GameApp.h"
 #include "game/shell/GameLayer.h"
 
 namespace harness {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "engine/headless/SceneDump.h"
+#include "engine/core/SceneDump.h"
 
 namespace harness {
 

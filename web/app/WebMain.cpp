@@ -5,14 +5,14 @@
 
 #include <memory>
 
-#include "app/HostActivity.h"
-#include "engine/core/Assets.h"
+#include "engine/base/Assets.h"
 #include "engine/services/Log.h"
 #include "engine/web/JsStorageArea.h"
 #include "engine/web/WebBackend.h"
 #include "engine/web/WebFrameLoop.h"
+#include "game/GameApp.h"
 #include "game/shell/DeviceClass.h"
-#include "game/shell/GameApp.h"
+#include "game/shell/HostActivity.h"
 
 extern "C" EMSCRIPTEN_KEEPALIVE int gelarion_device_class() {
     return deviceCheck;

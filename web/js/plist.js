@@ -1,5 +1,5 @@
 // Reads a property list's top dictionary with the browser's XML parser and answers in the bridge
-// format of engine/web/PlistBridge.h (NUL-separated records), as the native reader would: the
+// format of engine/particles/PlistBridge.h (NUL-separated records), as the native reader would: the
 // parser loads nothing from elsewhere, and entities declared in the file are never expanded.
 var GelarionWeb = GelarionWeb || {};
 

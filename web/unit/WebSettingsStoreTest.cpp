@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "engine/core/Trace.h"
+#include "engine/base/Trace.h"
 #include "engine/services/Log.h"
 #include "engine/web/WebSettingsStore.h"
 

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "../TestSupport.h"
+#include "engine/base/DrawList.h"
 #include "engine/core/Label.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Menu.h"
 #include "engine/core/Sprite.h"
-#include "engine/render/DrawList.h"
 
 using namespace engine;
 using enginetest::writePicture;

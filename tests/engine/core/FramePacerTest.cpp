@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/core/FramePacer.h"
+#include "engine/base/FramePacer.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <filesystem>
 
 #include "../TestSupport.h"
+#include "engine/base/DrawList.h"
 #include "engine/core/Actions.h"
 #include "engine/core/GridNode.h"
 #include "engine/core/Label.h"
 #include "engine/core/ParticleSystem.h"
 #include "engine/core/ProgressBar.h"
 #include "engine/core/Sprite.h"
-#include "engine/render/DrawList.h"
 
 using namespace engine;
 

@@ -4,9 +4,9 @@
 #include <functional>
 
 #include "../TestSupport.h"
+#include "engine/base/DrawList.h"
 #include "engine/core/Menu.h"
 #include "engine/core/Sprite.h"
-#include "engine/render/DrawList.h"
 
 using namespace engine;
 

@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/core/Trace.h"
+#include "engine/base/Trace.h"
 
 TEST(TraceLine, FormatsAsTheRunnerPrints) {
     struct Case {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/AssetError.h"
+#include "engine/base/AssetError.h"
 
 namespace engine {
 namespace {

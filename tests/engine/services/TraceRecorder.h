@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Trace.h"
+#include "engine/base/Trace.h"
 
 namespace engine::testing {
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "../GameTestSupport.h"
+#include "engine/base/Trace.h"
 #include "engine/core/Menu.h"
 #include "engine/core/ParticleSystem.h"
 #include "engine/core/Sprite.h"
-#include "engine/core/Trace.h"
 #include "game/shell/SceneManager.h"
 
 namespace menutest {

@@ -4,8 +4,8 @@
 #include <thread>
 
 #include "../GameTestSupport.h"
-#include "app/HostActivity.h"
 #include "engine/services/NativeVm.h"
+#include "game/shell/HostActivity.h"
 #include "game/shell/InterfaceJNI.h"
 
 namespace {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 
 #include "../GameTestSupport.h"
 #include "game/menus/ChooseBunch.h"
@@ -71,6 +72,28 @@ TEST_F(NavigationTest, FirstMachineDayDecidesTheScene) {
         frames(1);
         EXPECT_EQ(sceneName(), c.scene) << c.day;
     }
+}
+
+// Navigation knows the scenes only through the table the game hands it at start-up.
+TEST_F(NavigationTest, ADestinationMissingFromTheTableIsAClearErrorAndChangesNothing) {
+    const SceneTable full = SceneManager::scenes();
+    SceneTable partial = full;
+    partial[static_cast<std::size_t>(SceneId::Screen2)] = nullptr;
+    SceneManager::setScenes(partial);
+    std::size_t cached = eng().textures().size();
+    try {
+        SceneManager::OnScreen2();
+        ADD_FAILURE() << "opened a destination with no factory";
+    } catch (const std::logic_error& e) {
+        EXPECT_STREQ(e.what(), "no scene registered for Screen2");
+    }
+    EXPECT_EQ(eng().textures().size(), cached);  // nothing purged for a change that never came
+    frames(1);
+    EXPECT_EQ(sceneName(), "MainMenu");
+    SceneManager::OnScreen1();  // the others still open
+    frames(1);
+    EXPECT_EQ(sceneName(), "Screen1");
+    SceneManager::setScenes(full);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../GameTestSupport.h"
-#include "engine/render/DrawList.h"
+#include "engine/base/DrawList.h"
 #include "game/shell/SceneManager.h"
 
 namespace {

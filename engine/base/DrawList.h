@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Geometry.h"
-#include "engine/core/Texture.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/Texture.h"
 
 namespace engine {
 

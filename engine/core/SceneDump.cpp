@@ -1,4 +1,4 @@
-#include "engine/headless/SceneDump.h"
+#include "engine/core/SceneDump.h"
 
 #include <cstdio>
 

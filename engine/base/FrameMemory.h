@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/render/DrawList.h"
+#include "engine/base/DrawList.h"
 
 namespace engine {
 

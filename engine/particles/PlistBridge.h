@@ -9,11 +9,11 @@
 
 #include "engine/particles/PlistDict.h"
 
-namespace engine::web {
+namespace engine {
 
 // A string that does not follow the format reads as "not a property list".
 PlistDict decodePlistBridge(std::string_view encoded);
 // The inverse, for tests and for the page reader's contract.
 std::string encodePlistBridge(const PlistDict& dict);
 
-}  // namespace engine::web
+}  // namespace engine

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "engine/core/Ticks.h"
+#include "engine/base/Ticks.h"
 
 namespace engine {
 

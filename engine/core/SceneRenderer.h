@@ -2,8 +2,8 @@
 // node itself, then the rest; hidden subtrees are skipped.
 #pragma once
 
+#include "engine/core/DrawContext.h"
 #include "engine/core/Node.h"
-#include "engine/render/DrawContext.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/render/DrawContext.h"
+#include "engine/core/DrawContext.h"
 
 #include <algorithm>
 #include <array>

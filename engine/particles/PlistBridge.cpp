@@ -1,10 +1,10 @@
 // Decoding and encoding of the page XML reader's answer.
-#include "engine/web/PlistBridge.h"
+#include "engine/particles/PlistBridge.h"
 
 #include <optional>
 #include <vector>
 
-namespace engine::web {
+namespace engine {
 
 namespace {
 
@@ -83,4 +83,4 @@ std::string encodePlistBridge(const PlistDict& dict) {
     return out;
 }
 
-}  // namespace engine::web
+}  // namespace engine

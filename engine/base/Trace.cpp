@@ -1,4 +1,4 @@
-#include "engine/core/Trace.h"
+#include "engine/base/Trace.h"
 
 #include <cstdio>
 #include <mutex>

@@ -1,4 +1,4 @@
-#include "engine/render/DrawList.h"
+#include "engine/base/DrawList.h"
 
 namespace engine {
 

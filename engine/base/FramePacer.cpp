@@ -1,5 +1,5 @@
 // Counting the 1/60 s slots that have begun since the origin, and handing out the ones not run.
-#include "engine/core/FramePacer.h"
+#include "engine/base/FramePacer.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "app/HostActivity.h"
+#include "game/shell/HostActivity.h"
 
 #include <memory>
 

@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 
+#include "engine/particles/PlistBridge.h"
 #include "engine/particles/PlistDict.h"
-#include "engine/web/PlistBridge.h"
 
 // clang-format off
 EM_JS(char*, gelarion_js_plist_read, (const char* xml, int xmlLength, int* length), {
@@ -26,7 +26,7 @@ PlistDict readPlistDict(const std::string& xmlText) {
     if (xmlText.size() > (1u << 30)) return {{}, PlistProblem::NotPlist};
     int length = 0;
     char* raw = gelarion_js_plist_read(xmlText.data(), static_cast<int>(xmlText.size()), &length);
-    PlistDict out = web::decodePlistBridge({raw, static_cast<std::size_t>(length)});
+    PlistDict out = decodePlistBridge({raw, static_cast<std::size_t>(length)});
     std::free(raw);
     return out;
 }

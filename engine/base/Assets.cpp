@@ -1,4 +1,4 @@
-#include "engine/core/Assets.h"
+#include "engine/base/Assets.h"
 
 #include <filesystem>
 

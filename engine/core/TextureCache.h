@@ -1,9 +1,6 @@
-// Pictures by file name. The core only knows a picture's size (read from the file header); a
-// backend decodes the pixels when it first draws it and keeps them in `backendData`.
-//
-// The pack holds every picture twice: at one pixel per point in its root and at two pixels per
-// point in its 2x set, under the same names. The cache resolves names in the set of the content
-// scale, so a picture's size in points is the same in both and only the pixels differ.
+// The texture cache: pictures by file name, loaded once. It resolves names in the set of the
+// content scale, so a picture's size in points is the same in both sets and only the pixels
+// differ.
 #pragma once
 
 #include <cstdint>
@@ -12,20 +9,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/base/Texture.h"
+
 namespace engine {
-
-// The pack's folder of pictures at two pixels per point.
-inline constexpr const char* kPictureSet2x = "2x";
-
-struct Texture {
-    std::string name;                     // as the game asked for it
-    std::string path;                     // the file in use, in the set of the content scale
-    int width = 0, height = 0;            // in points, the same in every set
-    int pixelWidth = 0, pixelHeight = 0;  // of the file in use
-    int scale = 1;                        // pixels per point of the file in use
-    std::uint64_t id = 0;
-    mutable std::shared_ptr<void> backendData;
-};
 
 class TextureCache {
   public:

@@ -2,10 +2,9 @@
 // and answers that do not follow the format.
 #include <gtest/gtest.h>
 
-#include "engine/web/PlistBridge.h"
+#include "engine/particles/PlistBridge.h"
 
 using namespace engine;
-using namespace engine::web;
 
 namespace {
 std::string nul(std::initializer_list<const char*> fields) {

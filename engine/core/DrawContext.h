@@ -2,8 +2,8 @@
 // an enclosing grid node, which turns every picture under it into a displaced mesh.
 #pragma once
 
-#include "engine/core/Geometry.h"
-#include "engine/render/DrawList.h"
+#include "engine/base/DrawList.h"
+#include "engine/base/Geometry.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/render/SceneRenderer.h"
+#include "engine/core/SceneRenderer.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 // Lists are compared command by command: the common run at the start and at the end is
 // unchanged, and what lies between (changed, added or removed commands) is where the picture
 // differs, in the old frame and the new one alike.
-#include "engine/render/FrameMemory.h"
+#include "engine/base/FrameMemory.h"
 
 #include <algorithm>
 #include <limits>

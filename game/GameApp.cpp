@@ -1,14 +1,17 @@
-#include "game/shell/GameApp.h"
+#include "game/GameApp.h"
 
 #include "engine/core/Engine.h"
 #include "engine/services/Log.h"
+#include "game/SceneRegistry.h"
 #include "game/shell/DeviceClass.h"
+#include "game/shell/GameLayer.h"
 #include "game/shell/Progress.h"
 #include "game/shell/SceneManager.h"
 
 using namespace engine;
 
 GameApp::GameApp() {
+    SceneManager::setScenes(gameScenes());
     debuglog::write("main", "Gelarion: application created");
 }
 

@@ -1,0 +1,26 @@
+// A picture by file name, as the draw list refers to it. The core only knows its size (read from
+// the file header); a backend decodes the pixels when it first draws it and keeps them in
+// `backendData`. The pack holds every picture twice: at one pixel per point in its root and at
+// two pixels per point in its 2x set, under the same names (engine/core/TextureCache.h).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+// The pack's folder of pictures at two pixels per point.
+inline constexpr const char* kPictureSet2x = "2x";
+
+struct Texture {
+    std::string name;                     // as the game asked for it
+    std::string path;                     // the file in use, in the set of the content scale
+    int width = 0, height = 0;            // in points, the same in every set
+    int pixelWidth = 0, pixelHeight = 0;  // of the file in use
+    int scale = 1;                        // pixels per point of the file in use
+    std::uint64_t id = 0;
+    mutable std::shared_ptr<void> backendData;
+};
+
+}  // namespace engine

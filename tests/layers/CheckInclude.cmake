@@ -1,0 +1,26 @@
+# Compiles a probe that includes HEADER with the include directories listed in DIRS (one a
+# line). EXPECT=sees: it must compile. EXPECT=blind: it must fail, and because HEADER is not
+# found, not for some other reason.
+file(STRINGS ${DIRS} dirs)
+set(flags "")
+foreach(dir IN LISTS dirs)
+  list(APPEND flags -I${dir})
+endforeach()
+file(WRITE ${PROBE} "#include \"${HEADER}\"\n")
+execute_process(COMMAND ${CXX} -std=c++20 -fsyntax-only ${flags} ${PROBE}
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(EXPECT STREQUAL "sees")
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${HEADER} should build from here but does not:\n${err}")
+  endif()
+elseif(EXPECT STREQUAL "blind")
+  if(rc EQUAL 0)
+    message(FATAL_ERROR "${HEADER} is on the include path but belongs to a layer out of reach")
+  endif()
+  string(FIND "${err}" "${HEADER}: No such file" found)
+  if(found EQUAL -1)
+    message(FATAL_ERROR "the probe of ${HEADER} failed for another reason than a missing header:\n${err}")
+  endif()
+else()
+  message(FATAL_ERROR "EXPECT must be sees or blind, not '${EXPECT}'")
+endif()
