@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Backend.h"
 #include "engine/base/Geometry.h"
+#include "engine/core/Backend.h"
 #include "engine/services/LocalClock.h"
 #include "engine/services/SettingsStore.h"
 

@@ -8,8 +8,8 @@
 #include <exception>
 #include <thread>
 
-#include "engine/core/Backend.h"
 #include "engine/base/FramePacer.h"
+#include "engine/core/Backend.h"
 #include "engine/sdl/FrameStats.h"
 #include "engine/sdl/SdlBackend.h"
 #include "engine/sdl/SdlScreenshot.h"

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "engine/base/Geometry.h"
-#include "engine/core/Application.h"
 #include "engine/base/Ticks.h"
+#include "engine/core/Application.h"
 #include "engine/sdl/RendererKind.h"
 #include "engine/services/LocalClock.h"
 #include "engine/services/SettingsStore.h"
