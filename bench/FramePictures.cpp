@@ -15,7 +15,7 @@ std::vector<const engine::Texture*> picturesOf(const engine::DrawList& list) {
 double megapixels(const std::vector<const engine::Texture*>& pictures) {
     double px = 0;
     for (const engine::Texture* t : pictures)
-        px += static_cast<double>(t->width) * static_cast<double>(t->height);
+        px += static_cast<double>(t->pixelWidth) * static_cast<double>(t->pixelHeight);
     return px / 1e6;
 }
 

@@ -1,10 +1,11 @@
 // A change of screen to the first machine's day, as in the frame where the player taps the
 // machine card: the texture cache purged, Screen1 created with its set-up, the change applied
 // at the frame boundary (the card screen and its pictures released), and every picture the new
-// scene shows decoded from its file and uploaded into the software renderer, as the desktop
-// backend does on first drawing it. Target: within one frame (16.7 ms).
-// Also reported: that first frame drawn whole on the software renderer (pictures, texts and
-// the drawing itself), and the same frame drawn again once everything is loaded.
+// scene shows decoded from its file (several at once) and uploaded into the software renderer, as
+// the desktop backend does on first drawing it. Target: within one frame (16.7 ms), at one pixel
+// per point and at two (the 2x pictures, a target of twice the pixels each way): the argument. Also
+// reported: that first frame drawn whole on the software renderer (pictures, texts and the drawing
+// itself), and the same frame drawn again once everything is loaded.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -26,7 +27,13 @@ double since(Clock::time_point t) {
 
 class SceneChange {
   public:
-    SceneChange() : target_(1024, 768) {
+    explicit SceneChange(int scale) : target_(1024 * scale, 768 * scale) {
+        session_.eng().setContentScale(scale);
+        if (target_.ok() && scale > 1) {
+            const auto s = static_cast<float>(scale);
+            SDL_RenderSetScale(target_.renderer().get(), s, s);
+            target_.renderer().setPixelScale(s);
+        }
         session_.store().setBool("IsFirstTime", true);
         session_.store().setBool("showInstruction", true);
         session_.store().setInt("M1_DayNumber", 15);
@@ -53,8 +60,8 @@ class SceneChange {
     std::vector<const engine::Texture*> uploadShown() {
         session_.eng().director().buildDrawList(list_);
         auto shown = bench::picturesOf(list_);
-        for (const engine::Texture* t : shown)
-            engine::sdl::pictureTexture(*t, target_.renderer().get(), token_);
+        // As the renderer does before drawing a frame: the new ones decoded together.
+        engine::sdl::preparePictures(shown, target_.renderer().get(), token_);
         return shown;
     }
     // A whole frame through our renderer, which loads what it has not drawn before.
@@ -74,7 +81,7 @@ class SceneChange {
 };
 
 void BM_SceneChangeToScreen1(benchmark::State& state) {
-    SceneChange sc;
+    SceneChange sc(static_cast<int>(state.range(0)));
     if (!sc.ok()) {
         state.SkipWithError("no software renderer");
         return;
@@ -103,10 +110,15 @@ void BM_SceneChangeToScreen1(benchmark::State& state) {
     state.counters["pictures"] = pictures;
     state.counters["Mpx"] = mpx;
 }
-BENCHMARK(BM_SceneChangeToScreen1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneChangeToScreen1)
+    ->ArgName("scale")
+    ->Arg(1)
+    ->Arg(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_SceneChangeToScreen1FirstFrameSoftware(benchmark::State& state) {
-    SceneChange sc;
+    SceneChange sc(static_cast<int>(state.range(0)));
     if (!sc.ok()) {
         state.SkipWithError("no software renderer");
         return;
@@ -126,6 +138,9 @@ void BM_SceneChangeToScreen1FirstFrameSoftware(benchmark::State& state) {
     state.counters["steady_frame_ms"] = steady / static_cast<double>(state.iterations()) * 1e3;
 }
 BENCHMARK(BM_SceneChangeToScreen1FirstFrameSoftware)
+    ->ArgName("scale")
+    ->Arg(1)
+    ->Arg(2)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

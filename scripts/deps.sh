@@ -5,11 +5,11 @@ set -euo pipefail
 packages=(
     cmake g++ make pkg-config clang-format
     libgtest-dev libbenchmark-dev
-    libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
+    libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libjpeg62-turbo-dev
     libxml2-dev libstb-dev libcairo2-dev
     sox libsox-fmt-mp3 lame fonts-lobstertwo
     xvfb xauth xdotool
-    emscripten node-acorn chromium
+    emscripten node-acorn chromium pngquant
 )
 
 missing=()

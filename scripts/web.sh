@@ -3,6 +3,7 @@
 # game.js, game.wasm and the asset pack game.data made by the native build).
 #   scripts/web.sh build          builds it
 #   scripts/web.sh serve [PORT]   builds it and serves it on http://127.0.0.1:PORT/ (default 8080)
+#   scripts/web.sh bench          builds it and measures the loading budgets (web/bench/budget.mjs)
 #   scripts/web.sh test [NAME..]  builds it, runs the unit tests of engine/web natively under the
 #                                 sanitizers, then the browser tests in Debian's chromium (only
 #                                 web/tests/NAME.test.mjs when names are given)
@@ -47,17 +48,22 @@ unit_tests() {
     ctest --test-dir "$out/unit-asan" -j "$jobs" --output-on-failure
 }
 
-browser_tests() {
+e2e=$out/e2e
+# The test package is run from a copy in the build tree, so node_modules lives there too.
+browser_package() {
     need_tools browser
-    # The test package is run from a copy in the build tree, so node_modules lives there too.
-    local e2e=$out/e2e
     mkdir -p "$e2e"
-    rm -rf "$e2e/tests"
+    rm -rf "$e2e/tests" "$e2e/bench"
     cp web/package.json web/package-lock.json web/serve.mjs "$e2e/"
     cp -r web/tests "$e2e/tests"
+    cp -r web/bench "$e2e/bench"
     [ -d "$e2e/node_modules/playwright-core" ] && cmp -s web/package-lock.json "$e2e/.installed-lock" ||
         { (cd "$e2e" && npm ci --no-audit --no-fund --cache "$out/npm-cache" --loglevel=error) &&
           cp web/package-lock.json "$e2e/.installed-lock"; }
+}
+
+browser_tests() {
+    browser_package
     local files=()
     for name in "$@"; do files+=("$e2e/tests/$name.test.mjs"); done
     [ ${#files[@]} -gt 0 ] || files=("$e2e"/tests/*.test.mjs)
@@ -76,6 +82,11 @@ case "${1:-build}" in
         build
         exec node web/serve.mjs "$out/site" "$port"
         ;;
+    bench)
+        build
+        browser_package
+        GELARION_WEB_SITE="$out/site" timeout 900 node "$e2e/bench/budget.mjs"
+        ;;
     test)
         shift
         build
@@ -85,7 +96,7 @@ case "${1:-build}" in
         browser_tests "$@"
         ;;
     *)
-        echo "usage: scripts/web.sh [build | serve [PORT] | test]" >&2
+        echo "usage: scripts/web.sh [build | serve [PORT] | bench | test [NAME..]]" >&2
         exit 2
         ;;
 esac

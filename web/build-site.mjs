@@ -2,8 +2,9 @@
 // every file but index.html (and the service worker) named by its content's hash, the pack cut
 // into the main menu's files, the sounds and the rest (one of each per picture set), music made
 // small for a phone's speaker, and a gzip and a brotli copy of every file that shrinks.
+// It also makes the app icons from the pack's art, the web app manifest and the service worker.
 //   node build-site.mjs --program DIR --page DIR --loader FILE --pack DIR --first FILE
-//                       --work DIR --out DIR
+//                       --work DIR --out DIR --icon-tool make_icon.js
 import { createHash } from 'node:crypto';
 import { execFileSync } from 'node:child_process';
 import { existsSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
@@ -12,7 +13,7 @@ import { brotliCompressSync, constants as zlib, gzipSync } from 'node:zlib';
 
 const args = {};
 for (let i = 2; i < process.argv.length; i += 2) args[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
-for (const k of ['program', 'page', 'loader', 'pack', 'first', 'work', 'out']) {
+for (const k of ['program', 'page', 'loader', 'pack', 'first', 'work', 'out', 'icon-tool']) {
   if (!args[k]) {
     console.error(`build-site: --${k} is missing`);
     process.exit(2);
@@ -59,12 +60,30 @@ mkdirSync(args.work, { recursive: true });
 function fileBytes(name) {
   const file = path.join(args.pack, name);
   const bytes = readFileSync(file);
+  if (name.endsWith('.png')) return quantised(file, bytes);
   if (!isSound(name) || bytes.length <= kMusicAboveBytes) return bytes;
   const cached = path.join(args.work, `${hash(bytes)}-${kMusicKbps}.mp3`);
   if (!existsSync(cached)) {
     execFileSync('lame', ['--quiet', '--mp3input', '-m', 'm', '-b', String(kMusicKbps), file, cached]);
   }
   return readFileSync(cached);
+}
+
+// Pictures in 256 colours with alpha (the browser's decoder and ours read them as any PNG):
+// a third of the bytes for painted art. A picture pngquant cannot keep well stays as it is.
+function quantised(file, bytes) {
+  const cached = path.join(args.work, `${hash(bytes)}-q.png`);
+  if (!existsSync(cached)) {
+    try {
+      execFileSync('pngquant', ['--quality=75-95', '--speed=3', '--strip', '--force', '--output', cached, '--', file],
+                   { stdio: ['ignore', 'ignore', 'pipe'] });
+    } catch (e) {
+      if (e.status !== 98 && e.status !== 99) throw e; // 98, 99: no gain or below the quality
+      writeFileSync(cached, bytes);
+    }
+  }
+  const out = readFileSync(cached);
+  return out.length < bytes.length ? out : bytes;
 }
 
 // A pack: "GPK1", the index's length (4 bytes, little-endian), the index as JSON
@@ -116,6 +135,44 @@ for (const [set, pictures] of Object.entries(sets)) {
   files.sets[set] = { menu: { url: emit(`menu-${set}`, '.pack', menu), size: menu.length },
                       rest: { url: emit(`rest-${set}`, '.pack', others), size: others.length } };
 }
+
+// The app's icons: the happy title machine on the title screen's sky, from the sharpest set.
+const kIconArt = 'Mencine_1_5-ipad.png';
+const kThemeColour = '#e25d84';
+const kBackgroundColour = '#8fd3ee';
+const iconArt = Object.keys(sets).sort().reverse().map((s) => (s === '1x' ? kIconArt : `${s}/${kIconArt}`))
+  .find((n) => packFiles.includes(n));
+function icon(size, margin) {
+  const out = path.join(args.work, `icon-${size}-${margin}.png`);
+  execFileSync(process.execPath, [args['icon-tool'], path.join(args.pack, iconArt), out, String(size),
+                                  String(margin), kBackgroundColour.slice(1)]);
+  return readFileSync(out);
+}
+const icons = {};
+for (const [key, size, margin] of [['any192', 192, 0.06], ['any512', 512, 0.06], ['maskable192', 192, 0.18],
+                                   ['maskable512', 512, 0.18], ['apple', 180, 0.08]]) {
+  icons[key] = emit(`icon-${key}`, '.png', icon(size, margin));
+}
+const manifest = {
+  id: './',
+  name: 'Gelarion',
+  short_name: 'Gelarion',
+  description: 'Run an ice-cream counter: build the cones your customers order and serve them in time.',
+  start_url: './',
+  scope: './',
+  display: 'fullscreen',
+  orientation: 'landscape',
+  theme_color: kThemeColour,
+  background_color: kBackgroundColour,
+  icons: [
+    { src: icons.any192, sizes: '192x192', type: 'image/png', purpose: 'any' },
+    { src: icons.any512, sizes: '512x512', type: 'image/png', purpose: 'any' },
+    { src: icons.maskable192, sizes: '192x192', type: 'image/png', purpose: 'maskable' },
+    { src: icons.maskable512, sizes: '512x512', type: 'image/png', purpose: 'maskable' },
+  ],
+};
+const manifestName = emit('manifest', '.webmanifest', Buffer.from(JSON.stringify(manifest, null, 2)));
+
 const style = emit('style', '.css', readFileSync(path.join(args.page, 'style.css')));
 const loader = emit('loader', '.js', readFileSync(args.loader));
 
@@ -129,7 +186,33 @@ const swap = (from, to) => {
 swap('href="style.css"', `href="${style}"`);
 swap('<script src="loader.js"></script>',
      `<script src="${loader}" data-files='${attr(JSON.stringify(files))}'></script>`);
+// Everything before the first frame starts with the page, not a round trip later with the
+// loader; the menu pack of the density the loader will choose (devicePixelRatio >= 1.5: 2x).
+const dense = files.sets['2x'] ? '2x' : '1x';
+const preloads = [
+  `<link rel="preload" href="${files.game}" as="script">`,
+  `<link rel="preload" href="${files.wasm.url}" as="fetch" crossorigin="anonymous">`,
+  `<link rel="preload" href="${files.font.url}" as="fetch" crossorigin="anonymous">`,
+  ...(dense === '1x' ? [`<link rel="preload" href="${files.sets['1x'].menu.url}" as="fetch" crossorigin="anonymous">`]
+    : [`<link rel="preload" href="${files.sets['2x'].menu.url}" as="fetch" crossorigin="anonymous" media="(min-resolution: 1.5dppx)">`,
+       `<link rel="preload" href="${files.sets['1x'].menu.url}" as="fetch" crossorigin="anonymous" media="not all and (min-resolution: 1.5dppx)">`]),
+];
+swap('<link rel="stylesheet"', `${preloads.join('\n  ')}\n  <link rel="stylesheet"`);
+swap('<link rel="icon" href="data:,">',
+     `<link rel="icon" href="${icons.any192}">\n  <link rel="apple-touch-icon" href="${icons.apple}">\n` +
+     `  <link rel="manifest" href="${manifestName}">\n  <meta name="theme-color" content="${kThemeColour}">`);
 outputs.set('index.html', Buffer.from(html));
+
+// The service worker keeps the page and everything a page of one picture set fetches.
+const setFiles = {};
+for (const [set, p] of Object.entries(files.sets)) setFiles[set] = [p.menu.url, p.rest.url];
+const sharedFiles = [loader, style, manifestName, files.game, files.wasm.url, files.font.url, files.sounds.url,
+                     ...Object.values(icons)];
+const version = hash(Buffer.from(JSON.stringify([html, sharedFiles, setFiles])));
+let sw = readFileSync(path.join(args.page, 'sw.js'), 'utf8');
+sw = sw.replace("'__VERSION__'", JSON.stringify(version)).replace('__SHARED__', JSON.stringify(sharedFiles))
+  .replace('__SETS__', JSON.stringify(setFiles));
+outputs.set('sw.js', Buffer.from(sw));
 
 // The site afresh, each file with its compressed copies when they are smaller.
 rmSync(args.out, { recursive: true, force: true });

@@ -135,12 +135,24 @@ export function startServer({ root, port = 0, host = '127.0.0.1' }) {
       res.writeHead(404).end();
     }
   });
+  // Bytes written to clients, headers included: what a visit transferred.
+  const sockets = new Set();
+  let closedBytes = 0;
+  server.on('connection', (socket) => {
+    sockets.add(socket);
+    socket.on('close', () => {
+      closedBytes += socket.bytesWritten;
+      sockets.delete(socket);
+    });
+  });
+  const sent = () => closedBytes + [...sockets].reduce((n, s) => n + s.bytesWritten, 0);
   return new Promise((resolve, reject) => {
     server.once('error', reject);
     server.listen(port, host, () => {
       const a = server.address();
       resolve({
         url: `http://${host}:${a.port}/`,
+        sent,
         close: () => new Promise((done) => { server.closeAllConnections?.(); server.close(done); }),
       });
     });

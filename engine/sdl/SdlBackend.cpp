@@ -140,13 +140,13 @@ void SdlBackend::toggleFullscreen() {
     const bool on = !isFullscreen();
     if (on) SDL_GetWindowSize(p.window, &p.windowedWidth, &p.windowedHeight);
     if (SDL_SetWindowFullscreen(p.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-        debuglog::write("render", "cannot %s full screen: %s", on ? "enter" : "leave",
-                        SDL_GetError());
+        debuglog::note("render", "cannot %s full screen: %s", on ? "enter" : "leave",
+                       SDL_GetError());
         return;
     }
     // Some window managers (or none) leave the window at the screen's size.
     if (!on && p.windowedWidth > 0) SDL_SetWindowSize(p.window, p.windowedWidth, p.windowedHeight);
-    debuglog::write("render", "full screen %s", on ? "on" : "off");
+    debuglog::note("render", "full screen %s", on ? "on" : "off");
 }
 
 std::unique_ptr<View> SdlBackend::createView(const std::string& title) {
@@ -271,8 +271,8 @@ bool SdlBackend::pollEvents(Host& host) {
                     p.updatePixelScale(window_);
                     // Pictures already shown move to the set of the new density.
                     if (host.engine().contentScale() != contentScale()) {
-                        debuglog::write("render", "%.2f pixels per point: %dx pictures",
-                                        static_cast<double>(pixelScale()), contentScale());
+                        debuglog::note("render", "%.2f pixels per point: %dx pictures",
+                                       static_cast<double>(pixelScale()), contentScale());
                         host.engine().setContentScale(contentScale());
                     }
                     p.exposed = true;

@@ -78,6 +78,13 @@ void SdlRenderer::clear(Color4 c) {
 
 void SdlRenderer::draw(const DrawList& list) {
     SDL_RenderGetScale(renderer_, &scaleX_, &scaleY_);
+    // A new screen's pictures are decoded together before the first of them is drawn.
+    pictures_.clear();
+    for (const DrawCommand& cmd : list.commands)
+        if (cmd.kind == DrawCommand::Kind::Triangles && cmd.texture &&
+            (pictures_.empty() || pictures_.back() != cmd.texture))
+            pictures_.push_back(cmd.texture);
+    preparePictures(pictures_, renderer_, token_);
     for (const DrawCommand& cmd : list.commands) {
         if (cmd.kind == DrawCommand::Kind::Text) {
             if (cmd.first < list.texts.size()) drawText(list, list.texts[cmd.first]);

@@ -60,8 +60,9 @@ class SdlRenderer {
     bool software_ = false;
     float scaleX_ = 1, scaleY_ = 1;  // output pixels per target unit, read at each draw
     // Reused, so a steady frame allocates nothing.
-    std::vector<SDL_Vertex> scratch_;  // a command's vertices in target pixels
-    std::vector<SDL_Vertex> mesh_;     // triangles waiting to be drawn
+    std::vector<SDL_Vertex> scratch_;       // a command's vertices in target pixels
+    std::vector<SDL_Vertex> mesh_;          // triangles waiting to be drawn
+    std::vector<const Texture*> pictures_;  // the list's pictures, in drawing order
 };
 
 }  // namespace engine::sdl

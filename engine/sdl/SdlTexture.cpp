@@ -1,9 +1,21 @@
-// Decoding with stb_image and uploading into a static SDL texture, one per (picture, renderer).
+// Decoding (JPEG with libjpeg-turbo, the rest with stb_image) and uploading into a static SDL
+// texture, one per (picture, renderer).
 #include "engine/sdl/SdlTexture.h"
 
+#include <jpeglib.h>
 #include <stb/stb_image.h>
 
 #include <algorithm>
+#include <atomic>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/services/Log.h"
@@ -30,39 +42,203 @@ struct TextureSlot {
     }
 };
 
-SDL_Texture* decode(const Texture& picture, SDL_Renderer* renderer) {
-    int w = 0, h = 0, comp = 0;
-    stbi_uc* pixels = stbi_load(picture.path.c_str(), &w, &h, &comp, 4);
-    if (!pixels) {
-        debuglog::note("render", "cannot decode %s: %s", picture.path.c_str(),
-                       stbi_failure_reason());
+// A picture's pixels, RGBA, with the function that frees them.
+struct Decoded {
+    std::unique_ptr<unsigned char, void (*)(void*)> pixels{nullptr, std::free};
+    int width = 0, height = 0;
+    std::string failure;
+};
+
+struct JpegError {
+    jpeg_error_mgr mgr;
+    std::jmp_buf back;
+    char message[JMSG_LENGTH_MAX];
+};
+
+[[noreturn]] void jpegFailed(j_common_ptr info) {
+    auto* e = reinterpret_cast<JpegError*>(info->err);
+    (*info->err->format_message)(info, e->message);
+    std::longjmp(e->back, 1);
+}
+
+// libjpeg-turbo decodes a large background about twice as fast as stb_image. Only plain data
+// lives in this frame, so the jump back from a damaged file skips no destructor.
+unsigned char* decodeJpeg(const unsigned char* bytes, std::size_t size, int* width, int* height,
+                          char* why, std::size_t whySize) {
+    jpeg_decompress_struct info{};
+    JpegError error{};
+    unsigned char* volatile out = nullptr;
+    info.err = jpeg_std_error(&error.mgr);
+    error.mgr.error_exit = jpegFailed;
+    if (setjmp(error.back)) {
+        std::snprintf(why, whySize, "%s", error.message);
+        jpeg_destroy_decompress(&info);
+        std::free(out);
         return nullptr;
     }
-    SDL_Texture* t =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, bytes, static_cast<unsigned long>(size));
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_EXT_RGBA;
+    jpeg_start_decompress(&info);
+    const std::size_t row = static_cast<std::size_t>(info.output_width) * 4;
+    out = static_cast<unsigned char*>(std::malloc(row * info.output_height));
+    if (!out) {
+        std::snprintf(why, whySize, "out of memory");
+        jpeg_destroy_decompress(&info);
+        return nullptr;
+    }
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW line = out + row * info.output_scanline;
+        jpeg_read_scanlines(&info, &line, 1);
+    }
+    jpeg_finish_decompress(&info);
+    *width = static_cast<int>(info.output_width);
+    *height = static_cast<int>(info.output_height);
+    jpeg_destroy_decompress(&info);
+    return out;
+}
+
+Decoded decodeFile(const std::string& path) {
+    Decoded d;
+    std::ifstream in(path, std::ios::binary);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
+    if (bytes.size() > 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) {
+        char why[JMSG_LENGTH_MAX] = "";
+        d.pixels = {decodeJpeg(bytes.data(), bytes.size(), &d.width, &d.height, why, sizeof why),
+                    std::free};
+        if (!d.pixels) d.failure = why;
+        return d;
+    }
+    int comp = 0;
+    d.pixels = {stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &d.width,
+                                      &d.height, &comp, 4),
+                [](void* p) { stbi_image_free(p); }};
+    if (!d.pixels) d.failure = stbi_failure_reason() ? stbi_failure_reason() : "unknown";
+    return d;
+}
+
+SDL_Texture* upload(const Texture& picture, const Decoded& d, SDL_Renderer* renderer) {
+    if (!d.pixels) {
+        debuglog::note("render", "cannot decode %s: %s", picture.path.c_str(), d.failure.c_str());
+        return nullptr;
+    }
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                       d.width, d.height);
     if (t) {
-        SDL_UpdateTexture(t, nullptr, pixels, w * 4);
+        SDL_UpdateTexture(t, nullptr, d.pixels.get(), d.width * 4);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     } else {
-        debuglog::note("render", "cannot upload %s (%dx%d): %s", picture.path.c_str(), w, h,
-                       SDL_GetError());
+        debuglog::note("render", "cannot upload %s (%dx%d): %s", picture.path.c_str(), d.width,
+                       d.height, SDL_GetError());
     }
-    stbi_image_free(pixels);
     return t;
 }
+
+bool sameOwner(const std::weak_ptr<const int>& a, const RendererToken& b) {
+    return !a.owner_before(b) && !b.owner_before(a);
+}
+
+TextureSlot& slotOf(const Texture& picture) {
+    // Only this backend writes backendData in a process that uses it.
+    if (!picture.backendData) picture.backendData = std::make_shared<TextureSlot>();
+    return *static_cast<TextureSlot*>(picture.backendData.get());
+}
+
+const TextureSlot::Entry* entryFor(const Texture& picture, const RendererToken& token) {
+    if (!picture.backendData) return nullptr;
+    for (const TextureSlot::Entry& e :
+         static_cast<TextureSlot*>(picture.backendData.get())->entries)
+        if (sameOwner(e.owner, token)) return &e;
+    return nullptr;
+}
+
+void store(const Texture& picture, const RendererToken& token, SDL_Texture* t) {
+    TextureSlot& slot = slotOf(picture);
+    std::erase_if(slot.entries, [](const TextureSlot::Entry& e) { return e.owner.expired(); });
+    slot.entries.push_back({token, t});
+}
+
+// Decoding threads at most: a screen has a handful of large pictures.
+constexpr unsigned kDecoders = 6;
 
 }  // namespace
 
 SDL_Texture* pictureTexture(const Texture& picture, SDL_Renderer* renderer,
                             const RendererToken& token) {
-    // Only this backend writes backendData in a process that uses it.
-    if (!picture.backendData) picture.backendData = std::make_shared<TextureSlot>();
-    auto* slot = static_cast<TextureSlot*>(picture.backendData.get());
-    for (const TextureSlot::Entry& e : slot->entries)
-        if (!e.owner.owner_before(token) && !token.owner_before(e.owner)) return e.texture;
-    std::erase_if(slot->entries, [](const TextureSlot::Entry& e) { return e.owner.expired(); });
-    slot->entries.push_back({token, decode(picture, renderer)});
-    return slot->entries.back().texture;
+    if (const TextureSlot::Entry* e = entryFor(picture, token)) return e->texture;
+    SDL_Texture* t = upload(picture, decodeFile(picture.path), renderer);
+    store(picture, token, t);
+    return t;
+}
+
+// Runs work(i) for i in 0..n-1 on up to kDecoders threads, this one included.
+template <class Work>
+void inParallel(std::size_t n, Work work) {
+    std::atomic<std::size_t> next{0};
+    auto loop = [&] {
+        for (std::size_t i; (i = next++) < n;) work(i);
+    };
+    const auto helpers = static_cast<unsigned>(std::min<std::size_t>(n, kDecoders)) - 1;
+    std::vector<std::thread> threads;
+    for (unsigned i = 0; i < helpers; ++i) threads.emplace_back(loop);
+    loop();
+    for (std::thread& t : threads) t.join();
+}
+
+void preparePictures(const std::vector<const Texture*>& pictures, SDL_Renderer* renderer,
+                     const RendererToken& token) {
+    std::vector<const Texture*> missing;
+    for (const Texture* p : pictures)
+        if (p && !entryFor(*p, token) &&
+            std::find(missing.begin(), missing.end(), p) == missing.end())
+            missing.push_back(p);
+    if (missing.size() < 2) return;  // one picture decodes as fast where it is drawn
+    std::vector<Decoded> decoded(missing.size());
+    inParallel(missing.size(), [&](std::size_t i) { decoded[i] = decodeFile(missing[i]->path); });
+    // The renderer is only ever called from this thread; the copies into the textures' memory
+    // (the software renderer's own surfaces) are shared out again.
+    struct Target {
+        SDL_Texture* texture = nullptr;
+        void* pixels = nullptr;
+        int pitch = 0;
+    };
+    std::vector<Target> targets(missing.size());
+    for (std::size_t i = 0; i < missing.size(); ++i) {
+        const Decoded& d = decoded[i];
+        if (!d.pixels) continue;
+        Target& t = targets[i];
+        t.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                      d.width, d.height);
+        if (t.texture && SDL_LockTexture(t.texture, nullptr, &t.pixels, &t.pitch) != 0) {
+            SDL_DestroyTexture(t.texture);
+            t.texture = nullptr;
+        }
+    }
+    inParallel(missing.size(), [&](std::size_t i) {
+        const Target& t = targets[i];
+        if (!t.texture) return;
+        const Decoded& d = decoded[i];
+        const std::size_t row = static_cast<std::size_t>(d.width) * 4;
+        for (int y = 0; y < d.height; ++y)
+            std::memcpy(
+                static_cast<unsigned char*>(t.pixels) + static_cast<std::size_t>(y) * t.pitch,
+                d.pixels.get() + row * static_cast<std::size_t>(y), row);
+    });
+    for (std::size_t i = 0; i < missing.size(); ++i) {
+        SDL_Texture* t = targets[i].texture;
+        if (t) {
+            SDL_UnlockTexture(t);
+            SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        } else if (decoded[i].pixels) {
+            // No streaming texture here: the plain upload.
+            t = upload(*missing[i], decoded[i], renderer);
+        } else {
+            upload(*missing[i], decoded[i], renderer);  // says why it failed
+        }
+        store(*missing[i], token, t);
+    }
 }
 
 }  // namespace engine::sdl

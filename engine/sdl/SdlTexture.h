@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <vector>
 
 #include "engine/base/Texture.h"
 
@@ -18,5 +19,11 @@ using RendererToken = std::shared_ptr<const int>;
 // cannot be decoded (said once in the log) or the renderer refuses it.
 SDL_Texture* pictureTexture(const Texture& picture, SDL_Renderer* renderer,
                             const RendererToken& token);
+
+// Makes sure every picture of `pictures` has its texture on this renderer: the ones it lacks
+// are decoded several at once (a new screen's pictures, a picture set switched), then uploaded
+// one by one. Pictures it already has cost a lookup.
+void preparePictures(const std::vector<const Texture*>& pictures, SDL_Renderer* renderer,
+                     const RendererToken& token);
 
 }  // namespace engine::sdl

@@ -8,6 +8,7 @@
 // clang-format off
 EM_JS(int, gelarion_js_canvas_width, (), { return GelarionWeb.renderer.canvasSize()[0]; });
 EM_JS(int, gelarion_js_canvas_height, (), { return GelarionWeb.renderer.canvasSize()[1]; });
+EM_JS(int, gelarion_js_picture_scale, (), { return GelarionWeb.loader.set() === '2x' ? 2 : 1; });
 EM_JS(void, gelarion_js_title, (const char* title), { document.title = UTF8ToString(title); });
 EM_JS(void, gelarion_js_banner, (int shown), { GelarionWeb.overlays.banner(!!shown); });
 EM_JS(int, gelarion_js_more_games, (int which), {
@@ -25,7 +26,8 @@ namespace engine::web {
 
 WebBackend::WebBackend()
     : window_{static_cast<float>(gelarion_js_canvas_width()),
-              static_cast<float>(gelarion_js_canvas_height())} {}
+              static_cast<float>(gelarion_js_canvas_height())},
+      scale_(gelarion_js_picture_scale()) {}
 
 std::unique_ptr<View> WebBackend::createView(const std::string& title) {
     gelarion_js_title(title.c_str());

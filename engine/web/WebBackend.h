@@ -19,6 +19,8 @@ class WebBackend : public Backend {
     WebBackend();
 
     Size windowSize() const override { return window_; }
+    // The picture set the page fetched (js/loader.js chooses it, once, by the screen's density).
+    int contentScale() const override { return scale_; }
     // Titles the page.
     std::unique_ptr<View> createView(const std::string& title) override;
     SoundEngine& sound() override { return sound_; }
@@ -40,6 +42,7 @@ class WebBackend : public Backend {
   private:
     Size window_;
     TimeOfDay start_ = LocalClock().now();
+    int scale_ = 1;
     WebSound sound_;
     WebMessageBox messages_;
     WebRenderer renderer_;

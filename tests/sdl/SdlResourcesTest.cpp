@@ -2,6 +2,9 @@
 // texture, text textures kept per label until they change or go unused, and PNG output.
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
+
+#include <filesystem>
 
 #include "../engine/services/TraceRecorder.h"
 #include "SdlTestSupport.h"
@@ -34,6 +37,65 @@ TEST_F(SdlResourcesTest, PictureIsUploadedOncePerRendererAndLivesWithItsTexture)
     ASSERT_NE(other, nullptr);
     EXPECT_NE(other, first);
     EXPECT_EQ(sdl::pictureTexture(*picture, a.renderer().get(), tokenA), first);
+}
+
+// JPEG pictures go through libjpeg-turbo, the rest through stb_image; both land as the same
+// RGBA texture, and a damaged file of either kind is an empty slot, said once, never a crash.
+TEST_F(SdlResourcesTest, PicturesOfEachKindDecodeAndDamagedOnesAreSkipped) {
+    std::vector<unsigned char> rgb(64 * 32 * 3);
+    for (std::size_t i = 0; i < rgb.size(); i += 3) rgb[i] = 250, rgb[i + 1] = 40, rgb[i + 2] = 30;
+    ASSERT_TRUE(stbi_write_jpg((assets_.path() / "red.jpg").c_str(), 64, 32, 3, rgb.data(), 95));
+    const auto jpg = std::filesystem::file_size(assets_.path() / "red.jpg");
+    std::filesystem::copy_file(assets_.path() / "red.jpg", assets_.path() / "cut.jpg");
+    std::filesystem::resize_file(assets_.path() / "cut.jpg", jpg / 3);
+    std::filesystem::copy_file(assets_.path() / "red_40x20.png", assets_.path() / "cut.png");
+    std::filesystem::resize_file(assets_.path() / "cut.png", 60);
+
+    sdl::OffscreenTarget t(8, 8);
+    auto token = std::make_shared<const int>(0);
+    struct Case {
+        const char* name;
+        int width;  // 0: not decodable
+        Color4 colour;
+    } cases[] = {{"red.jpg", 64, {250, 40, 30, 255}},
+                 {"red_40x20.png", 40, {255, 0, 0, 255}},
+                 {"cut.jpg", 0, {}},
+                 {"cut.png", 0, {}}};
+    for (bool together : {false, true}) {
+        std::vector<std::shared_ptr<const Texture>> pictures;
+        std::vector<const Texture*> raw;
+        for (const Case& c : cases) {
+            // Headers alone pass the cache; the pixels are the backend's business.
+            auto p = std::make_shared<Texture>();
+            p->name = c.name;
+            p->path = (assets_.path() / c.name).string();
+            pictures.push_back(p);
+            raw.push_back(p.get());
+        }
+        if (together) sdl::preparePictures(raw, t.renderer().get(), token);
+        for (std::size_t i = 0; i < raw.size(); ++i) {
+            const Case& c = cases[i];
+            SDL_Texture* tex = sdl::pictureTexture(*raw[i], t.renderer().get(), token);
+            if (c.width == 0) {
+                EXPECT_EQ(tex, nullptr) << c.name;
+                continue;
+            }
+            ASSERT_NE(tex, nullptr) << c.name;
+            int w = 0;
+            SDL_QueryTexture(tex, nullptr, nullptr, &w, nullptr);
+            EXPECT_EQ(w, c.width) << c.name;
+            // Drawn over the whole target, the middle pixel shows the picture's colour.
+            SDL_RenderCopy(t.renderer().get(), tex, nullptr, nullptr);
+            std::vector<std::uint32_t> px;
+            t.readPixels(px);
+            const std::uint32_t p = px[4 * 8 + 4];
+            EXPECT_TRUE(sdltest::near(
+                {static_cast<std::uint8_t>(p >> 24), static_cast<std::uint8_t>(p >> 16),
+                 static_cast<std::uint8_t>(p >> 8), 255},
+                c.colour, 6))
+                << c.name << (together ? " decoded together" : " decoded alone");
+        }
+    }
 }
 
 TEST_F(SdlResourcesTest, PicturesOutliveOrPredeceaseTheirRendererSafely) {

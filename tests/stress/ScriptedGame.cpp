@@ -3,19 +3,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "CommandWords.h"
+
 using namespace engine;
 
 namespace stress {
-
-namespace {
-
-std::string pointText(Vec2 p) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2f %.2f", static_cast<double>(p.x), static_cast<double>(p.y));
-    return buf;
-}
-
-}  // namespace
 
 Vec2 quantised(Vec2 p) {
     return {std::round(p.x * 4) / 4, std::round(p.y * 4) / 4};
@@ -50,7 +42,7 @@ void ScriptedGame::runFrame() {
 void ScriptedGame::touch(TouchPhase phase, Vec2 p, const char* word) {
     if (stopped_) return;
     p = quantised(p);
-    line(std::string(word) + " " + pointText(p));
+    line(std::string(word) + " " + player::pointWords(p.x, p.y));
     queue(phase, p);
     ++events_;
     ++eventsByScene_[sceneName()];

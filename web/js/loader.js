@@ -65,7 +65,7 @@ GelarionWeb.loader = (function () {
       const attempt = () => {
         received.set(d.url, 0);
         bar();
-        fetch(d.url).then((res) => {
+        fresh.then(() => fetch(d.url)).then((res) => {
           if (!res.ok) throw new Error(`HTTP ${res.status}`);
           if (!res.body) return res.arrayBuffer().then((b) => new Uint8Array(b));
           const reader = res.body.getReader();
@@ -134,6 +134,30 @@ GelarionWeb.loader = (function () {
     for (const w of waiting.splice(0)) w();
   }
 
+  // A new version that waits in the service worker takes over before this visit fetches
+  // anything, and the page starts afresh on it; otherwise the visit goes on at once.
+  const fresh = new Promise((go) => {
+    const sw = navigator.serviceWorker;
+    if (!sw || !sw.controller) {
+      go();
+      return;
+    }
+    sw.getRegistration().then((r) => {
+      if (!r || !r.waiting) {
+        go();
+        return;
+      }
+      let waited = false;
+      sw.addEventListener('controllerchange', () => { if (!waited) location.reload(); });
+      r.waiting.postMessage('gelarion-take-over');
+      // A worker that does not take over in time is not waited for: this visit runs as it is.
+      setTimeout(() => {
+        waited = true;
+        go();
+      }, 3000);
+    }, () => go());
+  });
+
   const wasm = download(files.wasm, 'the game program');
   const font = download(files.font, "the game's font");
   const menu = download(files.sets[set].menu, "the main menu's pictures");
@@ -166,7 +190,7 @@ GelarionWeb.loader = (function () {
       Module.removeRunDependency('gelarion-menu');
     });
   }]);
-  loadScript(files.game, 'the game program');
+  fresh.then(() => loadScript(files.game, 'the game program'));
 
   // The game runs: the loading screen goes, the rest comes while the player is on the menu.
   function begin() {
@@ -183,6 +207,11 @@ GelarionWeb.loader = (function () {
       shown = null;
       el('loading').hidden = true;
       wake();
+      // Only now, with every file in the browser's HTTP cache, so keeping them costs no transfer.
+      if ('serviceWorker' in navigator) {
+        // Registering again is no check for a new version; asking for an update is.
+        navigator.serviceWorker.register(`sw.js?set=${set}`).then((r) => r.update()).catch(() => {});
+      }
     });
   }
 

@@ -209,7 +209,8 @@ GelarionWeb.renderer = (function () {
 
   function end() {
     if (lost) return;
-    ++frame;
+    // When the player first sees the game, for the loading benchmark (web/bench/budget.mjs).
+    if (++frame === 1 && window.performance && performance.mark) performance.mark('gelarion-first-frame');
     labels.forEach((e, key) => {
       if (frame - e.used > kUnusedFrames) {
         if (e.texture) gl.deleteTexture(e.texture);

@@ -69,7 +69,9 @@ export async function openGame(browser, url, { device = kPhone, store = null, pr
   return { context, page };
 }
 
-export const trace = (page) => page.evaluate(() => window.gelarionTrace ? window.gelarionTrace() : []);
+// Empty while the page is between documents (a reload the page makes itself).
+export const trace = (page) => page.evaluate(() => window.gelarionTrace ? window.gelarionTrace() : [])
+  .catch((e) => { if (/context was destroyed|navigat/i.test(e.message)) return []; throw e; });
 
 // The first trace line from index `from` on that matches `re`; fails with the trace's tail and
 // the page's own failure message when none comes in time.

@@ -33,8 +33,8 @@ describe('the loading screen', () => {
     const errors = [];
     page.on('pageerror', (e) => errors.push(e.message));
     try {
-      const releaseMenu = await hold(page, /\/menu-1x\.\w+\.pack$/);
-      const releaseRest = await hold(page, /\/(rest-1x|sounds)\.\w+\.pack$/);
+      const releaseMenu = await hold(page, /\/menu-\d+x\.\w+\.pack$/);
+      const releaseRest = await hold(page, /\/(rest-\d+x|sounds)\.\w+\.pack$/);
       await page.goto(server.url);
       // The program is in, the menu's pictures are not: the bar stands part way.
       await page.waitForFunction(() => {
@@ -80,12 +80,12 @@ describe('a failed download', () => {
   for (const c of [
     { file: /\/game\.\w+\.wasm$/, what: 'the game program', how: 'abort' },
     { file: /\/game\.\w+\.js$/, what: 'the game program', how: 'abort' },
-    { file: /\/menu-1x\.\w+\.pack$/, what: "the main menu's pictures", how: 503 },
+    { file: /\/menu-\d+x\.\w+\.pack$/, what: "the main menu's pictures", how: 503 },
     { file: /\/font\.\w+\.otf$/, what: "the game's font", how: 404 },
-    { file: /\/rest-1x\.\w+\.pack$/, what: 'the rest of the pictures', how: 'abort', afterMenu: true },
+    { file: /\/rest-\d+x\.\w+\.pack$/, what: 'the rest of the pictures', how: 'abort', afterMenu: true },
     { file: /\/sounds\.\w+\.pack$/, what: "the game's sounds", how: 503, afterMenu: true },
   ]) {
-    test(`of ${c.what} (${c.file.source.match(/\w+(?=\\\.)/)[0]}, ${c.how}) says so, and its retry works`, async () => {
+    test(`of ${c.what} (${c.file.source}, ${c.how}) says so, and its retry works`, async () => {
       const context = await browser.newContext(kPhone);
       const page = await context.newPage();
       const errors = [];
@@ -110,8 +110,8 @@ describe('a failed download', () => {
         await page.click('#loading-failed button');
         await page.waitForSelector('#loading-failed', { state: 'hidden', timeout: 5000 });
         await waitTrace(page, /^\S+ scene MainMenu$/);
-        await page.waitForSelector('#loading', { state: 'hidden', timeout: 20000 });
-        assert.equal(await page.evaluate(() => window.GelarionWeb.loader.complete()), true);
+        await page.waitForFunction(() => window.GelarionWeb.loader.complete(), null, { timeout: 30000 });
+        assert.equal(await page.isVisible('#loading'), false);
         assert.equal(await page.evaluate(() => window.gelarionFailure()), null);
         assert.deepEqual(errors, []);
       } finally {

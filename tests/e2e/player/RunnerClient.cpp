@@ -11,13 +11,13 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "CommandWords.h"
+
 namespace player {
 
 namespace {
 std::string point(Point p) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2f %.2f", static_cast<double>(p.x), static_cast<double>(p.y));
-    return buf;
+    return pointWords(p.x, p.y);
 }
 }  // namespace
 

@@ -1,0 +1,203 @@
+// The page as an installable app: its manifest and icons, the service worker that keeps the game
+// for offline play, a reload with no network, what a repeat visit transfers, and a new version
+// picked up on a later visit without ever mixing old and new files.
+import assert from 'node:assert/strict';
+import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { startServer } from '../serve.mjs';
+import { Finger, kPhone, openBrowser, screenshot, settledNode, site, siteDir, waitTrace } from './helpers.mjs';
+
+let browser, server;
+before(async () => {
+  server = await site();
+  browser = await openBrowser();
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+// A PNG's size from its header.
+const pngSize = (bytes) => [bytes.readUInt32BE(16), bytes.readUInt32BE(20)];
+
+// A first visit that ends with every file in and the service worker in charge of the page.
+async function firstVisit(context, url) {
+  const page = await context.newPage();
+  await page.goto(url);
+  await waitTrace(page, /^\S+ scene MainMenu$/);
+  await page.waitForFunction(() => window.GelarionWeb.loader.complete(), null, { timeout: 30000 });
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 10000 });
+  return page;
+}
+
+describe('installable', () => {
+  test('the manifest names the app, its colours, a fullscreen landscape start and our icons', async () => {
+    const html = await (await fetch(server.url)).text();
+    const link = (rel) => html.match(new RegExp(`<link rel="${rel}" href="([^"]+)">`))?.[1];
+    assert.match(html, /<meta name="theme-color" content="#[0-9a-f]{6}">/);
+    const manifestUrl = link('manifest');
+    assert.ok(manifestUrl, 'a manifest link');
+    const res = await fetch(server.url + manifestUrl);
+    assert.equal(res.headers.get('content-type'), 'application/manifest+json');
+    const m = await res.json();
+    assert.equal(m.name, 'Gelarion');
+    assert.equal(m.short_name, 'Gelarion');
+    assert.equal(m.display, 'fullscreen');
+    assert.equal(m.orientation, 'landscape');
+    assert.equal(m.start_url, './');
+    assert.match(m.theme_color, /^#[0-9a-f]{6}$/);
+    assert.match(m.background_color, /^#[0-9a-f]{6}$/);
+    const want = [['192x192', 'any'], ['512x512', 'any'], ['192x192', 'maskable'], ['512x512', 'maskable']];
+    assert.deepEqual(m.icons.map((i) => [i.sizes, i.purpose]), want);
+    for (const i of [...m.icons, { src: link('apple-touch-icon'), sizes: '180x180' }]) {
+      const r = await fetch(server.url + i.src);
+      assert.equal(r.headers.get('content-type'), 'image/png', i.src);
+      assert.deepEqual(pngSize(Buffer.from(await r.arrayBuffer())), i.sizes.split('x').map(Number), i.src);
+    }
+  });
+
+  test('chromium finds the app installable, with a service worker that keeps the game', async () => {
+    const context = await browser.newContext(kPhone);
+    try {
+      const page = await firstVisit(context, server.url);
+      const cdp = await context.newCDPSession(page);
+      const manifest = await cdp.send('Page.getAppManifest');
+      assert.deepEqual(manifest.errors, []);
+      const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+      // The test browser's profile is a private one, where nothing installs; nothing else is missing.
+      assert.deepEqual(installabilityErrors.filter((e) => e.errorId !== 'in-incognito'), []);
+      // The cache holds the page and every file it fetched.
+      const cached = await page.evaluate(async () => {
+        const names = await caches.keys();
+        const cache = await caches.open(names.find((n) => n.startsWith('gelarion-')));
+        return { names, urls: (await cache.keys()).map((r) => new URL(r.url).pathname) };
+      });
+      assert.equal(cached.names.filter((n) => n.startsWith('gelarion-')).length, 1);
+      const fetched = await page.evaluate(() => performance.getEntriesByType('resource')
+        .map((e) => new URL(e.name).pathname).filter((p) => !p.endsWith('sw.js')));
+      for (const p of ['/', ...fetched]) assert.ok(cached.urls.includes(p), `${p} is kept`);
+    } finally {
+      await context.close();
+    }
+  });
+});
+
+describe('offline', () => {
+  test('after one visit the game starts and plays with no network', async () => {
+    const context = await browser.newContext(kPhone);
+    try {
+      const page = await firstVisit(context, server.url);
+      await context.setOffline(true);
+      await page.reload();
+      await waitTrace(page, /^\S+ scene MainMenu$/);
+      await page.waitForFunction(() => window.GelarionWeb.loader.complete(), null, { timeout: 10000 });
+      const finger = new Finger(page);
+      await finger.tap(await settledNode(page, 'playButton'));
+      await waitTrace(page, /^\S+ scene ChooseBunch$/);
+      await finger.tap(await settledNode(page, 'card1'));
+      await waitTrace(page, /^\S+ scene Instruction$/);
+      await screenshot(page, 'phone-offline-instruction.png');
+      assert.equal(await page.evaluate(() => window.gelarionFailure()), null);
+    } finally {
+      await context.close();
+    }
+  });
+});
+
+describe('a repeat visit', () => {
+  for (const c of [{ name: 'with the service worker', serviceWorkers: 'allow' },
+                   { name: 'on the HTTP cache alone', serviceWorkers: 'block' }]) {
+    test(`transfers at most 100 KB (${c.name})`, async () => {
+      const own = await startServer({ root: siteDir });
+      const context = await browser.newContext({ ...kPhone, serviceWorkers: c.serviceWorkers });
+      try {
+        const page = await context.newPage();
+        await page.goto(own.url);
+        await waitTrace(page, /^\S+ scene MainMenu$/);
+        await page.waitForFunction(() => window.GelarionWeb.loader.complete(), null, { timeout: 30000 });
+        if (c.serviceWorkers === 'allow') {
+          await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 10000 });
+        }
+        await page.waitForTimeout(500);
+        const first = own.sent();
+        assert.ok(first > 1000000, `a first visit sends the game (${first} bytes)`);
+        await page.close();
+        const again = await context.newPage();
+        await again.goto(own.url);
+        await waitTrace(again, /^\S+ scene MainMenu$/);
+        await again.waitForFunction(() => window.GelarionWeb.loader.complete(), null, { timeout: 30000 });
+        await again.waitForTimeout(500);
+        const repeat = own.sent() - first;
+        assert.ok(repeat <= 100 * 1024, `a repeat visit transferred ${repeat} bytes`);
+      } finally {
+        await context.close();
+        await own.close();
+      }
+    });
+  }
+});
+
+describe('a new version', () => {
+  test('is picked up on a later visit, and no visit mixes old and new files', async () => {
+    const dir = mkdtempSync(path.join(os.tmpdir(), 'gelarion-site-'));
+    cpSync(siteDir, dir, { recursive: true });
+    const own = await startServer({ root: dir });
+    const context = await browser.newContext(kPhone);
+    const scripts = (page) => page.evaluate(() => performance.getEntriesByType('resource')
+      .map((e) => new URL(e.name).pathname.slice(1)).filter((p) => /^game\.\w+\.(js|wasm)$/.test(p)).sort());
+    try {
+      const page = await firstVisit(context, own.url);
+      const old = await scripts(page);
+      assert.equal(old.length, 2);
+
+      // The next build: a new program under new names, the page and the worker naming them.
+      const files = readdirSync(dir);
+      const oldJs = files.find((n) => /^game\.\w+\.js$/.test(n));
+      const oldWasm = files.find((n) => /^game\.\w+\.wasm$/.test(n));
+      const newJs = 'game.0123456789ab.js', newWasm = 'game.ba9876543210.wasm';
+      writeFileSync(path.join(dir, newJs), readFileSync(path.join(dir, oldJs), 'utf8') + '\n// next build\n');
+      cpSync(path.join(dir, oldWasm), path.join(dir, newWasm));
+      for (const name of ['index.html', 'sw.js']) {
+        const text = readFileSync(path.join(dir, name), 'utf8').replaceAll(oldJs, newJs).replaceAll(oldWasm, newWasm)
+          .replace(/const kVersion = "(\w+)"/, 'const kVersion = "$1next"');
+        writeFileSync(path.join(dir, name), text);
+        rmSync(path.join(dir, `${name}.br`), { force: true });
+        rmSync(path.join(dir, `${name}.gz`), { force: true });
+      }
+      for (const f of files.filter((n) => n.startsWith(oldJs) || n.startsWith(oldWasm))) rmSync(path.join(dir, f));
+
+      // A visit while the old version is open: the old page, whole, while the new one installs.
+      await page.reload();
+      await waitTrace(page, /^\S+ scene MainMenu$/);
+      assert.deepEqual(await scripts(page), old);
+      await page.waitForFunction(() => window.GelarionWeb.loader.complete(), null, { timeout: 30000 });
+      // The browser looks for a new worker on navigations and now and then; here it is asked.
+      const waiting = () => page.evaluate(async () => {
+        const r = await navigator.serviceWorker.getRegistration();
+        await r.update().catch(() => {});
+        return !!(r.waiting && r.waiting.state === 'installed');
+      });
+      for (const deadline = Date.now() + 20000; !(await waiting());) {
+        assert.ok(Date.now() < deadline, 'the new version did not install');
+        await page.waitForTimeout(200);
+      }
+      // Still the old page, whole.
+      assert.deepEqual(await scripts(page), old);
+      await page.close();
+
+      // A later visit: the new version, whole.
+      const later = await context.newPage();
+      await later.goto(own.url);
+      await waitTrace(later, /^\S+ scene MainMenu$/);
+      assert.deepEqual(await scripts(later), [newJs, newWasm].sort());
+      assert.equal(await later.evaluate(() => window.gelarionFailure()), null);
+    } finally {
+      await context.close();
+      await own.close();
+      rmSync(dir, { recursive: true, force: true });
+    }
+  });
+});
