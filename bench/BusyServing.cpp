@@ -50,7 +50,10 @@ ServingScene* servingScene(harness::GameHarness& s) {
 }
 }  // namespace
 
-BusyServing::BusyServing() : player_(table_, ledger_, player::kConeStrategy) {}
+BusyServing::BusyServing(harness::GameSetup setup)
+    : session_(setup),
+      player_(table_, ledger_, player::kConeStrategy),
+      scale_{setup.window.width / 1024, setup.window.height / 768} {}
 
 bool BusyServing::setUp() {
     session_.store().setBool("IsFirstTime", true);
@@ -117,15 +120,17 @@ bool BusyServing::setUp() {
 
 void BusyServing::queueNextMove() {
     Node* cone = session_.node("container1");
-    Vec2 home = cone ? session_.at(*cone) : kCircleCentre;
+    const Vec2 centre{kCircleCentre.x * scale_.x, kCircleCentre.y * scale_.y};
+    const Vec2 radius{kCircleRadius * scale_.x, kCircleRadius * scale_.y};
+    Vec2 home = cone ? session_.at(*cone) : centre;
     Vec2 p;
     if (move_ < kApproachMoves) {
-        Vec2 start = kCircleCentre + Vec2{kCircleRadius, 0};
+        Vec2 start = centre + Vec2{radius.x, 0};
         p = home + (start - home) * (1.0f / static_cast<float>(kApproachMoves - move_));
     } else {
         double a = 2 * std::numbers::pi * (move_ - kApproachMoves) / kCircleMoves;
-        p = kCircleCentre + Vec2{kCircleRadius * static_cast<float>(std::cos(a)),
-                                 kCircleRadius * static_cast<float>(std::sin(a))};
+        p = centre + Vec2{radius.x * static_cast<float>(std::cos(a)),
+                          radius.y * static_cast<float>(std::sin(a))};
     }
     ++move_;
     session_.queue(TouchPhase::Moved, p);

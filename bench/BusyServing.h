@@ -17,7 +17,9 @@ class BusyServing {
     // Frames after set-up during which everything above is going on.
     static constexpr int kWindowFrames = 80;
 
-    BusyServing();
+    // The game as `setup` starts it (window in points, density); the drag keeps to the same
+    // design points.
+    explicit BusyServing(harness::GameSetup setup = {});
     // Plays up to the busy moment. False with error() set when the game did not get there.
     bool setUp();
     const std::string& error() const { return error_; }
@@ -34,6 +36,7 @@ class BusyServing {
     player::DayPlayer player_;
     std::string error_;
     int move_ = 0;
+    engine::Vec2 scale_;  // window points per design point
 };
 
 }  // namespace bench

@@ -23,8 +23,8 @@ bool sameColor(SDL_Color a, SDL_Color b) {
 
 }  // namespace
 
-RawSdlQuads::RawSdlQuads(int width, int height) : width_(width), height_(height) {
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA8888);
+RawSdlQuads::RawSdlQuads(int width, int height, Uint32 format) : width_(width), height_(height) {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format);
     renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
     ttf_ = TTF_Init() == 0;
 }
@@ -214,11 +214,8 @@ void RawSdlQuads::draw() {
 void RawSdlQuads::readPixels(std::vector<std::uint32_t>& rgba) const {
     rgba.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
     if (!surface_) return;
-    const auto* base = static_cast<const unsigned char*>(surface_->pixels);
-    for (int y = 0; y < height_; ++y)
-        std::memcpy(&rgba[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_)],
-                    base + static_cast<std::ptrdiff_t>(y) * surface_->pitch,
-                    static_cast<std::size_t>(width_) * 4);
+    SDL_ConvertPixels(width_, height_, surface_->format->format, surface_->pixels, surface_->pitch,
+                      SDL_PIXELFORMAT_RGBA8888, rgba.data(), width_ * 4);
 }
 
 }  // namespace bench

@@ -19,7 +19,7 @@ namespace bench {
 
 class RawSdlQuads {
   public:
-    RawSdlQuads(int width, int height);
+    RawSdlQuads(int width, int height, Uint32 format);
     ~RawSdlQuads();
     RawSdlQuads(const RawSdlQuads&) = delete;
     RawSdlQuads& operator=(const RawSdlQuads&) = delete;

@@ -51,8 +51,10 @@ void BM_RenderBusyFrameOursOverRaw(benchmark::State& state) {
     busy.session().eng().director().buildDrawList(list);
     const int w = static_cast<int>(list.view.width), h = static_cast<int>(list.view.height);
 
-    engine::sdl::OffscreenTarget ours(w, h);
-    bench::RawSdlQuads raw(w, h);
+    // Both draw into the pixel format of the game's window on an X display.
+    const Uint32 format = engine::sdl::OffscreenTarget::kWindowFormat;
+    engine::sdl::OffscreenTarget ours(w, h, format);
+    bench::RawSdlQuads raw(w, h, format);
     if (!ours.ok() || !raw.prepare(list)) {
         state.SkipWithError(ours.ok() ? raw.error().c_str() : ours.error().c_str());
         return;

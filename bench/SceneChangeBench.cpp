@@ -27,7 +27,8 @@ double since(Clock::time_point t) {
 
 class SceneChange {
   public:
-    explicit SceneChange(int scale) : target_(1024 * scale, 768 * scale) {
+    explicit SceneChange(int scale)
+        : target_(1024 * scale, 768 * scale, engine::sdl::OffscreenTarget::kWindowFormat) {
         session_.eng().setContentScale(scale);
         if (target_.ok() && scale > 1) {
             const auto s = static_cast<float>(scale);

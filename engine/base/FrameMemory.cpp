@@ -95,7 +95,7 @@ Rect FrameMemory::boundsNew(const DrawList& list, const DrawCommand& c) {
 
 FrameChange FrameMemory::update(const DrawList& list) {
     FrameChange out;
-    if (!known_ || !(view_ == list.view)) {
+    if (!known_ || !(view_ == list.view) || scale_ != list.scale) {
         out = {true, {{0, 0}, list.view}};
     } else {
         const std::size_t oldN = commands_.size(), newN = list.commands.size();
@@ -119,6 +119,7 @@ FrameChange FrameMemory::update(const DrawList& list) {
 void FrameMemory::remember(const DrawList& list) {
     known_ = true;
     view_ = list.view;
+    scale_ = list.scale;
     commands_.clear();
     texts_.clear();
     vertices_.assign(list.vertices.begin(), list.vertices.end());

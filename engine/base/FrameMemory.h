@@ -13,7 +13,8 @@ namespace engine {
 struct FrameChange {
     bool changed = false;
     // Where the pictures differ, in drawing coordinates (origin bottom-left), padded for
-    // filtering; the whole view when the view itself changed or nothing was remembered.
+    // filtering; the whole view when the view or its density changed or nothing was
+    // remembered.
     Rect area;
 };
 
@@ -50,6 +51,7 @@ class FrameMemory {
 
     bool known_ = false;
     Size view_;
+    int scale_ = 1;
     std::vector<Command> commands_;
     std::vector<DrawVertex> vertices_;
     std::vector<Text> texts_;

@@ -4,19 +4,18 @@
 #include <stb/stb_image_write.h>
 
 #include <cmath>
-#include <cstring>
 
 #include "engine/sdl/SdlScreenshot.h"
 
 namespace engine::sdl {
 
-OffscreenTarget::OffscreenTarget(int width, int height) : width_(width), height_(height) {
+OffscreenTarget::OffscreenTarget(int width, int height, Uint32 format)
+    : width_(width), height_(height) {
     if (width <= 0 || height <= 0) {
         error_ = "empty view size " + std::to_string(width) + "x" + std::to_string(height);
         return;
     }
-    // A packed format, so a pixel read as one 32-bit value is 0xRRGGBBAA on any machine.
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA8888);
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format);
     SDL_Renderer* r = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
     if (!r) {
         error_ = std::string("software renderer: ") + SDL_GetError();
@@ -35,12 +34,10 @@ void OffscreenTarget::readPixels(std::vector<std::uint32_t>& rgba) const {
     rgba.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
     if (!surface_ || !renderer_) return;
     SDL_RenderFlush(renderer_->get());  // batched commands land in the surface
-    // Rows may be padded.
-    const auto* base = static_cast<const unsigned char*>(surface_->pixels);
-    for (int y = 0; y < height_; ++y)
-        std::memcpy(&rgba[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_)],
-                    base + static_cast<std::ptrdiff_t>(y) * surface_->pitch,
-                    static_cast<std::size_t>(width_) * 4);
+    // A packed format, so a pixel read as one 32-bit value is 0xRRGGBBAA on any machine; rows
+    // may be padded.
+    SDL_ConvertPixels(width_, height_, surface_->format->format, surface_->pixels, surface_->pitch,
+                      SDL_PIXELFORMAT_RGBA8888, rgba.data(), width_ * 4);
 }
 
 int pixelWidth(const DrawList& list) {

@@ -16,8 +16,12 @@ namespace engine::sdl {
 
 class OffscreenTarget {
   public:
-    // A target of width x height pixels; check ok() (fails on a zero size or no memory).
-    OffscreenTarget(int width, int height);
+    // The pixel format of a window on a 24-bit X display (XRGB8888): the one to measure with.
+    static constexpr Uint32 kWindowFormat = SDL_PIXELFORMAT_RGB888;
+
+    // A target of width x height pixels in `format`; check ok() (fails on a zero size or no
+    // memory). The default keeps alpha, for screenshots.
+    OffscreenTarget(int width, int height, Uint32 format = SDL_PIXELFORMAT_RGBA8888);
     ~OffscreenTarget();
     OffscreenTarget(const OffscreenTarget&) = delete;
     OffscreenTarget& operator=(const OffscreenTarget&) = delete;
@@ -28,7 +32,7 @@ class OffscreenTarget {
     int height() const { return height_; }
     SdlRenderer& renderer() { return *renderer_; }
 
-    // Every pixel, top row first, each 0xRRGGBBAA.
+    // Every pixel, top row first, each 0xRRGGBBAA (opaque in a format without alpha).
     void readPixels(std::vector<std::uint32_t>& rgba) const;
 
   private:

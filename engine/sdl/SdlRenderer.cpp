@@ -54,6 +54,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
 }
 
 SdlRenderer::~SdlRenderer() {
+    for (auto& [key, copy] : scaled_)
+        if (copy.texture) SDL_DestroyTexture(copy.texture);
     // Textures made for this renderer die with it; their slots must not free them again.
     token_.reset();
     text_.reset();
@@ -69,6 +71,55 @@ SDL_BlendMode SdlRenderer::mode(Blend b) const {
         default:
             return SDL_BLENDMODE_BLEND;
     }
+}
+
+std::size_t SdlRenderer::ScaledKeyHash::operator()(const ScaledKey& k) const {
+    std::size_t h = std::hash<std::uint64_t>()(k.picture);
+    for (int v : {k.x, k.y, k.w, k.h, k.toW, k.toH}) h = h * 1'000'003u ^ std::hash<int>()(v);
+    return h;
+}
+
+std::size_t SdlRenderer::scaledCopies() const {
+    return static_cast<std::size_t>(std::count_if(
+        scaled_.begin(), scaled_.end(), [](const auto& e) { return e.second.texture != nullptr; }));
+}
+
+void SdlRenderer::endFrame() {
+    text_->endFrame();
+    ++frame_;
+    std::erase_if(scaled_, [&](auto& entry) {
+        if (entry.second.lastUsed + kScaledUnusedFrames >= frame_) return false;
+        if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
+        return true;
+    });
+}
+
+SDL_Texture* SdlRenderer::scaledCopy(SDL_Texture* texture, const SDL_Rect& src, int w, int h) {
+    if (!picture_ || picture_->id == 0) return nullptr;  // no lasting name to keep it by
+    Scaled& s = scaled_[{picture_->id, src.x, src.y, src.w, src.h, w, h}];
+    if (s.lastUsed == 0) s.firstWanted = frame_ + 1;
+    s.lastUsed = frame_ + 1;
+    if (s.texture || s.firstWanted == frame_ + 1) return s.texture;
+    s.texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!s.texture) return nullptr;
+    // Stretched as a copy with blending stretches it, linearly, then kept.
+    SDL_RenderFlush(renderer_);
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(texture, &mode);
+    SDL_SetRenderTarget(renderer_, s.texture);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    SDL_RenderCopy(renderer_, texture, &src, nullptr);
+    SDL_RenderFlush(renderer_);
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_SetTextureBlendMode(texture, mode);
+    SDL_SetTextureUserData(s.texture, SDL_GetTextureUserData(texture));
+    return s.texture;
 }
 
 void SdlRenderer::clear(Color4 c) {
@@ -97,10 +148,12 @@ void SdlRenderer::draw(const DrawList& list) {
 void SdlRenderer::drawTriangles(const DrawList& list, const DrawCommand& cmd) {
     if (cmd.count == 0 || std::size_t{cmd.first} + cmd.count > list.vertices.size()) return;
     SDL_Texture* texture = nullptr;
+    picture_ = cmd.texture;
+    blend_ = mode(cmd.blend);
     if (cmd.texture) {
         texture = pictureTexture(*cmd.texture, renderer_, token_);
         if (!texture) return;
-        SDL_SetTextureBlendMode(texture, mode(cmd.blend));
+        SDL_SetTextureBlendMode(texture, blend_);
     } else {
         SDL_SetRenderDrawBlendMode(renderer_, mode(cmd.blend));
     }
@@ -167,6 +220,40 @@ bool SdlRenderer::copy(SDL_Texture* texture, int textureWidth, int textureHeight
     }
 
     flushMesh(texture);
+    SDL_Texture* const original = texture;
+    const PictureTraits* traits = software_ ? pictureTraits(texture) : nullptr;
+    if (traits && traits->solid && std::fmod(quad.angle, 90.0) == 0) {
+        // One colour all over (a veil): a filled rectangle, with no texels to read or scale.
+        const SDL_Color s = *traits->solid;
+        const auto mod = [](std::uint8_t a, std::uint8_t b) {
+            return static_cast<std::uint8_t>((a * b + 127) / 255);
+        };
+        const std::uint8_t alpha = mod(s.a, quad.color.a);
+        const SDL_FRect rect =
+            std::fmod(quad.angle, 180.0) == 0
+                ? dst
+                : SDL_FRect{dst.x + (dst.w - dst.h) / 2, dst.y + (dst.h - dst.w) / 2, dst.h, dst.w};
+        SDL_SetRenderDrawColor(renderer_, mod(s.r, quad.color.r), mod(s.g, quad.color.g),
+                               mod(s.b, quad.color.b), alpha);
+        SDL_SetRenderDrawBlendMode(
+            renderer_, alpha == 255 && blend_ == SDL_BLENDMODE_BLEND ? SDL_BLENDMODE_NONE : blend_);
+        SDL_RenderFillRectF(renderer_, &rect);
+        return true;
+    }
+    if (traits && quad.angle == 0 && !quad.mirrored) {
+        // Copies that need no scaling are plain blits; an opaque one unfaded is a memcpy.
+        const int w = static_cast<int>((dst.w * scaleX_)), h = static_cast<int>(dst.h * scaleY_);
+        if ((w != src.w || h != src.h) && src.w >= 2 && src.h >= 2)
+            if (SDL_Texture* scaled = scaledCopy(texture, src, w, h)) {
+                texture = scaled;
+                src = {0, 0, w, h};
+            }
+        const bool unfaded = quad.color.r == 255 && quad.color.g == 255 && quad.color.b == 255 &&
+                             quad.color.a == 255;
+        SDL_SetTextureBlendMode(texture, unfaded && blend_ == SDL_BLENDMODE_BLEND && traits->opaque
+                                             ? SDL_BLENDMODE_NONE
+                                             : blend_);
+    }
     SDL_SetTextureColorMod(texture, quad.color.r, quad.color.g, quad.color.b);
     SDL_SetTextureAlphaMod(texture, quad.color.a);
     // Its linear stretch reads past a part one texel wide; one texel stretches the same
@@ -184,6 +271,8 @@ bool SdlRenderer::copy(SDL_Texture* texture, int textureWidth, int textureHeight
         SDL_RenderFlush(renderer_);
         SDL_SetTextureScaleMode(texture, scale);
     }
+    // The blend is taken when the copy is queued; the command's own goes back for the rest.
+    SDL_SetTextureBlendMode(original, blend_);
     return true;
 }
 
@@ -208,6 +297,8 @@ void SdlRenderer::drawText(const DrawList& list, const TextItem& item) {
     SDL_Vertex tl = at(0, top, 0, 0), tr = at(r->width, top, 1, 0);
     SDL_Vertex bl = at(0, bottom, 0, 1), br = at(r->width, bottom, 1, 1);
     std::array<SDL_Vertex, 6> quad{bl, br, tr, bl, tr, tl};
+    picture_ = nullptr;
+    blend_ = SDL_BLENDMODE_BLEND;
     drawTextured(r->texture, quad.data(), 6);
 }
 

@@ -6,7 +6,9 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/DrawList.h"
@@ -36,8 +38,12 @@ class SdlRenderer {
     void clear(Color4 c);
     // Draws `list` over what is already there; the list's view height sets the y flip.
     void draw(const DrawList& list);
-    // Ends a frame of one or more draw calls: unused text textures age out.
-    void endFrame() { text_->endFrame(); }
+    // Ends a frame of one or more draw calls: unused text textures and scaled copies age out.
+    void endFrame();
+    // Frames a scaled copy of a picture survives without being drawn.
+    static constexpr std::uint64_t kScaledUnusedFrames = 120;
+    // Scaled copies made so far and still kept.
+    std::size_t scaledCopies() const;
     TextCache& text() { return *text_; }
 
   private:
@@ -49,6 +55,22 @@ class SdlRenderer {
     // False when the copy would not be exact here and the triangles should draw it instead.
     bool copy(SDL_Texture* texture, int textureWidth, int textureHeight, const RectCopy& quad);
     void flushMesh(SDL_Texture* texture);
+    // In software: the picture's part `src` scaled once to `w` x `h` pixels, once it has been
+    // drawn at that size in two frames running (a size still animating never gets one).
+    SDL_Texture* scaledCopy(SDL_Texture* texture, const SDL_Rect& src, int w, int h);
+
+    struct ScaledKey {
+        std::uint64_t picture;
+        int x, y, w, h, toW, toH;
+        bool operator==(const ScaledKey&) const = default;
+    };
+    struct ScaledKeyHash {
+        std::size_t operator()(const ScaledKey& k) const;
+    };
+    struct Scaled {
+        SDL_Texture* texture = nullptr;
+        std::uint64_t firstWanted = 0, lastUsed = 0;
+    };
 
     SDL_Renderer* renderer_;
     RendererToken token_;
@@ -60,8 +82,13 @@ class SdlRenderer {
     bool software_ = false;
     float scaleX_ = 1, scaleY_ = 1;  // output pixels per target unit, read at each draw
     // Reused, so a steady frame allocates nothing.
-    std::vector<SDL_Vertex> scratch_;       // a command's vertices in target pixels
-    std::vector<SDL_Vertex> mesh_;          // triangles waiting to be drawn
+    std::vector<SDL_Vertex> scratch_;  // a command's vertices in target pixels
+    std::vector<SDL_Vertex> mesh_;     // triangles waiting to be drawn
+    // The command being drawn.
+    const Texture* picture_ = nullptr;
+    SDL_BlendMode blend_ = SDL_BLENDMODE_BLEND;
+    std::unordered_map<ScaledKey, Scaled, ScaledKeyHash> scaled_;
+    std::uint64_t frame_ = 0;
     std::vector<const Texture*> pictures_;  // the list's pictures, in drawing order
 };
 

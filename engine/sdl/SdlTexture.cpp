@@ -29,7 +29,8 @@ namespace {
 struct TextureSlot {
     struct Entry {
         std::weak_ptr<const int> owner;
-        SDL_Texture* texture = nullptr;  // null: decoding failed, not retried
+        SDL_Texture* texture = nullptr;         // null: decoding failed, not retried
+        std::shared_ptr<PictureTraits> traits;  // the texture's user data points here
     };
     std::vector<Entry> entries;
 
@@ -42,12 +43,53 @@ struct TextureSlot {
     }
 };
 
-// A picture's pixels, RGBA, with the function that frees them.
+// A picture's pixels, RGBA (ARGB8888 once readied for software), with the function that frees
+// them.
 struct Decoded {
     std::unique_ptr<unsigned char, void (*)(void*)> pixels{nullptr, std::free};
     int width = 0, height = 0;
     std::string failure;
+    PictureTraits traits;
 };
+
+// SDL's software blitters have their fast paths from ARGB8888 onto the XRGB8888 of a window;
+// converted once at decoding, a picture is never converted while drawing.
+bool isSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
+Uint32 textureFormat(bool software) {
+    return software ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32;
+}
+
+// Notes what the pixels are like and, for software, swaps them from RGBA bytes to ARGB8888
+// (B, G, R, A in memory on a little-endian machine). Thread-safe: touches only `d`.
+void ready(Decoded& d, bool software) {
+    if (!d.pixels) return;
+    unsigned char* px = d.pixels.get();
+    const std::size_t n = static_cast<std::size_t>(d.width) * static_cast<std::size_t>(d.height);
+    bool opaque = true, solid = n > 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char* p = px + i * 4;
+        opaque = opaque && p[3] == 255;
+        solid = solid && std::memcmp(p, px, 4) == 0;
+    }
+    d.traits.opaque = opaque;
+    if (solid) d.traits.solid = SDL_Color{px[0], px[1], px[2], px[3]};
+    if (!software || SDL_BYTEORDER != SDL_LIL_ENDIAN) {
+        if (software) {
+            // Big-endian ARGB8888 is A, R, G, B in memory.
+            for (std::size_t i = 0; i < n; ++i) {
+                unsigned char* p = px + i * 4;
+                const unsigned char r = p[0], g = p[1], b = p[2], a = p[3];
+                p[0] = a, p[1] = r, p[2] = g, p[3] = b;
+            }
+        }
+        return;
+    }
+    for (std::size_t i = 0; i < n; ++i) std::swap(px[i * 4], px[i * 4 + 2]);
+}
 
 struct JpegError {
     jpeg_error_mgr mgr;
@@ -124,8 +166,8 @@ SDL_Texture* upload(const Texture& picture, const Decoded& d, SDL_Renderer* rend
         debuglog::note("render", "cannot decode %s: %s", picture.path.c_str(), d.failure.c_str());
         return nullptr;
     }
-    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                       d.width, d.height);
+    SDL_Texture* t = SDL_CreateTexture(renderer, textureFormat(isSoftware(renderer)),
+                                       SDL_TEXTUREACCESS_STATIC, d.width, d.height);
     if (t) {
         SDL_UpdateTexture(t, nullptr, d.pixels.get(), d.width * 4);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
@@ -154,10 +196,13 @@ const TextureSlot::Entry* entryFor(const Texture& picture, const RendererToken& 
     return nullptr;
 }
 
-void store(const Texture& picture, const RendererToken& token, SDL_Texture* t) {
+void store(const Texture& picture, const RendererToken& token, SDL_Texture* t,
+           const PictureTraits& traits) {
     TextureSlot& slot = slotOf(picture);
     std::erase_if(slot.entries, [](const TextureSlot::Entry& e) { return e.owner.expired(); });
-    slot.entries.push_back({token, t});
+    auto kept = std::make_shared<PictureTraits>(traits);
+    if (t) SDL_SetTextureUserData(t, kept.get());
+    slot.entries.push_back({token, t, std::move(kept)});
 }
 
 // Decoding threads at most: a screen has a handful of large pictures.
@@ -165,11 +210,17 @@ constexpr unsigned kDecoders = 6;
 
 }  // namespace
 
+const PictureTraits* pictureTraits(SDL_Texture* texture) {
+    return texture ? static_cast<const PictureTraits*>(SDL_GetTextureUserData(texture)) : nullptr;
+}
+
 SDL_Texture* pictureTexture(const Texture& picture, SDL_Renderer* renderer,
                             const RendererToken& token) {
     if (const TextureSlot::Entry* e = entryFor(picture, token)) return e->texture;
-    SDL_Texture* t = upload(picture, decodeFile(picture.path), renderer);
-    store(picture, token, t);
+    Decoded d = decodeFile(picture.path);
+    ready(d, isSoftware(renderer));
+    SDL_Texture* t = upload(picture, d, renderer);
+    store(picture, token, t, d.traits);
     return t;
 }
 
@@ -196,7 +247,11 @@ void preparePictures(const std::vector<const Texture*>& pictures, SDL_Renderer* 
             missing.push_back(p);
     if (missing.size() < 2) return;  // one picture decodes as fast where it is drawn
     std::vector<Decoded> decoded(missing.size());
-    inParallel(missing.size(), [&](std::size_t i) { decoded[i] = decodeFile(missing[i]->path); });
+    const bool software = isSoftware(renderer);
+    inParallel(missing.size(), [&](std::size_t i) {
+        decoded[i] = decodeFile(missing[i]->path);
+        ready(decoded[i], software);
+    });
     // The renderer is only ever called from this thread; the copies into the textures' memory
     // (the software renderer's own surfaces) are shared out again.
     struct Target {
@@ -209,8 +264,8 @@ void preparePictures(const std::vector<const Texture*>& pictures, SDL_Renderer* 
         const Decoded& d = decoded[i];
         if (!d.pixels) continue;
         Target& t = targets[i];
-        t.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
-                                      d.width, d.height);
+        t.texture = SDL_CreateTexture(renderer, textureFormat(software),
+                                      SDL_TEXTUREACCESS_STREAMING, d.width, d.height);
         if (t.texture && SDL_LockTexture(t.texture, nullptr, &t.pixels, &t.pitch) != 0) {
             SDL_DestroyTexture(t.texture);
             t.texture = nullptr;
@@ -237,7 +292,7 @@ void preparePictures(const std::vector<const Texture*>& pictures, SDL_Renderer* 
         } else {
             upload(*missing[i], decoded[i], renderer);  // says why it failed
         }
-        store(*missing[i], token, t);
+        store(*missing[i], token, t, decoded[i].traits);
     }
 }
 

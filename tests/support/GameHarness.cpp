@@ -35,6 +35,7 @@ std::string GameSetup::args() const {
                   static_cast<int>(window.width), static_cast<int>(window.height), seed,
                   clock.hours, clock.minutes, clock.seconds);
     std::string out = buf;
+    if (scale != 1) out += " --scale " + std::to_string(scale);
     for (const auto& [k, v] : sets) out += " --set " + k + "=" + valueText(v);
     return out;
 }
@@ -43,7 +44,7 @@ GameSetup GameSetup::fromArgs(const std::vector<std::string>& args) {
     std::string error;
     auto options = parseOptions(args, error);
     if (!options) throw std::invalid_argument(error);
-    return {options->window, options->seed, options->clock, options->sets};
+    return {options->window, options->seed, options->clock, options->sets, options->scale};
 }
 
 GameHarness::GameHarness(GameSetup setup) : setup_(std::move(setup)) {
@@ -69,7 +70,7 @@ void GameHarness::boot() {
         else
             store_.setInt(k, std::get<std::int32_t>(v));
     }
-    backend_.emplace(setup_.window, setup_.clock);
+    backend_.emplace(setup_.window, setup_.clock, setup_.scale);
     host_.emplace(*backend_, store_);
     eng().random().seed(setup_.seed);
     const Engine* e = &host_->engine();

@@ -29,6 +29,8 @@ struct GameSetup {
     engine::TimeOfDay clock{12, 0, 0};
     // Stored before launch, as --set puts them: the starting state, not traced.
     std::vector<std::pair<std::string, engine::SettingValue>> sets;
+    // Pixels per point the frames are drawn at (the picture set in use), as --scale.
+    int scale = 1;
 
     // As runner options: "--window 1024x768 --seed 1 --clock 12:00:00 --set K=V ...".
     std::string args() const;

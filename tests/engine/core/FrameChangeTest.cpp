@@ -170,6 +170,15 @@ TEST_F(FrameChangeTest, LiveParticlesAndASceneChangeAreChanges) {
     p->setPosition({512, 384});
     for (int i = 0; i < 20; ++i) EXPECT_TRUE(step().changed) << "frame " << i;
 
+    // A new pixel density redraws everything.
+    step();
+    host_->engine().setContentScale(2);
+    FrameChange denser = step();
+    EXPECT_TRUE(denser.changed);
+    EXPECT_TRUE(covers(denser.area, {{0, 0}, {1024, 768}}));
+    host_->engine().setContentScale(1);
+    step();
+
     auto next = std::make_unique<Scene>();
     next->addChild(Sprite::create("box_10x10.png"))->setPosition({100, 100});
     host_->engine().director().replaceScene(std::move(next));

@@ -1,0 +1,138 @@
+#!/usr/bin/env bash
+# Measures the desktop game under a virtual X server (Xvfb, no GPU) as a new player meets it.
+# CPU is the game process's user + system time over wall time (all its threads, from
+# /proc/PID/stat), memory its peak resident set (VmHWM from /proc/PID/status), frame figures
+# come from --frame-stats. Reports figures; checks nothing.
+#   scripts/measure-desktop.sh [BUILD_DIR] [WHAT...]
+# WHAT: menu, instruction, firstframe, session[=SECONDS] (default 1800); default: the first three.
+# BUILD_DIR (default build-bench) must hold gelarion and bench/minimal_present.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=build-bench
+if [ $# -gt 0 ] && [ -d "$1" ]; then build=$1; shift; fi
+what=("$@")
+[ ${#what[@]} -gt 0 ] || what=(menu instruction firstframe)
+game=$build/gelarion
+minimal=$build/bench/minimal_present
+for tool in Xvfb xdotool; do
+    command -v $tool >/dev/null || { echo "$tool missing: apt-get install xvfb xdotool" >&2; exit 1; }
+done
+[ -x "$game" ] || { echo "no $game: cmake --build $build --target gelarion minimal_present" >&2; exit 1; }
+hz=$(getconf CLK_TCK)
+work=$(mktemp -d)
+xpid=""
+gpid=""
+cleanup() {
+    [ -n "$gpid" ] && kill "$gpid" 2>/dev/null || true
+    [ -n "$xpid" ] && kill "$xpid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A display of our own on the first free number.
+for n in $(seq 90 140); do
+    [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] && continue
+    Xvfb :$n -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    xpid=$!
+    export DISPLAY=:$n
+    for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
+    break
+done
+export SDL_AUDIODRIVER=dummy  # sound is mixed as on a machine with a sound card
+
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+hwm_mb() { awk '/VmHWM/ {printf "%.1f", $2 / 1024}' "/proc/$1/status"; }
+now() { date +%s.%N; }
+
+# start_game ARGS...: a fresh store, the game in the background, its window found.
+start_game() {
+    rm -rf "$work/store"
+    "$game" --store "$work/store" --frame-stats "$@" 2>"$work/stderr" &
+    gpid=$!
+    for _ in $(seq 100); do
+        win=$(xdotool search --pid "$gpid" 2>/dev/null | head -1) && [ -n "$win" ] && break
+        sleep 0.1
+    done
+}
+stop_game() {
+    kill -TERM "$gpid"
+    wait "$gpid" 2>/dev/null || true
+    gpid=""
+    grep -h "^frames " "$work/stderr" || true
+}
+# tap X Y in the game's drawing coordinates (origin bottom-left of the 1024 x 768 window).
+tap() {
+    xdotool mousemove --window "$win" "$1" $((768 - $2)) mousedown 1
+    sleep 0.1
+    xdotool mouseup 1
+}
+# cores SECONDS: the game's CPU over the next SECONDS, in cores.
+cores() {
+    local t0 c0 t1 c1
+    t0=$(now); c0=$(cpu_ticks "$gpid")
+    sleep "$1"
+    t1=$(now); c1=$(cpu_ticks "$gpid")
+    awk -v c="$((c1 - c0))" -v hz="$hz" -v t0="$t0" -v t1="$t1" \
+        'BEGIN {printf "%.3f", c / hz / (t1 - t0)}'
+}
+
+for w in "${what[@]}"; do
+    case $w in
+        menu)
+            start_game
+            sleep 3
+            echo "main menu at 1024x768: $(cores 20) cores over 20 s, peak RSS $(hwm_mb "$gpid") MB"
+            stop_game
+            ;;
+        instruction)
+            start_game
+            sleep 2
+            tap 880 205  # Play
+            sleep 3.5
+            tap 180 340  # the first machine's card: the instruction page the first time
+            sleep 3
+            echo "still instruction page: $(cores 20) cores over 20 s, peak RSS $(hwm_mb "$gpid") MB"
+            stop_game
+            ;;
+        firstframe)
+            for i in 1 2 3 4 5; do
+                "$minimal" | sed "s/^/minimal SDL program: /"
+                "$game" --store "$work/store$i" --frame-stats --frames 2 2>&1 >/dev/null |
+                    grep "^frames " | sed "s/^/game: /"
+            done
+            ;;
+        session*)
+            secs=${w#session}
+            secs=${secs#=}
+            [ -n "$secs" ] || secs=1800
+            start_game
+            t0=$(now)
+            sleep 2
+            tap 880 205
+            sleep 3.5
+            tap 180 340  # instruction page
+            sleep 3
+            tap 945 685  # Next: the guided demo, then day 1
+            sleep 40
+            # Round after round: back to the machine choice, home, Play, the day again.
+            while awk -v t0="$t0" -v t="$(now)" -v s="$secs" 'BEGIN {exit !(t - t0 < s - 50)}'; do
+                tap 75 705   # the day's back button
+                sleep 3
+                tap 75 715   # home
+                sleep 3
+                tap 880 205  # Play
+                sleep 3.5
+                tap 180 340  # the current day
+                sleep 40
+            done
+            c=$(cpu_ticks "$gpid")
+            t1=$(now)
+            echo "session of $(awk -v a="$t0" -v b="$t1" 'BEGIN {printf "%.0f", b - a}') s: peak RSS $(hwm_mb "$gpid") MB, $(awk -v c="$c" -v hz="$hz" -v a="$t0" -v b="$t1" 'BEGIN {printf "%.3f", c / hz / (b - a)}') cores on average"
+            stop_game
+            ;;
+        *)
+            echo "unknown measure '$w'" >&2
+            exit 2
+            ;;
+    esac
+done

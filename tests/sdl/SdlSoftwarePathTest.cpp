@@ -1,0 +1,117 @@
+// The software renderer's shortcuts in the window's pixel format: a one-colour picture drawn as
+// a filled rectangle, an opaque one copied without blending, and a picture drawn at a steady
+// scale copied from a copy scaled once. Each must look as the plain path draws it.
+#include <gtest/gtest.h>
+#include <stb/stb_image_write.h>
+
+#include "SdlTestSupport.h"
+#include "engine/core/Sprite.h"
+#include "engine/sdl/SdlOffscreen.h"
+
+using namespace engine;
+using sdltest::near;
+
+namespace {
+
+class SdlSoftwarePathTest : public sdltest::RenderTest {
+  protected:
+    SdlSoftwarePathTest() {
+        sdltest::writeSolidPicture(assets_.path(), "white_10x10.png", 10, 10, {255, 255, 255, 255});
+        sdltest::writeSolidPicture(assets_.path(), "black_2x2.png", 2, 2, {0, 0, 0, 255});
+        sdltest::writeSolidPicture(assets_.path(), "halfred_10x10.png", 10, 10, {255, 0, 0, 128});
+        // Four quadrants: red, green, blue, white; opaque but not one colour.
+        std::vector<unsigned char> px(20 * 20 * 4);
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 20; ++x) {
+                unsigned char* p = &px[static_cast<std::size_t>(y * 20 + x) * 4];
+                const int q = (y >= 10) * 2 + (x >= 10);
+                p[0] = q == 0 || q == 3 ? 255 : 0;
+                p[1] = q == 1 || q == 3 ? 255 : 0;
+                p[2] = q >= 2 ? 255 : 0;
+                p[3] = 255;
+            }
+        stbi_write_png((assets_.path() / "quads_20x20.png").c_str(), 20, 20, 4, px.data(), 80);
+    }
+
+    // The scene drawn on a target that lives across frames, as the window's does.
+    sdltest::Frame draw() {
+        DrawList list = drawList();
+        target_.renderer().clear({0, 0, 0, 255});
+        target_.renderer().draw(list);
+        target_.renderer().endFrame();
+        sdltest::Frame f{static_cast<int>(kWidth), static_cast<int>(kHeight), {}};
+        target_.readPixels(f.rgba);
+        return f;
+    }
+
+    Sprite* sprite(const char* file, Vec2 at, float scale) {
+        auto* s = layer()->addChild(Sprite::create(file));
+        s->setPosition(at);
+        s->setScale(scale);
+        return s;
+    }
+
+    sdl::OffscreenTarget target_{static_cast<int>(kWidth), static_cast<int>(kHeight),
+                                 sdl::OffscreenTarget::kWindowFormat};
+};
+
+TEST_F(SdlSoftwarePathTest, OneColourPicturesFadeAndCoverLikeAnyPicture) {
+    sprite("white_10x10.png", {100, 75}, 20);  // the whole view, white
+    Sprite* veil = sprite("black_2x2.png", {100, 75}, 100);
+    struct Case {
+        std::uint8_t opacity;
+        Color4 expected;
+    } cases[] = {
+        {255, {0, 0, 0, 255}},
+        {128, {127, 127, 127, 255}},
+        {0, {255, 255, 255, 255}},
+    };
+    for (const Case& c : cases) {
+        veil->setOpacity(c.opacity);
+        sdltest::Frame f = draw();
+        for (Vec2 p : {Vec2{1, 1}, Vec2{100, 75}, Vec2{198, 148}})
+            EXPECT_TRUE(near(f.at(static_cast<int>(p.x), static_cast<int>(p.y)), c.expected))
+                << "opacity " << int{c.opacity} << " at " << p.x << "," << p.y;
+    }
+    veil->setOpacity(255);
+    veil->setScale(10);  // a 20 x 20 square in the middle only
+    sdltest::Frame f = draw();
+    EXPECT_TRUE(near(f.at(100, 75), {0, 0, 0, 255}));
+    EXPECT_TRUE(near(f.at(100 + 12, 75), {255, 255, 255, 255}));
+    EXPECT_TRUE(near(f.at(100, 75 - 12), {255, 255, 255, 255}));
+}
+
+TEST_F(SdlSoftwarePathTest, TranslucentPicturesStillBlendWhenUnfaded) {
+    sprite("white_10x10.png", {100, 75}, 20);
+    sprite("halfred_10x10.png", {100, 75}, 1);
+    sdltest::Frame f = draw();
+    EXPECT_TRUE(near(f.at(100, 75), {255, 127, 127, 255}, 4));
+    EXPECT_TRUE(near(f.at(120, 75), {255, 255, 255, 255}));
+}
+
+TEST_F(SdlSoftwarePathTest, ASteadyScaleIsDrawnFromACopyScaledOnceThatLooksTheSame) {
+    Sprite* s = sprite("quads_20x20.png", {100, 75}, 3);
+    const sdltest::Frame direct = draw();
+    EXPECT_EQ(target_.renderer().scaledCopies(), 0u);
+    const sdltest::Frame copied = draw();
+    EXPECT_EQ(target_.renderer().scaledCopies(), 1u);
+    ASSERT_EQ(direct.rgba.size(), copied.rgba.size());
+    int differ = 0;
+    for (int y = 0; y < direct.height; ++y)
+        for (int x = 0; x < direct.width; ++x) differ += !near(direct.at(x, y), copied.at(x, y), 2);
+    EXPECT_EQ(differ, 0);
+    EXPECT_TRUE(near(copied.at(100 - 15, 75 + 15), {255, 0, 0, 255}));  // top-left: red
+    EXPECT_TRUE(near(copied.at(100 + 15, 75 - 15), {255, 255, 255, 255}));
+
+    // A scale that keeps changing never gets one; an unused copy is dropped in time.
+    for (int i = 0; i < 10; ++i) {
+        s->setScale(2.0f + 0.1f * static_cast<float>(i));
+        draw();
+    }
+    EXPECT_EQ(target_.renderer().scaledCopies(), 1u);
+    s->setVisible(false);
+    for (std::uint64_t i = 0; i <= sdl::SdlRenderer::kScaledUnusedFrames; ++i) draw();
+    EXPECT_EQ(target_.renderer().scaledCopies(), 0u);
+}
+
+}  // namespace
