@@ -43,7 +43,7 @@ class Backend {
     // builds no draw list (a screenshot builds its own).
     virtual bool drawsFrames() const { return true; }
     // Draws one frame; a backend without output ignores it.
-    virtual void present(const DrawList& list) {}
+    virtual void present(const DrawList& /*list*/) {}
     // Draws one frame knowing how it differs from the last one; by default, whole.
     virtual void presentChange(const DrawList& list, const FrameChange&) { present(list); }
 };

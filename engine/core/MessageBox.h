@@ -12,7 +12,7 @@ class MessageBoxService {
     void show(const std::string& text, const std::string& title);
 
   protected:
-    virtual void onShow(const std::string& text, const std::string& title) {}
+    virtual void onShow(const std::string& /*text*/, const std::string& /*title*/) {}
 };
 
 }  // namespace engine

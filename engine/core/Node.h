@@ -104,7 +104,8 @@ class Node {
     // The picture file or text a node shows, empty for plain nodes.
     virtual std::string describe() const { return {}; }
     // Emits this node's own content (not its children) into the draw list.
-    virtual void draw(DrawContext& ctx, const Affine& world, std::uint8_t opacity) const {}
+    virtual void draw(DrawContext& /*ctx*/, const Affine& /*world*/,
+                      std::uint8_t /*opacity*/) const {}
     // The distortion this node's children are drawn through (grid nodes), or null. Asked of
     // every node in every frame, hence a virtual call rather than a cast.
     virtual const WaveField* waveField() const { return nullptr; }

@@ -22,11 +22,11 @@ class SoundEngine {
     void stopAllEffects();
 
   protected:
-    virtual void onPlayMusic(const std::string& file, bool loop) {}
+    virtual void onPlayMusic(const std::string& /*file*/, bool /*loop*/) {}
     virtual void onPauseMusic() {}
     virtual void onResumeMusic() {}
-    virtual void onPlayEffect(unsigned id, const std::string& file, bool loop, float pitch,
-                              float pan, float gain) {}
+    virtual void onPlayEffect(unsigned /*id*/, const std::string& /*file*/, bool /*loop*/,
+                              float /*pitch*/, float /*pan*/, float /*gain*/) {}
     virtual void onStopAllEffects() {}
 
   private:

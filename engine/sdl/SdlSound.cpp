@@ -76,8 +76,10 @@ Mix_Chunk* SdlSound::chunk(const std::string& file) {
     return c;
 }
 
-void SdlSound::onPlayEffect(unsigned id, const std::string& file, bool loop, float pitch, float pan,
-                            float gain) {
+// SDL_mixer plays a chunk at its own pitch, so the pitch stays in the trace only; effects are
+// stopped all at once, so the id is not needed here.
+void SdlSound::onPlayEffect(unsigned /*id*/, const std::string& file, bool loop, float /*pitch*/,
+                            float pan, float gain) {
     if (!open_) return;
     Mix_Chunk* c = chunk(file);
     if (!c) return;

@@ -32,8 +32,9 @@ void WebSound::onResumeMusic() {
     gelarion_js_music_resume();
 }
 
-void WebSound::onPlayEffect(unsigned id, const std::string& file, bool loop, float pitch, float pan,
-                            float gain) {
+// Effects are stopped all at once, so the page needs no id.
+void WebSound::onPlayEffect(unsigned /*id*/, const std::string& file, bool loop, float pitch,
+                            float pan, float gain) {
     gelarion_js_effect_play(assets::path(file).c_str(), loop, pitch, pan, gain);
 }
 

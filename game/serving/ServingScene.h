@@ -71,9 +71,9 @@ class ServingScene : public GameLayer {
     // Whether the cone at place p holds everything a cone can hold here.
     virtual bool coneComplete(int place) const;
     // Order: before the bubble is drawn, the order's content, and after everything else.
-    virtual void beforeOrderBubble(int slot) {}
+    virtual void beforeOrderBubble(int /*slot*/) {}
     virtual void showOrderContent(int slot);
-    virtual void afterOrderShown(int slot) {}
+    virtual void afterOrderShown(int /*slot*/) {}
     // The order's own pictures, removed at a departure or after a serve.
     virtual void removeOrderPictures(int slot);
     // What a time-out does to the slot's order values.
@@ -83,14 +83,14 @@ class ServingScene : public GameLayer {
     // Touch: after the cone hotspot, after the container pick-up (told whether it picked one
     // up), after the container steps of a move, and before dragCode is cleared at touch end.
     virtual void touchBeganAfterConeHotspot() {}
-    virtual void touchBeganAfterContainers(bool pickedUp) {}
-    virtual void touchMovedExtras(engine::Vec2 p) {}
+    virtual void touchBeganAfterContainers(bool /*pickedUp*/) {}
+    virtual void touchMovedExtras(engine::Vec2 /*p*/) {}
     virtual void touchEndedExtras() {}
     // Serve completion: takes the served item back to its place.
     virtual void returnServedItem();
     // The alert's coin text before the count-up replaces it.
     virtual std::string alertCoinWording(bool passed) const;
-    virtual void alertDiagnostic(AlertStep step, bool passed) {}
+    virtual void alertDiagnostic(AlertStep /*step*/, bool /*passed*/) {}
     // Free coins: after the message; and the run of the count-up that ends it.
     virtual void onFreeCoinsGranted() {}
     virtual void onCountUpEnded() {}

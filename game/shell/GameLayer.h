@@ -67,8 +67,8 @@ class GameLayer : public engine::Layer {
 
     // The touch callbacks; each looks at the first touch only, in the scene's coordinates.
     virtual void onTouchBegan(engine::Vec2 p);
-    virtual void onTouchMoved(engine::Vec2 p) {}
-    virtual void onTouchEnded(engine::Vec2 p) {}
+    virtual void onTouchMoved(engine::Vec2 /*p*/) {}
+    virtual void onTouchEnded(engine::Vec2 /*p*/) {}
     // The reaction to a touch that began (after touchPoint is stored).
     virtual void TouchOnSprite() {}
     // Logs the point as the scenes do: "X=%f ,Y=%f".

@@ -18,9 +18,9 @@ class DirectorTest : public enginetest::EngineTest {
     // A layer with a listener that records phases into `seen`.
     std::shared_ptr<TouchListener> listen(Node* owner) {
         auto l = std::make_shared<TouchListener>();
-        l->onTouchesBegan = [this](const Touches& t) { seen.push_back("began"); };
-        l->onTouchesMoved = [this](const Touches& t) { seen.push_back("moved"); };
-        l->onTouchesEnded = [this](const Touches& t) { seen.push_back("ended"); };
+        l->onTouchesBegan = [this](const Touches&) { seen.push_back("began"); };
+        l->onTouchesMoved = [this](const Touches&) { seen.push_back("moved"); };
+        l->onTouchesEnded = [this](const Touches&) { seen.push_back("ended"); };
         director().addTouchListener(owner, l);
         return l;
     }

@@ -26,7 +26,7 @@ TEST(TraceLine, FormatsAsTheRunnerPrints) {
 TEST(TraceSink, LinesFromSeveralThreadsArriveWhole) {
     std::vector<std::string> lines;  // the sink itself takes no lock
     engine::TraceSink previous = engine::setTraceSink(
-        [&](std::string_view kind, std::string_view text) { lines.emplace_back(text); });
+        [&](std::string_view /*kind*/, std::string_view text) { lines.emplace_back(text); });
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([t] {

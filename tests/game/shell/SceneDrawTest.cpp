@@ -29,8 +29,11 @@ TEST_P(SceneDrawTest, DrawListHoldsTheSceneThroughItsTimeline) {
         eng().director().buildDrawList(list);
         EXPECT_GE(list.commands.size(), 2u) << at;
         EXPECT_EQ(list.view.width, 1136);
-        for (const auto& c : list.commands)
-            if (c.kind == engine::DrawCommand::Kind::Triangles) EXPECT_EQ(c.count % 3, 0u);
+        for (const auto& c : list.commands) {
+            if (c.kind == engine::DrawCommand::Kind::Triangles) {
+                EXPECT_EQ(c.count % 3, 0u);
+            }
+        }
     }
 }
 
@@ -42,6 +45,6 @@ INSTANTIATE_TEST_SUITE_P(Scenes, SceneDrawTest,
                                            SceneCase{"Screen1", SceneManager::OnScreen1},
                                            SceneCase{"Screen1Pre", SceneManager::OnScreen1Pre},
                                            SceneCase{"Screen2", SceneManager::OnScreen2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
