@@ -57,7 +57,7 @@ class InputObserver {
     virtual void background(std::int64_t frame) = 0;
     virtual void foreground(std::int64_t frame) = 0;
     // Frame number `frame` begins (a crash inside it ends the recording after it).
-    virtual void frameStarts(std::int64_t frame) {}
+    virtual void frameStarts(std::int64_t /*frame*/) {}
 };
 
 // A local clock that reads `start` at launch and moves on with the engine's virtual time, so a
