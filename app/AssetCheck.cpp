@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "engine/base/AssetError.h"
+#include "engine/base/Texture.h"
 #include "engine/particles/ParticleConfig.h"
 
 namespace fs = std::filesystem;
@@ -118,6 +119,9 @@ std::string pictureProblem(const fs::path& p, int wantW, int wantH) {
     int w = 0, h = 0, comp = 0;
     if (!stbi_info(p.c_str(), &w, &h, &comp))
         return std::string("unreadable picture (") + stbi_failure_reason() + ")";
+    if (w > engine::kMaxPictureSide || h > engine::kMaxPictureSide)
+        return "is " + std::to_string(w) + "x" + std::to_string(h) + " pixels, more than " +
+               std::to_string(engine::kMaxPictureSide) + " on a side";
     if (wantW && (w != wantW || h != wantH))
         return "is " + std::to_string(w) + "x" + std::to_string(h) + " pixels, the manifest says " +
                std::to_string(wantW) + "x" + std::to_string(wantH);

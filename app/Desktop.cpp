@@ -14,6 +14,7 @@
 #include "engine/core/Replay.h"
 #include "engine/sdl/SdlBackend.h"
 #include "engine/sdl/SdlDesktop.h"
+#include "engine/sdl/SdlStartupMessage.h"
 #include "engine/sdl/SdlVideo.h"
 #include "engine/services/Log.h"
 #include "game/GameApp.h"
@@ -40,7 +41,18 @@ void openLink(int which) {
 
 int runDesktopGame(const RunnerOptions& o, std::chrono::steady_clock::time_point started,
                    const engine::sdl::RealClock& clock) {
-    // Before anything else, so a missing display is the one thing said.
+    // The progress first: a store in use, from a newer version or not a file stops the game with
+    // or without a display, and the file is left exactly as it is.
+    std::optional<engine::FileSettingsStore> opened;
+    try {
+        opened.emplace(o.storePath ? *o.storePath : engine::FileSettingsStore::defaultPath());
+    } catch (const engine::StoreRefused& e) {
+        std::fprintf(stderr, "error: %s\n", e.what());
+        engine::sdl::showStartupMessage("Gelarion", e.what());
+        return 2;
+    }
+    engine::FileSettingsStore& store = *opened;
+    // Before any window, so a missing display is the one thing said.
     if (auto why = engine::sdl::openVideo()) {
         std::fprintf(stderr, "error: %s\n", why->c_str());
         return 1;
@@ -48,8 +60,6 @@ int runDesktopGame(const RunnerOptions& o, std::chrono::steady_clock::time_point
     struct CloseVideo {
         ~CloseVideo() { engine::sdl::closeVideo(); }
     } closeVideo;
-    engine::FileSettingsStore store(o.storePath ? *o.storePath
-                                                : engine::FileSettingsStore::defaultPath());
     for (const auto& [k, v] : o.sets) {
         if (const bool* b = std::get_if<bool>(&v))
             store.setBool(k, *b);

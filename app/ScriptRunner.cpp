@@ -159,12 +159,27 @@ class Session {
         return true;
     }
 
+    // What opening the store logged (a damaged file), for the trace once it is running.
+    const std::vector<std::pair<std::string, std::string>>& openingLines() const {
+        return openingLines_;
+    }
+
   private:
     SettingsStore& store(const RunnerOptions& o) {
-        if (o.storePath)
-            store_ = std::make_unique<FileSettingsStore>(*o.storePath);
-        else
+        if (o.storePath) {
+            TraceSink quiet = setTraceSink([this](std::string_view kind, std::string_view text) {
+                openingLines_.emplace_back(kind, text);
+            });
+            try {
+                store_ = std::make_unique<FileSettingsStore>(*o.storePath);
+            } catch (...) {
+                setTraceSink(quiet);
+                throw;
+            }
+            setTraceSink(quiet);
+        } else {
             store_ = std::make_unique<MemorySettingsStore>();
+        }
         for (const auto& [k, v] : o.sets) {
             if (const bool* b = std::get_if<bool>(&v))
                 store_->setBool(k, *b);
@@ -185,6 +200,7 @@ class Session {
     }
 
     std::ostream& out_;
+    std::vector<std::pair<std::string, std::string>> openingLines_;
     std::unique_ptr<SettingsStore> store_;
     HeadlessBackend backend_;
     Host host_;
@@ -234,6 +250,7 @@ int runHeadless(const RunnerOptions& options, std::istream& script, std::ostream
         setTraceSink([&out, eng](std::string_view kind, std::string_view text) {
             out << traceLine(eng->now().us, kind, text) << '\n';
         });
+        for (const auto& [kind, text] : session->openingLines()) trace(kind, text);
         session->boot();
         out.flush();
         std::string line;
@@ -261,6 +278,14 @@ int runHeadless(const RunnerOptions& options, std::istream& script, std::ostream
                 return 2;
             }
         }
+    } catch (const StoreRefused& e) {
+        // The store is left exactly as it is; the first game on it goes on saving.
+        out << "error: " << e.what() << '\n';
+        out.flush();
+        std::fprintf(stderr, "gelarion: %s\n", e.what());
+        session.reset();
+        setTraceSink(previous);
+        return 2;
     } catch (const AssetError& e) {
         out << "error: " << e.what() << '\n';
         out.flush();

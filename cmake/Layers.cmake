@@ -66,7 +66,7 @@ gelarion_layer(engine_base DIRS engine/base LINK gelarion_stb Threads::Threads)
 if(EMSCRIPTEN)
   # The desktop's settings file; the browser keeps progress in local storage (engine/web).
   gelarion_layer(engine_services DIRS engine/services LINK engine_base
-      EXCLUDE engine/services/FileSettingsStore.cpp)
+      EXCLUDE engine/services/FileSettingsStore.cpp engine/services/FileOps.cpp)
   # The browser reads property lists with its own XML parser (web/js/plist.js).
   gelarion_layer(engine_particles DIRS engine/particles LINK engine_base
       EXCLUDE engine/particles/PlistDictXml.cpp)

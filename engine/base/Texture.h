@@ -23,4 +23,7 @@ struct Texture {
     mutable std::shared_ptr<void> backendData;
 };
 
+// The largest picture side the game loads: twice a 1024-point screen at 2x, with room to spare.
+constexpr int kMaxPictureSide = 4096;
+
 }  // namespace engine

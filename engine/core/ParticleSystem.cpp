@@ -30,9 +30,14 @@ Blend toBlend(ParticleBlend b) {
 }  // namespace
 
 std::unique_ptr<ParticleSystem> ParticleSystem::create(const std::string& file) {
+    return create(loadParticleConfig(assets::path(file)), file);
+}
+
+std::unique_ptr<ParticleSystem> ParticleSystem::create(const ParticleConfig& config,
+                                                       const std::string& file) {
     std::unique_ptr<ParticleSystem> p(new ParticleSystem());
     p->file_ = file;
-    p->emitter_.emplace(loadParticleConfig(assets::path(file)), seedFor(file));
+    p->emitter_.emplace(config, seedFor(file));
     p->texture_ = Engine::current().textures().addImage(p->emitter_->config().textureFileName);
     ParticleSystem* raw = p.get();
     p->schedule("particles", Ticks{0}, [raw](float dt) { raw->emitter_->update(dt); });

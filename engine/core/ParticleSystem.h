@@ -17,6 +17,9 @@ class ParticleSystem : public Node {
     // Throws AssetError naming the file (and the key) when the description or its texture is
     // missing or malformed.
     static std::unique_ptr<ParticleSystem> create(const std::string& file);
+    // From a description already loaded; `name` stands for its file (the emitter's seed).
+    static std::unique_ptr<ParticleSystem> create(const ParticleConfig& config,
+                                                  const std::string& name);
 
     const ParticleEmitter& emitter() const { return *emitter_; }
     const std::string& file() const { return file_; }

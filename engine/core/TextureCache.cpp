@@ -31,6 +31,13 @@ bool TextureCache::resolve(Texture& t, int scale, std::string* why) {
         t.path = path;
         return false;
     }
+    // A picture is decoded whole, four bytes a pixel: a header may not ask for gigabytes.
+    if (w > kMaxPictureSide || h > kMaxPictureSide) {
+        *why = "picture of " + std::to_string(w) + "x" + std::to_string(h) + " pixels, more than " +
+               std::to_string(kMaxPictureSide) + " on a side";
+        t.path = path;
+        return false;
+    }
     if (w % scale != 0 || h % scale != 0) {
         *why = "a " + std::to_string(w) + "x" + std::to_string(h) + " picture cannot be shown at " +
                std::to_string(scale) + " pixels per point";

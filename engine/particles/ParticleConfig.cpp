@@ -2,6 +2,7 @@
 // pairs come from PlistDict.h, read by whichever XML parser the build has.
 #include "engine/particles/ParticleConfig.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cfloat>
 #include <charconv>
@@ -193,6 +194,77 @@ void applyKey(ParticleConfig& config, std::string_view key, const PlistValue& va
     }
 }
 
+struct Clamp {
+    float* (*slot)(ParticleConfig&);
+    float lowest, highest;
+};
+
+#define GELARION_CLAMP(member, lowest, highest)                          \
+    Clamp {                                                              \
+        [](ParticleConfig& c) { return &c.member; }, (lowest), (highest) \
+    }
+
+// A file may hold any finite number; the emitter and the renderers get values a screen can
+// show, so no size, speed or life can grow a frame's work or memory without bound.
+constexpr Clamp kClamps[] = {
+    GELARION_CLAMP(duration, -1, kMaxEmitterDuration),
+    GELARION_CLAMP(angle, -kMaxParticleAngle, kMaxParticleAngle),
+    GELARION_CLAMP(angleVariance, -kMaxParticleAngle, kMaxParticleAngle),
+    GELARION_CLAMP(speed, -kMaxParticleSpeed, kMaxParticleSpeed),
+    GELARION_CLAMP(speedVariance, -kMaxParticleSpeed, kMaxParticleSpeed),
+    GELARION_CLAMP(gravityX, -kMaxParticleAccel, kMaxParticleAccel),
+    GELARION_CLAMP(gravityY, -kMaxParticleAccel, kMaxParticleAccel),
+    GELARION_CLAMP(radialAcceleration, -kMaxParticleAccel, kMaxParticleAccel),
+    GELARION_CLAMP(radialAccelVariance, -kMaxParticleAccel, kMaxParticleAccel),
+    GELARION_CLAMP(tangentialAcceleration, -kMaxParticleAccel, kMaxParticleAccel),
+    GELARION_CLAMP(tangentialAccelVariance, -kMaxParticleAccel, kMaxParticleAccel),
+    GELARION_CLAMP(maxRadius, -kMaxParticleLength, kMaxParticleLength),
+    GELARION_CLAMP(maxRadiusVariance, -kMaxParticleLength, kMaxParticleLength),
+    GELARION_CLAMP(minRadius, -kMaxParticleLength, kMaxParticleLength),
+    GELARION_CLAMP(minRadiusVariance, -kMaxParticleLength, kMaxParticleLength),
+    GELARION_CLAMP(rotatePerSecond, -kMaxParticleAngle, kMaxParticleAngle),
+    GELARION_CLAMP(rotatePerSecondVariance, -kMaxParticleAngle, kMaxParticleAngle),
+    GELARION_CLAMP(particleLifespan, 0, kMaxParticleLifespan),
+    GELARION_CLAMP(particleLifespanVariance, -kMaxParticleLifespan, kMaxParticleLifespan),
+    GELARION_CLAMP(startParticleSize, -kMaxParticleSize, kMaxParticleSize),
+    GELARION_CLAMP(startParticleSizeVariance, -kMaxParticleSize, kMaxParticleSize),
+    GELARION_CLAMP(finishParticleSize, -kMaxParticleSize, kMaxParticleSize),
+    GELARION_CLAMP(finishParticleSizeVariance, -kMaxParticleSize, kMaxParticleSize),
+    GELARION_CLAMP(rotationStart, -kMaxParticleAngle, kMaxParticleAngle),
+    GELARION_CLAMP(rotationStartVariance, -kMaxParticleAngle, kMaxParticleAngle),
+    GELARION_CLAMP(rotationEnd, -kMaxParticleAngle, kMaxParticleAngle),
+    GELARION_CLAMP(rotationEndVariance, -kMaxParticleAngle, kMaxParticleAngle),
+    GELARION_CLAMP(sourcePositionX, -kMaxParticleLength, kMaxParticleLength),
+    GELARION_CLAMP(sourcePositionY, -kMaxParticleLength, kMaxParticleLength),
+    GELARION_CLAMP(sourcePositionVarianceX, -kMaxParticleLength, kMaxParticleLength),
+    GELARION_CLAMP(sourcePositionVarianceY, -kMaxParticleLength, kMaxParticleLength),
+    GELARION_CLAMP(startColor.r, 0, 1),
+    GELARION_CLAMP(startColor.g, 0, 1),
+    GELARION_CLAMP(startColor.b, 0, 1),
+    GELARION_CLAMP(startColor.a, 0, 1),
+    GELARION_CLAMP(startColorVariance.r, -1, 1),
+    GELARION_CLAMP(startColorVariance.g, -1, 1),
+    GELARION_CLAMP(startColorVariance.b, -1, 1),
+    GELARION_CLAMP(startColorVariance.a, -1, 1),
+    GELARION_CLAMP(finishColor.r, 0, 1),
+    GELARION_CLAMP(finishColor.g, 0, 1),
+    GELARION_CLAMP(finishColor.b, 0, 1),
+    GELARION_CLAMP(finishColor.a, 0, 1),
+    GELARION_CLAMP(finishColorVariance.r, -1, 1),
+    GELARION_CLAMP(finishColorVariance.g, -1, 1),
+    GELARION_CLAMP(finishColorVariance.b, -1, 1),
+    GELARION_CLAMP(finishColorVariance.a, -1, 1),
+};
+
+#undef GELARION_CLAMP
+
+void clampToScreen(ParticleConfig& config) {
+    for (const Clamp& c : kClamps) {
+        float* v = c.slot(config);
+        *v = std::clamp(*v, c.lowest, c.highest);
+    }
+}
+
 void checkRanges(const ParticleConfig& config, const std::string& file) {
     if (config.maxParticles < 0 || config.maxParticles > kMaxParticlesLimit) {
         badKey(file, "maxParticles");
@@ -221,6 +293,7 @@ ParticleConfig parseParticleConfig(const std::string& xmlText, const std::string
         }
     }
     checkRanges(config, nameForErrors);
+    clampToScreen(config);
     return config;
 }
 

@@ -69,6 +69,16 @@ struct ParticleConfig {
 // More than this many live particles is a broken file, not an effect.
 constexpr int kMaxParticlesLimit = 10000;
 
+// The ranges loading clamps every value to: what a screen can show, with room to spare. Lengths
+// in points (a screen is at most a few thousand across), times in seconds, angles in degrees.
+constexpr float kMaxParticleSize = 2048;     // start and finish sizes and their variances
+constexpr float kMaxParticleLength = 4096;   // positions, radii and their variances
+constexpr float kMaxParticleSpeed = 10000;   // speeds, points per second
+constexpr float kMaxParticleAccel = 10000;   // gravity, radial, tangential, points per second²
+constexpr float kMaxParticleAngle = 3600;    // angles and rotations, and degrees per second
+constexpr float kMaxParticleLifespan = 60;   // a particle's life and its variance
+constexpr float kMaxEmitterDuration = 3600;  // a negative duration (emit forever) stays -1
+
 // Reads and checks a description file; throws AssetError naming the file (and the bad key).
 ParticleConfig loadParticleConfig(const std::string& path);
 

@@ -16,6 +16,8 @@ namespace {
 constexpr float kWholeTexels = 1e-3f;
 // Keeps a whole pixel whole through the software renderer's truncation of float rectangles.
 constexpr float kNudgePixels = 1e-2f;
+// A copy may cover at most this many screens before it goes as triangles instead.
+constexpr double kMaxCopyScreens = 4;
 
 SDL_Color toSdl(Color4 c) {
     return {c.r, c.g, c.b, c.a};
@@ -209,6 +211,7 @@ bool SdlRenderer::copy(SDL_Texture* texture, int textureWidth, int textureHeight
 
     SDL_FRect dst{quad.centre.x - quad.width / 2, quad.centre.y - quad.height / 2, quad.width,
                   quad.height};
+    if (software_ && tooLargeToCopy(dst)) return false;
     if (software_) {
         // It truncates the rectangle to whole pixels; round its edges the way triangles fill.
         const float left = firstPixel(dst.x, scaleX_), right = firstPixel(dst.x + dst.w, scaleX_);
@@ -274,6 +277,16 @@ bool SdlRenderer::copy(SDL_Texture* texture, int textureWidth, int textureHeight
     // The blend is taken when the copy is queued; the command's own goes back for the rest.
     SDL_SetTextureBlendMode(original, blend_);
     return true;
+}
+
+// The software renderer stretches or turns a copy through a temporary picture of the whole
+// destination, however little of it shows: a particle a hundred screens wide would allocate
+// gigabytes. Such a quad goes as triangles, which it clips to the screen.
+bool SdlRenderer::tooLargeToCopy(const SDL_FRect& dst) const {
+    int width = 0, height = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return true;
+    const double area = static_cast<double>(dst.w) * scaleX_ * static_cast<double>(dst.h) * scaleY_;
+    return !(area <= kMaxCopyScreens * static_cast<double>(width) * height);
 }
 
 void SdlRenderer::flushMesh(SDL_Texture* texture) {

@@ -55,6 +55,7 @@ class SdlRenderer {
     // False when the copy would not be exact here and the triangles should draw it instead.
     bool copy(SDL_Texture* texture, int textureWidth, int textureHeight, const RectCopy& quad);
     void flushMesh(SDL_Texture* texture);
+    bool tooLargeToCopy(const SDL_FRect& dst) const;
     // In software: the picture's part `src` scaled once to `w` x `h` pixels, once it has been
     // drawn at that size in two frames running (a size still animating never gets one).
     SDL_Texture* scaledCopy(SDL_Texture* texture, const SDL_Rect& src, int w, int h);

@@ -13,8 +13,10 @@ namespace {
 
 // Half of INT_MAX, for the rasteriser's own rounding of vertices to whole pixels.
 constexpr double kProductLimit = 1073741824.0;
-// Each split quarters the area; this many reach far past any screen.
-constexpr int kMaxSplits = 12;
+// Each split quarters the area; six (4,096 pieces at most, 240 KB of vertices) cover a picture
+// of the largest size stretched over a 4K screen. A bigger triangle (a hostile size) is drawn
+// with the pieces it has rather than split without bound.
+constexpr int kMaxSplits = 6;
 
 SDL_Vertex midpoint(const SDL_Vertex& a, const SDL_Vertex& b) {
     auto mix = [](Uint8 x, Uint8 y) { return static_cast<Uint8>((x + y + 1) / 2); };

@@ -1,7 +1,9 @@
 // The file-backed store: reads the file once at open, writes the whole file after every change
 // by temporary file, fsync, rename and directory fsync, so a crash leaves the old or the new file.
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/services/FileOps.h"
 #include "engine/services/Log.h"
 #include "engine/services/SettingsFileFormat.h"
 #include "engine/services/SettingsStore.h"
@@ -37,21 +40,11 @@ struct Fd {
     int release() { return std::exchange(fd, -1); }
 };
 
-bool writeAll(int fd, const std::string& data) {
-    std::size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // Reads the whole file, or returns why it is not a readable regular file. O_NONBLOCK keeps a
 // FIFO at the path from blocking the game at start. Stops one chunk past the size limit: that
 // is enough for the decoder to refuse it, whatever the file's real size.
-bool readFile(const std::string& path, std::string& out, std::string& why, bool& missing) {
+bool readFile(const std::string& path, std::string& out, std::string& why, bool& missing,
+              bool& notAFile) {
     Fd file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
     if (file.fd < 0) {
         // Nothing can exist there yet, also when a parent is not a directory: a first run.
@@ -64,12 +57,9 @@ bool readFile(const std::string& path, std::string& out, std::string& why, bool&
         why = "cannot be examined: " + errorText(errno);
         return false;
     }
-    if (S_ISDIR(info.st_mode)) {
-        why = "is a directory";
-        return false;
-    }
     if (!S_ISREG(info.st_mode)) {
-        why = "is not a regular file";
+        why = S_ISDIR(info.st_mode) ? "is a directory" : "is not a regular file";
+        notAFile = true;
         return false;
     }
     char buffer[4096];
@@ -105,56 +95,164 @@ std::string directoryOf(const std::string& path) {
     return parent.empty() ? "." : parent;
 }
 
-// One atomic replacement of `path` by `data`; returns the failed step and its error, or "".
-std::string writeAtomically(const std::string& path, const std::string& data) {
-    std::string dir = directoryOf(path);
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (ec) return "creating " + dir + ": " + ec.message();
+constexpr int kMaxLinks = 40;  // as the kernel allows in one path
+constexpr std::string_view kTemporaryMark = ".tmp-";
+constexpr std::size_t kTemporaryRandom = 6;  // the X's of mkstemp
 
-    std::string tmpName = path + ".tmp-XXXXXX";
-    std::vector<char> tmp(tmpName.begin(), tmpName.end());
-    tmp.push_back('\0');
-    Fd file{::mkostemp(tmp.data(), O_CLOEXEC)};
-    if (file.fd < 0) return "creating a temporary file: " + errorText(errno);
-
-    std::string step;
-    if (!writeAll(file.fd, data))
-        step = "writing";
-    else if (::fsync(file.fd) != 0)
-        step = "syncing";
-    else if (::close(file.release()) != 0)
-        step = "closing";
-    else if (::rename(tmp.data(), path.c_str()) != 0)
-        step = "renaming";
-    if (!step.empty()) {
-        std::string why = step + ": " + errorText(errno);
-        ::unlink(tmp.data());
-        return why;
+// The path with every symbolic link at its end followed, so the file is replaced where it lives
+// and the link stays. A dangling link names the file still to be made. Empty on a loop.
+std::string followLinks(const std::string& path) {
+    std::string current = path;
+    for (int i = 0; i < kMaxLinks; ++i) {
+        struct stat info {};
+        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
+        std::vector<char> target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) +
+                                 1);
+        ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
+        if (n < 0) return current;
+        std::filesystem::path next(std::string(target.data(), static_cast<std::size_t>(n)));
+        if (next.is_relative()) next = std::filesystem::path(directoryOf(current)) / next;
+        current = next.lexically_normal().string();
     }
-
-    Fd directory{::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-    if (directory.fd < 0 || ::fsync(directory.fd) != 0)
-        return "syncing directory " + dir + ": " + errorText(errno);
     return "";
 }
 
 }  // namespace
 
-FileSettingsStore::FileSettingsStore(std::string path) : path_(std::move(path)) {
+FileSettingsStore::FileSettingsStore(std::string path)
+    : FileSettingsStore(std::move(path), FileOps::system()) {}
+
+FileSettingsStore::FileSettingsStore(std::string path, FileOps& ops)
+    : path_(std::move(path)), ops_(ops) {
+    try {
+        open();
+    } catch (...) {
+        if (lockFd_ >= 0) ::close(lockFd_);
+        throw;
+    }
+}
+
+FileSettingsStore::~FileSettingsStore() {
+    if (lockFd_ >= 0) ::close(lockFd_);
+}
+
+void FileSettingsStore::open() {
+    file_ = followLinks(path_);
+    struct stat info {};
+    if (::stat(file_.c_str(), &info) != 0 && errno == ELOOP) file_.clear();
+    if (file_.empty())
+        throw StoreRefused(StoreRefused::Reason::NotAFile, path_,
+                           path_ + " is a loop of symbolic links, not a settings file");
+    if (::stat(file_.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+        throw StoreRefused(
+            StoreRefused::Reason::NotAFile, path_,
+            path_ + (S_ISDIR(info.st_mode) ? " is a directory" : " is not a regular file") +
+                ", not a settings file");
+    lock();
+    removeLeftovers();
     load();
+}
+
+// flock on a file of its own beside the store: the store file itself is replaced by every
+// save, so a lock on it would not outlive the first save.
+void FileSettingsStore::lock() {
+    std::error_code ec;
+    std::filesystem::create_directories(directoryOf(file_), ec);
+    std::string lockPath = file_ + ".lock";
+    lockFd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    // Where no lock file can be made (a read-only folder) nothing can be saved either; the
+    // writes report that themselves.
+    if (lockFd_ < 0) return;
+    while (::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        int error = errno;
+        ::close(lockFd_);
+        lockFd_ = -1;
+        if (error == EWOULDBLOCK)
+            throw StoreRefused(StoreRefused::Reason::InUse, path_,
+                               "the progress in " + path_ + " is in use by another game");
+        return;
+    }
+}
+
+// A save killed between creating its temporary file and the rename leaves the file behind. With
+// the lock held no save of ours is in flight, so every such file is a leftover.
+void FileSettingsStore::removeLeftovers() const {
+    if (lockFd_ < 0) return;
+    std::string dir = directoryOf(file_);
+    std::string prefix =
+        std::filesystem::path(file_).filename().string() + std::string(kTemporaryMark);
+    DIR* listing = ::opendir(dir.c_str());
+    if (!listing) return;
+    std::vector<std::string> leftovers;
+    while (const dirent* entry = ::readdir(listing)) {
+        std::string_view name(entry->d_name);
+        if (name.size() == prefix.size() + kTemporaryRandom && name.starts_with(prefix))
+            leftovers.emplace_back(name);
+    }
+    ::closedir(listing);
+    for (const std::string& name : leftovers) {
+        std::string full = (std::filesystem::path(dir) / name).string();
+        struct stat info {};
+        if (::lstat(full.c_str(), &info) == 0 && S_ISREG(info.st_mode)) ::unlink(full.c_str());
+    }
+}
+
+// One atomic replacement of the file by `data`; returns the failed step and its error, or "".
+std::string FileSettingsStore::writeAtomically(const std::string& data) {
+    std::string dir = directoryOf(file_);
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) return "creating " + dir + ": " + ec.message();
+
+    std::string tmp = file_ + std::string(kTemporaryMark) + std::string(kTemporaryRandom, 'X');
+    int fd = ops_.createTemporary(tmp);
+    if (fd < 0) return "creating a temporary file: " + errorText(errno);
+
+    std::string step;
+    if (!ops_.write(fd, data))
+        step = "writing";
+    else if (!ops_.sync(fd))
+        step = "syncing";
+    if (!step.empty()) {
+        std::string why = step + ": " + errorText(errno);
+        ops_.close(fd);
+        ops_.remove(tmp);
+        return why;
+    }
+    if (!ops_.close(fd))
+        step = "closing";
+    else if (!ops_.rename(tmp, file_))
+        step = "renaming";
+    if (!step.empty()) {
+        std::string why = step + ": " + errorText(errno);
+        ops_.remove(tmp);
+        return why;
+    }
+    // Without this the rename may still be lost to a power cut after the set has returned.
+    if (!ops_.syncDirectory(dir)) return "syncing directory " + dir + ": " + errorText(errno);
+    return "";
 }
 
 void FileSettingsStore::load() {
     std::string text, problem;
     bool missing = false;
-    if (readFile(path_, text, problem, missing)) {
+    bool notAFile = false;
+    if (readFile(file_, text, problem, missing, notAFile)) {
         auto decoded = settingsfile::decode(text);
         if (decoded.error.empty()) {
             values_ = std::move(decoded.values);
             return;
         }
+        // Progress from a later version is not damage: it stays exactly as it is.
+        if (decoded.newer)
+            throw StoreRefused(
+                StoreRefused::Reason::NewerVersion, path_,
+                "the progress in " + path_ + " comes from a newer version of Gelarion");
         problem = decoded.error;
+    } else if (notAFile) {
+        throw StoreRefused(StoreRefused::Reason::NotAFile, path_,
+                           path_ + " " + problem + ", not a settings file");
     } else if (missing) {
         return;  // first run: the file appears with the first set
     }
@@ -175,8 +273,8 @@ void FileSettingsStore::load() {
 
 std::optional<std::string> FileSettingsStore::moveAside(std::string& why) const {
     for (int n = 0; n <= kMaxAsideNumber; ++n) {
-        std::string target = path_ + ".damaged" + (n == 0 ? "" : "." + std::to_string(n));
-        int error = renameNoReplace(path_, target);
+        std::string target = file_ + ".damaged" + (n == 0 ? "" : "." + std::to_string(n));
+        int error = renameNoReplace(file_, target);
         if (error == 0) return target;
         if (error != EEXIST) {
             why = errorText(error);
@@ -194,7 +292,7 @@ void FileSettingsStore::persist() {
     std::string failure = data.size() > settingsfile::kMaxFileBytes
                               ? "it would be larger than the limit of " +
                                     std::to_string(settingsfile::kMaxFileBytes) + " bytes"
-                              : writeAtomically(path_, data);
+                              : writeAtomically(data);
     if (!failure.empty())
         debuglog::write("store",
                         "could not save settings file %s (%s); keeping the value in memory",

@@ -9,7 +9,23 @@ namespace engine::settingsfile {
 
 namespace {
 
+constexpr std::string_view kMagic = "gelarion-settings ";
+constexpr std::uint64_t kVersion = 1;
 constexpr std::string_view kHeader = "gelarion-settings 1";
+
+// A first line "gelarion-settings N" with N a later version than ours, however large.
+bool namesNewerVersion(std::string_view text) {
+    if (!text.starts_with(kMagic)) return false;
+    std::string_view rest = text.substr(kMagic.size());
+    std::string_view digits = rest.substr(0, rest.find('\n'));
+    if (digits.empty() || digits.size() == rest.size()) return false;  // no whole first line
+    for (char c : digits)
+        if (c < '0' || c > '9') return false;
+    if (digits.front() == '0') return false;
+    std::uint64_t version = 0;
+    auto parsed = std::from_chars(digits.data(), digits.data() + digits.size(), version);
+    return parsed.ec == std::errc::result_out_of_range || version > kVersion;
+}
 
 // Splits on single spaces; an empty field (double or edge space) makes the line malformed.
 std::vector<std::string_view> fields(std::string_view line) {
@@ -59,6 +75,11 @@ Decoded decode(std::string_view text) {
         return result;
     };
     if (text.empty()) return fail("empty file");
+    if (namesNewerVersion(text)) {
+        fail("written by a newer format version: " + std::string(text.substr(0, text.find('\n'))));
+        result.newer = true;
+        return result;
+    }
     if (text.size() > kMaxFileBytes)
         return fail("larger than the limit of " + std::to_string(kMaxFileBytes) + " bytes");
     std::string header = std::string(kHeader) + "\n";

@@ -26,7 +26,8 @@ std::string encode(const Values& values);
 // The decoded values, or an error saying what is wrong and on which line.
 struct Decoded {
     Values values;
-    std::string error;  // empty when the text is valid
+    std::string error;   // empty when the text is valid
+    bool newer = false;  // the header names a later format version: not damage, just unreadable
 };
 Decoded decode(std::string_view text);
 

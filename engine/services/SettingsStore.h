@@ -7,7 +7,9 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <variant>
 
 namespace engine {
@@ -48,15 +50,48 @@ class SettingsStore {
 // Keeps values in memory only: for tests and for a runner without --store.
 class MemorySettingsStore : public SettingsStore {};
 
-// Keeps values in one file (format in SettingsFileFormat.h). Opening a damaged file logs one
-// line, moves the file aside to "<path>.damaged" (or "<path>.damaged.N" when that exists) and
-// starts empty. If it cannot be moved aside it is left untouched and this store keeps its
-// changes in memory only, so the damaged file is never overwritten. A failed write logs one
-// line and keeps the value in memory.
+// Why a store file cannot be used at all. The file is then left exactly as it is.
+class StoreRefused : public std::runtime_error {
+  public:
+    enum class Reason {
+        NotAFile,      // a directory, device, FIFO, socket or a loop of links
+        NewerVersion,  // written by a newer version of the game
+        InUse,         // another game has it open
+    };
+    StoreRefused(Reason reason, std::string path, const std::string& what)
+        : std::runtime_error(what), reason_(reason), path_(std::move(path)) {}
+    Reason reason() const { return reason_; }
+    const std::string& path() const { return path_; }
+
+  private:
+    Reason reason_;
+    std::string path_;
+};
+
+class FileOps;
+
+// Keeps values in one file (format in SettingsFileFormat.h). A path that is a symbolic link is
+// followed: its final target is the file, replaced in the target's own folder, and the link
+// stays. One store per file: an exclusive lock on "<file>.lock" beside it is held while the
+// store lives. Opening throws StoreRefused when the path is not a regular file, when the file
+// comes from a newer version, or when another store holds the lock. Temporary files left by an
+// interrupted save are removed at open. Opening a damaged file logs one line, moves the file
+// aside to "<file>.damaged" (or "<file>.damaged.N" when that exists) and starts empty. If it
+// cannot be moved aside it is left untouched and this store keeps its changes in memory only, so
+// the damaged file is never overwritten. A failed write logs one line and keeps the value in
+// memory.
 class FileSettingsStore : public SettingsStore {
   public:
     explicit FileSettingsStore(std::string path);
+    // Saves through `ops` (tests record them); opening always uses the system's calls.
+    FileSettingsStore(std::string path, FileOps& ops);
+    ~FileSettingsStore() override;
+    FileSettingsStore(const FileSettingsStore&) = delete;
+    FileSettingsStore& operator=(const FileSettingsStore&) = delete;
+
     const std::string& path() const { return path_; }
+    // The file itself: the path with its symbolic links followed.
+    const std::string& file() const { return file_; }
 
     // The default location: $XDG_DATA_HOME/gelarion/settings (or ~/.local/share/...).
     static std::string defaultPath();
@@ -65,11 +100,18 @@ class FileSettingsStore : public SettingsStore {
     void persist() override;
 
   private:
+    void open();
+    void lock();
+    void removeLeftovers() const;
     void load();
     // Renames the damaged file aside; returns the new name, or an error text in `why`.
     std::optional<std::string> moveAside(std::string& why) const;
+    std::string writeAtomically(const std::string& data);
 
     std::string path_;
+    std::string file_;
+    FileOps& ops_;
+    int lockFd_ = -1;
     bool writable_ = true;
 };
 

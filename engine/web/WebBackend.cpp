@@ -1,4 +1,5 @@
-// The canvas size at launch, the page title, and the host overlays through js/overlays.js.
+// The view in points and the content scale at launch (js/screen.js), the page title, and the
+// host overlays through js/overlays.js.
 #include "engine/web/WebBackend.h"
 
 #include <emscripten.h>
@@ -6,9 +7,10 @@
 #include "engine/base/Trace.h"
 
 // clang-format off
-EM_JS(int, gelarion_js_canvas_width, (), { return GelarionWeb.renderer.canvasSize()[0]; });
-EM_JS(int, gelarion_js_canvas_height, (), { return GelarionWeb.renderer.canvasSize()[1]; });
-EM_JS(int, gelarion_js_picture_scale, (), { return GelarionWeb.loader.set() === '2x' ? 2 : 1; });
+EM_JS(void, gelarion_js_start_renderer, (), { GelarionWeb.renderer.start(); });
+EM_JS(int, gelarion_js_view_width, (), { return GelarionWeb.screen.launchSize()[0]; });
+EM_JS(int, gelarion_js_view_height, (), { return GelarionWeb.screen.launchSize()[1]; });
+EM_JS(int, gelarion_js_content_scale, (), { return GelarionWeb.screen.contentScale(); });
 EM_JS(void, gelarion_js_title, (const char* title), { document.title = UTF8ToString(title); });
 EM_JS(void, gelarion_js_banner, (int shown), { GelarionWeb.overlays.banner(!!shown); });
 EM_JS(int, gelarion_js_more_games, (int which), {
@@ -24,10 +26,15 @@ EM_JS(void, gelarion_js_notice, (const char* text), {
 
 namespace engine::web {
 
-WebBackend::WebBackend()
-    : window_{static_cast<float>(gelarion_js_canvas_width()),
-              static_cast<float>(gelarion_js_canvas_height())},
-      scale_(gelarion_js_picture_scale()) {}
+namespace {
+Size launchView() {
+    gelarion_js_start_renderer();
+    return {static_cast<float>(gelarion_js_view_width()),
+            static_cast<float>(gelarion_js_view_height())};
+}
+}  // namespace
+
+WebBackend::WebBackend() : window_(launchView()), contentScale_(gelarion_js_content_scale()) {}
 
 std::unique_ptr<View> WebBackend::createView(const std::string& title) {
     gelarion_js_title(title.c_str());

@@ -1,6 +1,6 @@
-// The browser backend: a canvas filling the page, its size in device pixels read once at launch
-// (which is the engine's window size), WebGL drawing, Web Audio sound, the in-page message
-// dialog, and the host's banner strip and cards as page overlays.
+// The browser backend: the game's window is the page's visible area in CSS pixels at launch (its
+// points), drawn by WebGL into a canvas the page fits to the visible area at device pixels, Web
+// Audio sound, the in-page message dialog, and the host's banner strip and cards as overlays.
 #pragma once
 
 #include <memory>
@@ -15,12 +15,13 @@ namespace engine::web {
 
 class WebBackend : public Backend {
   public:
-    // Sizes the canvas to the viewport in device pixels.
+    // Reads the visible area and the pixel ratio once, and fits the canvas to them.
     WebBackend();
 
     Size windowSize() const override { return window_; }
-    // The picture set the page fetched (js/loader.js chooses it, once, by the screen's density).
-    int contentScale() const override { return scale_; }
+    // The picture set the page fetched (js/loader.js chooses it, once: 2 from 1.5 device pixels
+    // per CSS pixel on, a 3x screen included, else 1).
+    int contentScale() const override { return contentScale_; }
     // Titles the page.
     std::unique_ptr<View> createView(const std::string& title) override;
     SoundEngine& sound() override { return sound_; }
@@ -42,7 +43,7 @@ class WebBackend : public Backend {
   private:
     Size window_;
     TimeOfDay start_ = LocalClock().now();
-    int scale_ = 1;
+    int contentScale_ = 1;
     WebSound sound_;
     WebMessageBox messages_;
     WebRenderer renderer_;

@@ -6,6 +6,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cstdio>
 #include <exception>
 #include <random>
 #include <string>
@@ -44,6 +45,18 @@ struct Session {
 constexpr std::size_t kMaxReplayBytes = 1u << 20;
 
 Session* session = nullptr;
+
+void addBoxes(const Node& scene, const Affine& sceneFromWorld, const Node& n, std::string& out) {
+    if (&n != &scene && !n.name().empty() && n.parent()) {
+        Rect r = (sceneFromWorld * n.parent()->nodeToWorldTransform()).applyToRect(n.boundingBox());
+        char buf[96];
+        std::snprintf(buf, sizeof buf, " %.2f %.2f %.2f %.2f\n", r.minX(), r.minY(), r.maxX(),
+                      r.maxY());
+        out += n.name();
+        out += buf;
+    }
+    for (const auto& child : n.children()) addBoxes(scene, sceneFromWorld, *child, out);
+}
 
 void fail(const char* what) {
     debuglog::write("main", "web: %s", what);
@@ -182,6 +195,15 @@ EMSCRIPTEN_KEEPALIVE const char* gelarion_dump_text() {
     Session& s = *engine::web::session;
     engine::Scene* scene = s.host->engine().director().runningScene();
     s.text = scene ? engine::dumpScene(*scene) : std::string();
+    return s.text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* gelarion_boxes_text() {
+    if (!engine::web::session) return "";
+    Session& s = *engine::web::session;
+    s.text.clear();
+    if (engine::Scene* scene = s.host->engine().director().runningScene())
+        engine::web::addBoxes(*scene, scene->nodeToWorldTransform().inverse(), *scene, s.text);
     return s.text.c_str();
 }
 

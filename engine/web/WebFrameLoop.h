@@ -38,4 +38,6 @@ const char* gelarion_store_text();
 const char* gelarion_replay_text();
 // The running scene's nodes, one "node ..." line each, as the runner's dump command prints them.
 const char* gelarion_dump_text();
+// Every named node's bounding box in the scene's points: "NAME MINX MINY MAXX MAXY" lines.
+const char* gelarion_boxes_text();
 }

@@ -13,8 +13,10 @@
 #include "engine/services/Log.h"
 
 // clang-format off
-EM_JS(int, gelarion_js_texture, (int width, int height, const unsigned char* rgba), {
-    return GelarionWeb.renderer.createTexture(width, height, HEAPU8.subarray(rgba, rgba + width * height * 4));
+EM_JS(int, gelarion_js_texture, (int width, int height, const unsigned char* rgba, const char* name,
+                                 int pointWidth, int pointHeight), {
+    return GelarionWeb.renderer.createTexture(width, height, HEAPU8.subarray(rgba, rgba + width * height * 4),
+                                              UTF8ToString(name), pointWidth, pointHeight);
 });
 EM_JS(void, gelarion_js_texture_drop, (int id), { GelarionWeb.renderer.dropTexture(id); });
 EM_JS(int, gelarion_js_generation, (), { return GelarionWeb.renderer.generation(); });
@@ -63,7 +65,7 @@ int WebRenderer::textureFor(const Texture& texture) {
     unsigned char* pixels = stbi_load(texture.path.c_str(), &w, &h, &comp, 4);
     int id = 0;
     if (pixels) {
-        id = gelarion_js_texture(w, h, pixels);
+        id = gelarion_js_texture(w, h, pixels, texture.name.c_str(), texture.width, texture.height);
         stbi_image_free(pixels);
     } else {
         // Said once: the failed picture keeps an empty slot and is not tried every frame.

@@ -1,5 +1,7 @@
 #include "game/shell/GameLayer.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/services/Log.h"
 #include "game/shell/DeviceClass.h"
@@ -53,6 +55,9 @@ Sprite* GameLayer::addBackground(const std::string& hd, const std::string& ipad)
     auto* bg = addChild(Sprite::create(hd), 0);
     bg->setName("background");
     bg->setPosition({winSize.width / 2, winSize.height / 2});
+    const Size picture = bg->contentSize();
+    if (picture.width > 0 && picture.height > 0)
+        bg->setScale(std::max(winSize.width / picture.width, winSize.height / picture.height));
     return bg;
 }
 

@@ -46,8 +46,11 @@ class GameLayer : public engine::Layer {
     // The scale factors alone, for scenes that set values between listener and scales.
     void computeScales();
     void createTouchListener();
-    // A full-screen background: the "-hd" picture at its own size when deviceCheck is 5,
-    // else the "-ipad" picture stretched. Added first, centred, at z-order 0.
+    // A full-screen background: the "-hd" picture when deviceCheck is 5, else the "-ipad"
+    // picture stretched. Added first, centred, at z-order 0. The "-hd" picture is drawn for the
+    // 1136 x 640 window: there it shows at its own size, and on the other class-5 windows (568 x
+    // 320 points is the same phone at two pixels per point) it is scaled evenly to cover the
+    // window instead of showing a quarter of itself.
     engine::Sprite* addBackground(const std::string& hd, const std::string& ipad);
     engine::Sprite* addStretchedBackground(const std::string& ipad);
 

@@ -5,7 +5,9 @@
 # MODE: delete, truncate (to 8 bytes), garbage (text in place of the file), empty, directory,
 # wrongsize (another picture's bytes), texture (a particle file naming a missing texture),
 # escape (a manifest row naming a file outside the pack), id3cut (an ID3 tag longer than the
-# sound); id3 (a whole ID3 tag before the sound) and intact (nothing broken) must start.
+# sound), nan and infinity (a particle value that is no number), huge (a particle size of 100,000,
+# clamped at load, must start); id3 (a whole ID3 tag before the sound) and intact (nothing
+# broken) must start.
 set -euo pipefail
 gelarion=$1
 pack=$2
@@ -27,6 +29,12 @@ case "$mode" in
     id3cut) { printf 'ID3\004\000\000\000\100\000\000'; cat "$pack/$name"; } >"$file" ;;
     id3) { printf 'ID3\004\000\000\000\000\000\040'; head -c 32 /dev/zero; cat "$pack/$name"; } >"$file" ;;
     texture) sed -i 's|<string>particle_[a-z]*\.png</string>|<string>no_such_texture.png</string>|' "$file" ;;
+    nan | infinity)
+        word=$([ "$mode" = nan ] && echo nan || echo inf)
+        perl -0pi -e "s|(<key>startParticleSize</key>\\s*<real>)[^<]*|\${1}$word|" "$file"
+        grep -q "<real>$word</real>" "$file" || { echo "no size to break in $name" >&2; exit 2; }
+        ;;
+    huge) perl -0pi -e 's|(<key>startParticleSize</key>\s*<real>)[^<]*|${1}100000|' "$file" ;;
     intact) ;;
     *) echo "unknown mode $mode" >&2; exit 2 ;;
 esac
@@ -35,7 +43,7 @@ set +e
 out=$("$gelarion" --headless --assets "$dir" </dev/null 2>&1)
 status=$?
 set -e
-if [ "$mode" = intact ] || [ "$mode" = id3 ]; then
+if [ "$mode" = intact ] || [ "$mode" = id3 ] || [ "$mode" = huge ]; then
     if [ "$status" != 0 ]; then
         echo "the pack ($mode '$name') does not start: status $status: $out" >&2
         exit 1

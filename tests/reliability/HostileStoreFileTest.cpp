@@ -1,6 +1,7 @@
 // Hostile files at the store's path: cut short at every byte, binary noise, wrong type words,
-// duplicates, enormous lines and numbers, endless devices and symlink loops. Opening never
-// throws, logs exactly one line, keeps the file aside as it was and starts empty.
+// duplicates, enormous lines and numbers. Opening never throws, logs exactly one line, keeps the
+// file aside as it was and starts empty. (What is not a file at all is refused:
+// FileSettingsRefusalTest.)
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -17,6 +18,7 @@
 #include "engine/services/Log.h"
 #include "engine/services/SettingsFileFormat.h"
 #include "engine/services/SettingsStore.h"
+#include "tests/engine/services/SavedFile.h"
 #include "tests/engine/services/TempDir.h"
 #include "tests/engine/services/TraceRecorder.h"
 
@@ -25,6 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::readBytes;
+using testing::savedValues;
 using testing::TempDir;
 using testing::TraceRecorder;
 using testing::writeBytes;
@@ -102,10 +105,6 @@ auto bytes(std::string content) {
     return [content](const std::string& path) { writeBytes(path, content); };
 }
 
-auto link(std::string target) {
-    return [target](const std::string& path) { fs::create_symlink(target, path); };
-}
-
 const HostileCase kHostileCases[] = {
     {"endWordWithoutCount", bytes(kHeader + "int valuecoin 5\nend"), "last line is unfinished"},
     {"headerOnly", bytes(kHeader), "no end line"},
@@ -137,14 +136,6 @@ const HostileCase kHostileCases[] = {
          fs::resize_file(path, kSparseBytes);
      },
      "larger than the limit"},
-    {"linkToEndlessDevice", link("/dev/zero"), "is not a regular file"},
-    {"linkToItself", link("settings"), "Too many levels of symbolic links"},
-    {"linkLoopOfTwo",
-     [](const std::string& path) {
-         fs::create_symlink("settings", path + "-other");
-         fs::create_symlink("settings-other", path);
-     },
-     "Too many levels of symbolic links"},
 };
 
 class HostileFile : public ::testing::TestWithParam<HostileCase> {
@@ -180,6 +171,7 @@ TEST_P(HostileFile, OpensEmptyWithOneLineAndKeepsTheFileAsideUnchanged) {
     // The game plays on: the next set writes a fresh regular file that reopens cleanly.
     store->setInt("valuecoin", 12);
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
+    store.reset();
     recorder.clear();
     EXPECT_EQ(FileSettingsStore(path).getInt("valuecoin"), 12);
     EXPECT_EQ(recorder.texts("log"), std::vector<std::string>{});
@@ -239,7 +231,7 @@ TEST(HostileStore, NeverWritesAFileOverTheLimit) {
     EXPECT_EQ(readBytes(path), saved);
 
     recorder.clear();
-    EXPECT_EQ(FileSettingsStore(path).getInt("valuecoin"), 7);
+    EXPECT_EQ(savedValues(path).at("valuecoin"), SettingValue(std::int32_t{7}));
     EXPECT_EQ(recorder.texts("log"), std::vector<std::string>{});
     debuglog::setStderrEnabled(true);
 }

@@ -191,7 +191,8 @@ class StoreKill : public ::testing::Test {
         for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
             std::string name = entry.path().filename().string();
             if (name == "settings" || name == "writer.log") continue;
-            EXPECT_TRUE(name.starts_with("settings.tmp-")) << "unexpected file " << name;
+            EXPECT_TRUE(name.starts_with("settings.tmp-") || name == "settings.lock")
+                << "unexpected file " << name;
             ++leftoverTemps;
         }
     }

@@ -92,4 +92,19 @@ TEST(SdlSoftwareMeshTest, AppendingKeepsWhatIsThere) {
     EXPECT_EQ((out.size() - 2) % 3, 0u);
 }
 
+// A hostile size (a particle a hundred thousand points wide) may not be split without bound: the
+// pieces stop at 4,096 per triangle however large it is, and still cover it whole.
+TEST(SdlSoftwareMeshTest, SplittingIsBoundedForAnyTriangleSize) {
+    for (float side : {1e5f, 1e7f, 3e38f}) {
+        SCOPED_TRACE(side);
+        SDL_Vertex tri[3] = {{{0, side}, kWhite, {0, 1}},
+                             {{side, side}, kWhite, {1, 1}},
+                             {{side, 0}, kWhite, {1, 0}}};
+        std::vector<SDL_Vertex> out;
+        appendSoftwareTriangle(out, tri, 4096, 4096, 2, 2);
+        EXPECT_LE(out.size(), 3u * 4096u);
+        EXPECT_EQ(out.size() % 3, 0u);
+    }
+}
+
 }  // namespace

@@ -40,6 +40,13 @@ void walk(const Node& n, SlotNodes& out) {
 }  // namespace
 
 std::string InvariantChecker::afterFrame(ScriptedGame& game, const std::vector<TraceEvent>& trace) {
+    // Counts only grow from 0: a minus before a digit is a wrapped or damaged count shown.
+    for (const TraceEvent& e : trace) {
+        if (e.kind != "message") continue;
+        for (std::size_t i = 0; i + 1 < e.text.size(); ++i)
+            if (e.text[i] == '-' && e.text[i + 1] >= '0' && e.text[i + 1] <= '9')
+                return "a message shows a negative count: " + e.text;
+    }
     for (const TraceEvent& e : trace) {
         if (e.kind != "scene" && e.kind != "transition") continue;
         if (std::string why = sceneLine(game, e); !why.empty()) return why;

@@ -86,6 +86,25 @@ TEST(InvariantChecker, SceneLinesFollowTheNavigationGraph) {
     for (const NavigationCase& c : cases) EXPECT_EQ(verdict(c), c.broken) << c.name;
 }
 
+TEST(InvariantChecker, AMessageWithANegativeCountIsCaught) {
+    ScriptedGame game(storeWith({}));
+    game.boot();
+    struct Case {
+        const char* text;
+        bool broken;
+    } cases[] = {
+        {"Gelarion | You need more -2147479740 coins to unlock candy machine", true},
+        {"Gelarion | Total Coins=-5", true},
+        {"Gelarion | You need more 5000 coins to unlock candy machine", false},
+        {"Gelarion | Excellent! You have passed all Level.", false},
+        {"Gelarion | - 5", false},
+    };
+    for (const Case& c : cases) {
+        InvariantChecker checker;
+        EXPECT_EQ(!checker.afterFrame(game, {{"message", c.text}}).empty(), c.broken) << c.text;
+    }
+}
+
 TEST(NavigationRules, EveryEntryPointCallIsAPair) {
     EXPECT_EQ(allowedChanges().size(), 25u);
     EXPECT_TRUE(changeAllowed("Screen2", "Screen2"));

@@ -1,6 +1,8 @@
 #include "SceneRoutes.h"
 
 #include <array>
+#include <cstdint>
+#include <limits>
 
 #include "game/shell/Progress.h"
 
@@ -11,9 +13,38 @@ namespace stress {
 namespace {
 
 constexpr int kFramesPerSecond = 60;
+// Sessions that start from a hostile store (extremes and out-of-range values in every key).
+constexpr int kHostileStorePercent = 25;
 // The window sizes sessions run on; most on the design size.
 constexpr std::array<Size, 5> kWindows{
     {{1024, 768}, {1136, 640}, {768, 1024}, {2048, 1536}, {480, 320}}};
+
+void set(GameSetup& s, const char* key, SettingValue v);
+
+constexpr std::int32_t kIntMin = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t kIntMax = std::numeric_limits<std::int32_t>::max();
+
+// A store a hostile hand edited: every int key at an extreme of the type or just outside its
+// range (bool keys hold true or false, as a replay's --set can say). The route then sets only
+// what leads into its scene; everything else stays hostile.
+void hostileStore(Dice& dice, GameSetup& s) {
+    namespace p = progress;
+    struct IntKey {
+        const char* key;
+        std::int32_t below, above;  // just outside its range (the largest int: no upper bound)
+    };
+    constexpr IntKey kInts[] = {
+        {p::kValueCoin, -1, kIntMax},
+        {p::kScoreValue, -1, kIntMax},
+        {p::kM1DayNumber, p::kFirstMachineFirstDay - 1, p::kFirstMachineLastDay + 1},
+        {p::kM2DayNumber, p::kSecondMachineFirstDay - 1, p::kSecondMachineLastDay + 1},
+        {p::kIsFirstAttttttt, -1, 2},
+        {p::kBgno, -1, p::kLastBackground + 1}};
+    for (const IntKey& k : kInts) {
+        const std::int32_t choices[] = {kIntMin, kIntMax, kIntMax - 3, k.below, k.above};
+        set(s, k.key, choices[dice.below(static_cast<int>(std::size(choices)))]);
+    }
+}
 
 void common(Dice& dice, GameSetup& s) {
     s.window = dice.percent(60) ? kWindows[0] : kWindows[dice.below(kWindows.size())];
@@ -34,8 +65,9 @@ void common(Dice& dice, GameSetup& s) {
         {p::kIsFirstAttttttt, dice.below(2)},
         {p::kShowInstruction, dice.percent(50)},
         {p::kTurnShow, dice.percent(50)},
-        {p::kBgno, dice.between(0, 4)},
+        {p::kBgno, dice.between(0, p::kLastBackground)},
     };
+    if (dice.percent(kHostileStorePercent)) hostileStore(dice, s);
 }
 
 void set(GameSetup& s, const char* key, SettingValue v) {

@@ -1,7 +1,7 @@
 // Touches and the mouse as the game's touches: the first finger only (others are ignored until
-// it lifts), the left mouse button as a finger. Points go to the engine in canvas pixels, origin
-// top-left. Every touch also unlocks the page's sound. Until the whole pack is in, a new touch
-// shows the loading bar instead (js/loader.js).
+// it lifts), the left mouse button as a finger. Points go to the engine in the view's points,
+// through the bars around it, origin top-left. Every touch also unlocks the page's sound. Until
+// the whole pack is in, a new touch shows the loading bar instead (js/loader.js).
 var GelarionWeb = GelarionWeb || {};
 
 GelarionWeb.input = (function () {
@@ -10,10 +10,8 @@ GelarionWeb.input = (function () {
   let active = null; // the tracked touch's identifier, 'mouse', or null
 
   function send(phase, clientX, clientY) {
-    const r = canvas.getBoundingClientRect();
-    const x = (clientX - r.left) * (canvas.width / r.width);
-    const y = (clientY - r.top) * (canvas.height / r.height);
-    Module._gelarion_touch(phase, x, y);
+    const p = GelarionWeb.screen.toView(clientX, clientY);
+    Module._gelarion_touch(phase, p.x, p.y);
   }
 
   function tracked(e) {

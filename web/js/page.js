@@ -1,6 +1,7 @@
 // The page around the game: loading status, the game's font loaded before the game starts, the
-// page's visibility as background and foreground, a clear message when the game cannot run, and
-// the read-only functions tests use (trace lines, device class, stored keys, scene dump).
+// page hidden or a touch device held upright as background and foreground, a clear message when
+// the game cannot run, and the read-only functions tests use (trace lines, device class, stored
+// keys, scene dump, node boxes).
 var GelarionWeb = GelarionWeb || {};
 var Module = typeof Module !== 'undefined' ? Module : {};
 
@@ -69,12 +70,24 @@ GelarionWeb.page = (function () {
   // overwritten by the next.
   const kReplayItem = 'gelarion-replay';
   const kLastReplayItem = 'gelarion-replay-last';
-  let started = false;
+  // Only while this tab plays: once it hands the game over, the other tab keeps the replay.
+  let recording = false;
   const keepReplay = () => {
-    if (!started) return;
+    if (!recording) return;
     const text = replay();
     if (text !== '') GelarionWeb.storage.setItem(kReplayItem, text);
   };
+  // name -> [minX, minY, maxX, maxY] in the scene's points, for every named node.
+  expose('gelarionBoxes', () => {
+    const out = {};
+    for (const l of lines(Module._gelarion_boxes_text())) {
+      const [name, ...box] = l.split(' ');
+      out[name] = box.map(Number);
+    }
+    return out;
+  });
+  expose('gelarionScreen', () => GelarionWeb.screen.state());
+  expose('gelarionRenderer', () => GelarionWeb.renderer.stats());
   expose('gelarionOverlays', () => GelarionWeb.overlays.state());
   expose('gelarionAudio', () => GelarionWeb.audio.state());
 
@@ -82,37 +95,59 @@ GelarionWeb.page = (function () {
   Module.print = (text) => addTrace(`stdout ${text}`);
   Module.printErr = (text) => console.warn(text);
   Module.onAbort = (what) => fail(String(what));
+  // The game is away from the screen while the page is hidden or the turn prompt is up, and
+  // back when neither holds.
+  let started = false, away = false;
+  function updateAway() {
+    const now = document.visibilityState === 'hidden' || GelarionWeb.screen.portrait();
+    if (!started || now === away) return;
+    away = now;
+    Module._gelarion_visibility(away ? 1 : 0);
+  }
+
   Module.onRuntimeInitialized = () => {
     GelarionWeb.overlays.setUp();
     GelarionWeb.input.setUp();
+    GelarionWeb.screen.setUp();
     document.addEventListener('visibilitychange', () => {
-      Module._gelarion_visibility(document.visibilityState === 'hidden' ? 1 : 0);
+      updateAway();
       if (document.visibilityState === 'hidden') keepReplay();
     });
     window.addEventListener('pagehide', keepReplay);
+    // Starts once the font is ready and this tab may play; a phone held upright waits until it
+    // is turned, so the game's window is the landscape view.
+    let fontsReady = false, claimed = false;
     const start = () => {
+      if (started || !fontsReady || !claimed || GelarionWeb.screen.portrait()) return;
+      started = true;
       try {
         try {
           const last = window.localStorage.getItem(kReplayItem);
           if (last !== null) GelarionWeb.storage.setItem(kLastReplayItem, last);
         } catch (e) { /* no storage: nothing kept */ }
         Module.callMain([]);
-        started = true;
+        recording = true;
         setInterval(keepReplay, 5000);
         if (failure === null) GelarionWeb.loader.begin();
       } catch (e) {
         fail(e && e.message ? e.message : String(e));
       }
+      updateAway();
     };
+    GelarionWeb.screen.onPrompt(() => (started ? updateAway() : start()));
     const stopped = () => {
-      started = false;
+      recording = false;
       Module._gelarion_stop();
       GelarionWeb.audio.pauseMusic();
       GelarionWeb.audio.stopEffects();
     };
     // Labels need the font before the first frame; without it they would show late.
-    const ready = GelarionWeb.fonts.add(kGameFont, 'Lobster Two').catch(() => {});
-    GelarionWeb.tabs.claim(() => { ready.then(start); }, stopped);
+    const ready = GelarionWeb.fonts.add(kGameFont, 'Lobster Two').catch(() => {})
+      .then(() => { fontsReady = true; });
+    GelarionWeb.tabs.claim(() => {
+      claimed = true;
+      ready.then(start);
+    }, stopped);
   };
 
   return { trace: addTrace, fail, status };

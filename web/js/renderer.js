@@ -13,6 +13,7 @@ GelarionWeb.renderer = (function () {
   let attribs = {}, viewUniform = null;
   let view = [1, 1];
   const textures = new Map();
+  const pictures = new Map(); // id -> what it shows, for tests
   let nextTexture = 1;
   const labels = new Map(); // key -> { revision, font, pixels, texture, width, height, used }
   let frame = 0;
@@ -53,6 +54,7 @@ GelarionWeb.renderer = (function () {
     });
     canvas.addEventListener('webglcontextrestored', () => {
       textures.clear();
+      pictures.clear();
       labels.clear();
       ++generation;
       createObjects();
@@ -113,18 +115,16 @@ GelarionWeb.renderer = (function () {
     else gl.blendFuncSeparate(gl.SRC_ALPHA, gl.ONE_MINUS_SRC_ALPHA, gl.ONE, gl.ONE_MINUS_SRC_ALPHA);
   }
 
-  // The canvas's size in device pixels, fixed at launch: the engine's window size.
-  function canvasSize() {
+  // Makes the GL context once; the canvas's size is the page's (js/screen.js).
+  function start() {
     if (!gl) setUp();
-    const ratio = window.devicePixelRatio || 1;
-    canvas.width = Math.max(1, Math.round(window.innerWidth * ratio));
-    canvas.height = Math.max(1, Math.round(window.innerHeight * ratio));
-    return [canvas.width, canvas.height];
   }
 
-  function createTexture(width, height, rgba) {
+  // A picture of `pointWidth` x `pointHeight` points, decoded at `width` x `height` pixels.
+  function createTexture(width, height, rgba, name, pointWidth, pointHeight) {
     const id = nextTexture++;
     textures.set(id, upload(width, height, rgba));
+    pictures.set(id, { name, width, height, pointWidth, pointHeight });
     return id;
   }
 
@@ -132,6 +132,7 @@ GelarionWeb.renderer = (function () {
     const t = textures.get(id);
     if (t) gl.deleteTexture(t);
     textures.delete(id);
+    pictures.delete(id);
   }
 
   function begin(width, height, vertices) {
@@ -179,8 +180,9 @@ GelarionWeb.renderer = (function () {
                 ma, mb, mc, md, tx, ty, boxHeight) {
     const family = GelarionWeb.fonts.family(fontPath);
     if (!family || lost) return; // still loading: the label shows from the next frames on
-    const pixels = Math.max(1, Math.round(size));
-    const scale = pixels / size; // text units to raster pixels
+    // Rasterised at the density the view is drawn at now, so text is as sharp as the screen.
+    const pixels = Math.max(1, Math.round(size * GelarionWeb.screen.pixelsPerPoint()));
+    const scale = pixels / size; // points to raster pixels
     let e = labels.get(key);
     if (!e) labels.set(key, (e = { revision: -1, texture: null }));
     e.used = frame;
@@ -222,10 +224,11 @@ GelarionWeb.renderer = (function () {
   // For tests: what is on screen right now.
   function stats() {
     return { textures: textures.size, labels: labels.size, width: canvas ? canvas.width : 0,
-             height: canvas ? canvas.height : 0 };
+             height: canvas ? canvas.height : 0, frames: frame,
+             pictures: [...pictures.values()].map((p) => Object.assign({}, p)) };
   }
 
-  return { canvasSize, createTexture, dropTexture, begin, triangles, text, end, stats,
+  return { start, createTexture, dropTexture, begin, triangles, text, end, stats,
            generation: () => generation };
 })();
 

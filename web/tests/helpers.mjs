@@ -42,9 +42,14 @@ export function site(dir = siteDir, program = 'index.html') {
   return startServer({ root: dir });
 }
 
-// A phone reporting 1136 x 640 device pixels (568 x 320 at two pixels per point), by touch.
+// A phone of 568 x 320 points (CSS pixels) at two pixels per point, by touch.
 export const kPhone = { viewport: { width: 568, height: 320 }, deviceScaleFactor: 2, isMobile: true,
                         hasTouch: true };
+// A phone of 844 x 390 points at three pixels per point, and a tablet of 1366 x 1024 at two.
+export const kPhone3x = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3,
+                          isMobile: true, hasTouch: true };
+export const kTablet = { viewport: { width: 1366, height: 1024 }, deviceScaleFactor: 2,
+                         isMobile: true, hasTouch: true };
 // A desktop window with a mouse.
 export const kDesktop = { viewport: { width: 1024, height: 768 }, deviceScaleFactor: 1 };
 
@@ -93,7 +98,7 @@ export async function waitTrace(page, re, { from = 0, timeout = 20000 } = {}) {
   }
 }
 
-// The running scene's node of that name: position in drawing pixels (origin bottom-left),
+// The running scene's node of that name: position in drawing points (origin bottom-left),
 // picture or text, visibility.
 export async function node(page, name) {
   const lines = await page.evaluate(() => window.gelarionDump());
@@ -118,12 +123,12 @@ export async function settledNode(page, name, { timeout = 10000 } = {}) {
   }
 }
 
-// Drawing pixels to the page's CSS pixels.
+// Drawing points to the page's CSS pixels, through the bars around the view.
 export async function toPage(page, p) {
   const c = await page.evaluate(() => {
-    const g = document.getElementById('game');
-    const r = g.getBoundingClientRect();
-    return { w: g.width, h: g.height, cw: r.width, ch: r.height, left: r.left, top: r.top };
+    const r = document.getElementById('game').getBoundingClientRect();
+    const v = window.gelarionScreen().view;
+    return { w: v.width, h: v.height, cw: r.width, ch: r.height, left: r.left, top: r.top };
   });
   return { x: c.left + p.x * c.cw / c.w, y: c.top + (c.h - p.y) * c.ch / c.h };
 }
@@ -135,7 +140,7 @@ export class Finger {
     if (!this.cdp) this.cdp = await this.page.context().newCDPSession(this.page);
     await this.cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
   }
-  // A drag through drawing-pixel points: down at the first, a move to every point, up at the last.
+  // A drag through drawing points: down at the first, a move to every point, up at the last.
   async drag(points) {
     const css = [];
     for (const p of points) css.push(await toPage(this.page, p));

@@ -119,7 +119,7 @@ describe('touches', () => {
     const { page } = game;
     const cdp = await page.context().newCDPSession(page);
     const play = await toPage(page, await settledNode(page, 'playButton'));
-    const aside = await toPage(page, { x: 568, y: 600 });
+    const aside = await toPage(page, { x: 284, y: 300 });
     const from = (await trace(page)).length;
     const touches = async (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
     // Finger one rests on the sky; finger two taps Play and lifts; then finger one lifts.

@@ -203,4 +203,31 @@ TEST_F(NodeTest, MissingPictureIsAnErrorNamingTheFile) {
     }
 }
 
+// A picture is decoded whole; a header asking for more than 4096 on a side is refused by name
+// before any decoder allocates for it. The limit itself still loads.
+TEST_F(NodeTest, PictureLargerThanTheLimitIsAnErrorNamingTheFile) {
+    runScene();
+    struct Case {
+        const char* name;
+        int width, height;
+        bool loads;
+    } cases[] = {{"wide.png", 4097, 1, false},
+                 {"tall.png", 1, 4097, false},
+                 {"largest.png", 4096, 4096, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        enginetest::writePicture(assetDir_, c.name, c.width, c.height);
+        try {
+            auto sprite = Sprite::create(c.name);
+            EXPECT_TRUE(c.loads);
+            EXPECT_EQ(sprite->texture()->width, c.width);
+        } catch (const AssetError& e) {
+            EXPECT_FALSE(c.loads);
+            EXPECT_NE(std::string(e.what()).find(c.name), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("more than 4096 on a side"), std::string::npos)
+                << e.what();
+        }
+    }
+}
+
 }  // namespace

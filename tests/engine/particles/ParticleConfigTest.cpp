@@ -189,6 +189,49 @@ TEST(ParticleConfig, LimitsAreInclusive) {
                     0);
 }
 
+TEST(ParticleConfig, ValuesAreClampedToWhatAScreenCanShow) {
+    struct Case {
+        const char* key;
+        const char* value;
+        float ParticleConfig::*member;
+        float loaded;
+    } cases[] = {
+        {"startParticleSize", "100000", &ParticleConfig::startParticleSize, kMaxParticleSize},
+        {"startParticleSize", "64", &ParticleConfig::startParticleSize, 64},
+        {"finishParticleSize", "-1", &ParticleConfig::finishParticleSize, -1},  // keep the start
+        {"finishParticleSize", "-1e30", &ParticleConfig::finishParticleSize, -kMaxParticleSize},
+        {"startParticleSizeVariance", "1e38", &ParticleConfig::startParticleSizeVariance,
+         kMaxParticleSize},
+        {"speed", "-1e30", &ParticleConfig::speed, -kMaxParticleSpeed},
+        {"speed", "150", &ParticleConfig::speed, 150},
+        {"gravityy", "1e30", &ParticleConfig::gravityY, kMaxParticleAccel},
+        {"tangentialAcceleration", "-3e8", &ParticleConfig::tangentialAcceleration,
+         -kMaxParticleAccel},
+        {"maxRadius", "1e20", &ParticleConfig::maxRadius, kMaxParticleLength},
+        {"sourcePositionx", "-1e20", &ParticleConfig::sourcePositionX, -kMaxParticleLength},
+        {"sourcePositionVariancey", "5e9", &ParticleConfig::sourcePositionVarianceY,
+         kMaxParticleLength},
+        {"angle", "1e30", &ParticleConfig::angle, kMaxParticleAngle},
+        {"rotatePerSecond", "-1e30", &ParticleConfig::rotatePerSecond, -kMaxParticleAngle},
+        {"rotationEnd", "720", &ParticleConfig::rotationEnd, 720},
+        {"particleLifespan", "1e30", &ParticleConfig::particleLifespan, kMaxParticleLifespan},
+        {"particleLifespanVariance", "-1e30", &ParticleConfig::particleLifespanVariance,
+         -kMaxParticleLifespan},
+        {"duration", "-1e30", &ParticleConfig::duration, -1},  // still emits forever
+        {"duration", "1e30", &ParticleConfig::duration, kMaxEmitterDuration},
+        {"duration", "0.08", &ParticleConfig::duration, 0.08f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.value);
+        ParticleConfig config = parseParticleConfig(
+            plistWith({c.key, std::string("<real>") + c.value + "</real>"}), "f");
+        EXPECT_FLOAT_EQ(config.*c.member, c.loaded);
+    }
+    ParticleConfig colours =
+        parseParticleConfig(plistWith({"startColorRed", "<real>300</real>"}), "f");
+    EXPECT_FLOAT_EQ(colours.startColor.r, 1);
+}
+
 TEST(ParticleConfig, StructuralProblemsAreNotAPropertyList) {
     const std::string dictBody = "<key>maxParticles</key><integer>1</integer>";
     const std::string cases[] = {

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "SavedFile.h"
 #include "TempDir.h"
 #include "TraceRecorder.h"
 #include "engine/services/Log.h"
@@ -15,6 +16,7 @@ namespace engine {
 namespace {
 
 using testing::readBytes;
+using testing::savedValues;
 using testing::TempDir;
 using testing::TraceRecorder;
 using testing::writeBytes;
@@ -38,7 +40,8 @@ const DamageCase kDamageCases[] = {
     {"truncatedAtLineEnd", kHeader + "int valuecoin 12\n", "no end line"},
     {"halfAHeader", "gelarion-sett", "header is unfinished"},
     {"garbage", std::string("\x89PNG\r\n\x1a\n\0\0\xff\xfe", 12), "line 1: not a settings"},
-    {"otherVersion", "gelarion-settings 2\nend 0\n", "line 1: not a settings"},
+    {"versionZero", "gelarion-settings 0\nend 0\n", "line 1: not a settings"},
+    {"versionWithLeadingZero", "gelarion-settings 02\nend 0\n", "line 1: not a settings"},
     {"windowsLineEnds", "gelarion-settings 1\r\nend 0\r\n", "line 1: not a settings"},
     {"unknownType", kHeader + "float speed 1.5\nend 1\n", "line 2: unknown type"},
     {"duplicateKey", kHeader + "int valuecoin 1\nbool valuecoin true\nend 2\n",
@@ -77,7 +80,7 @@ class DamagedStore : public ::testing::Test {
     void expectFreshFileAfterSet(FileSettingsStore& store) {
         store.setInt("valuecoin", 9);
         recorder.clear();
-        EXPECT_EQ(FileSettingsStore(path).getInt("valuecoin"), 9);
+        EXPECT_EQ(savedValues(path), (settingsfile::Values{{"valuecoin", std::int32_t{9}}}));
         EXPECT_TRUE(recorder.texts("log").empty());
     }
 
@@ -109,23 +112,6 @@ TEST_P(DamagedFile, NeverReplacesAnEarlierDamagedCopy) {
     EXPECT_EQ(readBytes(path + ".damaged"), "first");
     EXPECT_EQ(readBytes(path + ".damaged.1"), "second");
     EXPECT_EQ(readBytes(path + ".damaged.2"), GetParam().bytes);
-}
-
-TEST_F(DamagedStore, DirectoryAtThePathIsMovedAsideWithItsContents) {
-    std::filesystem::create_directory(path);
-    writeBytes(path + "/inside", "kept");
-    FileSettingsStore store(path);
-    expectOpenedEmptyWithOneLine(store, path + ".damaged", "is a directory");
-    EXPECT_EQ(readBytes(path + ".damaged/inside"), "kept");
-    expectFreshFileAfterSet(store);
-}
-
-TEST_F(DamagedStore, FifoAtThePathDoesNotBlockTheOpening) {
-    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
-    FileSettingsStore store(path);
-    expectOpenedEmptyWithOneLine(store, path + ".damaged", "not a regular file");
-    EXPECT_TRUE(std::filesystem::is_fifo(path + ".damaged"));
-    expectFreshFileAfterSet(store);
 }
 
 TEST_F(DamagedStore, UnreadableFileIsMovedAside) {

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 
+#include "SavedFile.h"
 #include "TempDir.h"
 #include "TraceRecorder.h"
 #include "engine/services/Log.h"
@@ -17,6 +19,7 @@ namespace engine {
 namespace {
 
 using testing::readBytes;
+using testing::savedValues;
 using testing::TempDir;
 using testing::TraceRecorder;
 using testing::writeBytes;
@@ -66,7 +69,7 @@ TEST_F(FileStore, EverySetIsOnDiskBeforeItReturnsWithoutFlush) {
     for (std::size_t i = 0; i < steps.size(); ++i) {
         SCOPED_TRACE(i);
         steps[i]();
-        EXPECT_EQ(FileSettingsStore(path).all(), store.all());
+        EXPECT_EQ(savedValues(path), store.all());
     }
     EXPECT_TRUE(recorder.texts("log").empty());
 }
@@ -85,7 +88,8 @@ TEST_F(FileStore, WritesTheDocumentedFormatAndLeavesNoTemporaryFiles) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
         names.push_back(entry.path().filename().string());
-    EXPECT_EQ(names, std::vector<std::string>{"settings"});
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"settings", "settings.lock"}));
 }
 
 TEST_F(FileStore, ReadsAHandWrittenFile) {
@@ -108,7 +112,7 @@ TEST_F(FileStore, CreatesMissingParentDirectoriesOnFirstWrite) {
     std::string nested = dir.file("data/gelarion/settings");
     FileSettingsStore store(nested);
     store.setInt("M1_DayNumber", 4);
-    EXPECT_EQ(FileSettingsStore(nested).getInt("M1_DayNumber"), 4);
+    EXPECT_EQ(savedValues(nested).at("M1_DayNumber"), SettingValue(std::int32_t{4}));
 }
 
 TEST_F(FileStore, FailedWriteLogsOneLineKeepsTheValueAndALaterWriteSavesEverything) {
@@ -146,7 +150,7 @@ TEST_F(FileStore, WriteIntoReadOnlyDirectoryFailsCleanly) {
     std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
     EXPECT_EQ(recorder.texts("log").size(), 1u);
     EXPECT_EQ(store.getInt("valuecoin"), 2);
-    EXPECT_EQ(FileSettingsStore(path).getInt("valuecoin"), 1);
+    EXPECT_EQ(savedValues(path).at("valuecoin"), SettingValue(std::int32_t{1}));
 }
 
 // Sets or unsets one environment variable for a test and restores it afterwards.

@@ -38,3 +38,43 @@ INSTANTIATE_TEST_SUITE_P(
                       LayoutCase{{768, 1024}, 0.75f, {384, 512}, {384, 288}}));
 
 }  // namespace
+
+namespace {
+
+// The title's background on the class-5 windows and one other: the picture, its scale, and that
+// it covers the whole window (a quarter of it showing would be the fault).
+struct BackgroundCase {
+    engine::Size window;
+    const char* picture;
+    float scaleX, scaleY;
+};
+
+class BackgroundTest : public gametest::GameTest,
+                       public ::testing::WithParamInterface<BackgroundCase> {};
+
+TEST_P(BackgroundTest, CoversTheWindow) {
+    const BackgroundCase& c = GetParam();
+    boot(c.window);
+    auto* bg = nodeAs<engine::Sprite>("background");
+    ASSERT_NE(bg, nullptr);
+    EXPECT_EQ(bg->describe(), c.picture);
+    EXPECT_FLOAT_EQ(bg->scaleX(), c.scaleX);
+    EXPECT_FLOAT_EQ(bg->scaleY(), c.scaleY);
+    engine::Rect box = bg->boundingBox();
+    EXPECT_LE(box.minX(), 0.01f);
+    EXPECT_LE(box.minY(), 0.01f);
+    EXPECT_GE(box.maxX(), c.window.width - 0.01f);
+    EXPECT_GE(box.maxY(), c.window.height - 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, BackgroundTest,
+    ::testing::Values(
+        BackgroundCase{{1136, 640}, "i_BG_Splash_hd.jpg", 1, 1},
+        BackgroundCase{{568, 320}, "i_BG_Splash_hd.jpg", 0.5f, 0.5f},
+        BackgroundCase{{320, 568}, "i_BG_Splash_hd.jpg", 568.0f / 640, 568.0f / 640},
+        BackgroundCase{{640, 1136}, "i_BG_Splash_hd.jpg", 1136.0f / 640, 1136.0f / 640},
+        BackgroundCase{{1024, 768}, "BG_Splash_ipad.jpg", 1, 1},
+        BackgroundCase{{844, 390}, "BG_Splash_ipad.jpg", 844.0f / 1024, 390.0f / 768}));
+
+}  // namespace
