@@ -2,11 +2,16 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
+#include <random>
 #include <string>
 
 #include "app/LinkOpener.h"
+#include "app/SessionFiles.h"
 #include "engine/base/Assets.h"
+#include "engine/base/Trace.h"
+#include "engine/core/Replay.h"
 #include "engine/sdl/SdlBackend.h"
 #include "engine/sdl/SdlDesktop.h"
 #include "engine/sdl/SdlStartupMessage.h"
@@ -28,13 +33,14 @@ void openLink(int which) {
     }
     std::string error;
     if (spawnDetached({"xdg-open", url}, &error) < 0)
-        engine::debuglog::write("host", "more games %d: could not start xdg-open: %s", which,
-                                error.c_str());
+        engine::debuglog::note("host", "more games %d: could not start xdg-open: %s", which,
+                               error.c_str());
 }
 
 }  // namespace
 
-int runDesktopGame(const RunnerOptions& o, std::chrono::steady_clock::time_point started) {
+int runDesktopGame(const RunnerOptions& o, std::chrono::steady_clock::time_point started,
+                   const engine::sdl::RealClock& clock) {
     // The progress first: a store in use, from a newer version or not a file stops the game with
     // or without a display, and the file is left exactly as it is.
     std::optional<engine::FileSettingsStore> opened;
@@ -60,6 +66,12 @@ int runDesktopGame(const RunnerOptions& o, std::chrono::steady_clock::time_point
         else
             store.setInt(k, std::get<std::int32_t>(v));
     }
+    SessionFiles files;
+    std::string error;
+    if (!files.open(o, error)) {
+        std::fprintf(stderr, "error: %s\n", error.c_str());
+        return 2;
+    }
     engine::sdl::DesktopOptions d;
     d.window = o.window;
     d.frames = o.frames;
@@ -69,14 +81,48 @@ int runDesktopGame(const RunnerOptions& o, std::chrono::steady_clock::time_point
     if (o.renderer)
         d.renderer = *o.renderer == "software" ? engine::sdl::RendererKind::Software
                                                : engine::sdl::RendererKind::Accelerated;
+    d.clock = clock;
     d.uiFont = engine::assets::path(kGameFont);
-    d.onReady = [](engine::sdl::SdlBackend& b) {
+    // Each session its own customers, unless a seed is asked for; the replay keeps it.
+    d.seed = o.seedGiven ? o.seed : std::random_device{}();
+    d.start = o.clockGiven ? o.clock : engine::LocalClock().now();
+    engine::ReplayLaunch launch;
+    launch.window = d.window;
+    launch.seed = d.seed;
+    launch.clock = d.start;
+    launch.store.assign(store.all().begin(), store.all().end());
+    d.onReady = [&launch](engine::sdl::SdlBackend& b) {
+        launch.scale = b.contentScale();
         HostActivityHooks hooks;
         hooks.banner = [&b](bool shown) { b.showBanner(shown); };
         hooks.interstitial = [&b](const std::string& what) { b.showCard(what, 2.0); };
         hooks.moreGame = openLink;
         registerHostActivity(std::move(hooks));
     };
-    GameApp app;
-    return engine::sdl::runDesktop(app, store, d);
+    // Made once the window is there and its content scale known, before the game launches.
+    std::optional<engine::ReplayRecorder> recorder;
+    engine::TraceSink previous;
+    d.onHost = [&](engine::Host& host) {
+        recorder.emplace(launch, [&files](std::string_view text) { files.writeReplay(text); });
+        host.setInputObserver(&*recorder);
+        files.armCrashHandlers(*recorder);
+        if (!files.tracing()) return;
+        const engine::Engine* eng = &host.engine();
+        std::string line;
+        previous = engine::setTraceSink(
+            [&files, eng, line](std::string_view kind, std::string_view text) mutable {
+                line = engine::traceLine(eng->now().us, kind, text);
+                line += '\n';
+                files.writeTrace(line);
+            });
+    };
+    d.onEnd = [&](engine::Host& host, const std::string& why) {
+        if (files.tracing()) engine::setTraceSink(std::move(previous));
+        if (recorder) recorder->finish(host.engine().frame());
+        files.disarmCrashHandlers();
+        if (!why.empty() && !files.replayPaths().empty())
+            std::fprintf(stderr, "gelarion: %s; the replay so far is in %s\n", why.c_str(),
+                         files.whereReplays().c_str());
+    };
+    return engine::sdl::runDesktop([] { return std::make_unique<GameApp>(); }, store, d);
 }

@@ -6,5 +6,9 @@
 
 #include "app/RunnerOptions.h"
 
-// `started`: the start of main, where --frame-stats counts the first frame from.
-int runDesktopGame(const RunnerOptions& options, std::chrono::steady_clock::time_point started);
+#include "engine/sdl/SdlDesktop.h"
+
+// `started`: the start of main, where --frame-stats counts the first frame from. `clock` stands
+// in for real time (tests); empty, the loop runs on the steady clock.
+int runDesktopGame(const RunnerOptions& options, std::chrono::steady_clock::time_point started,
+                   const engine::sdl::RealClock& clock = {});

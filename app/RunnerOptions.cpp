@@ -70,6 +70,7 @@ bool parseSet(const std::string& s, std::pair<std::string, engine::SettingValue>
 std::optional<RunnerOptions> parseOptions(const std::vector<std::string>& args,
                                           std::string& error) {
     RunnerOptions o;
+    bool launchGiven = false;  // an option that a replay's own launch would contradict
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
@@ -81,6 +82,10 @@ std::optional<RunnerOptions> parseOptions(const std::vector<std::string>& args,
             return true;
         };
         std::string v;
+        if (a == "--window" || a == "--seed" || a == "--clock" || a == "--store" || a == "--set" ||
+            a == "--script" || a == "--frames" || a == "--screenshot" || a == "--record" ||
+            a == "--trace")
+            launchGiven = true;
         if (a == "--headless") {
             o.headless = true;
         } else if (a == "--window") {
@@ -102,6 +107,7 @@ std::optional<RunnerOptions> parseOptions(const std::vector<std::string>& args,
                 error = "--seed wants a number from 0 to 4294967295, got '" + v + "'";
                 return std::nullopt;
             }
+            o.seedGiven = true;
         } else if (a == "--clock") {
             if (!value(v)) return std::nullopt;
             if (!parseClock(v, o.clock)) {
@@ -134,6 +140,15 @@ std::optional<RunnerOptions> parseOptions(const std::vector<std::string>& args,
         } else if (a == "--screenshot") {
             if (!value(v)) return std::nullopt;
             o.screenshot = v;
+        } else if (a == "--record") {
+            if (!value(v)) return std::nullopt;
+            o.recordPath = v;
+        } else if (a == "--trace") {
+            if (!value(v)) return std::nullopt;
+            o.tracePath = v;
+        } else if (a == "--replay") {
+            if (!value(v)) return std::nullopt;
+            o.replayPath = v;
         } else if (a == "--renderer") {
             if (!value(v)) return std::nullopt;
             if (v != "software" && v != "accelerated") {
@@ -147,6 +162,14 @@ std::optional<RunnerOptions> parseOptions(const std::vector<std::string>& args,
             error = "unknown option '" + a + "'";
             return std::nullopt;
         }
+    }
+    if (o.replayPath && launchGiven) {
+        error = "--replay takes the launch from its file; only --assets goes with it";
+        return std::nullopt;
+    }
+    if (o.headless && (o.recordPath || o.tracePath)) {
+        error = "--record and --trace are for the desktop game (the runner prints its trace)";
+        return std::nullopt;
     }
     return o;
 }

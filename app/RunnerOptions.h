@@ -17,6 +17,7 @@ struct RunnerOptions {
     // Headless: pixels per point (1 or 2) of the shots; the desktop takes its screen's density.
     int scale = 1;
     std::uint32_t seed = 1;
+    bool seedGiven = false;
     engine::TimeOfDay clock{12, 0, 0};
     bool clockGiven = false;
     std::optional<std::string> storePath;  // none: a fresh store thrown away (headless)
@@ -26,6 +27,11 @@ struct RunnerOptions {
     // Desktop only: quit after this many frames and save the last one (smoke tests).
     std::optional<long> frames;
     std::optional<std::string> screenshot;
+    // Desktop only: the session's replay and its trace lines written to these files as it goes.
+    std::optional<std::string> recordPath;
+    std::optional<std::string> tracePath;
+    // Runs this replay headless instead (its launch comes from the file).
+    std::optional<std::string> replayPath;
     // Desktop only: "software" or "accelerated" forces that renderer; none picks the cheap one.
     std::optional<std::string> renderer;
     // Desktop only: a line of frame timings on standard error at exit.

@@ -66,7 +66,12 @@ class Session {
     }
 
     void boot() {
-        registerHostActivity();
+        // No promotion links here, as on a desktop or page without them configured.
+        HostActivityHooks hooks;
+        hooks.moreGame = [](int which) {
+            debuglog::write("host", "more games %d: no link configured", which);
+        };
+        registerHostActivity(std::move(hooks));
         app_.emplace();
         host_.launch(*app_);
     }
@@ -92,6 +97,15 @@ class Session {
                             : c == "move" ? TouchPhase::Moved
                                           : TouchPhase::Ended;
             touch(ph, {static_cast<float>(number(w[1])), static_cast<float>(number(w[2]))});
+        } else if (c == "touch") {
+            // One phase for the next frame and no frame passing: phases in a row arrive
+            // together, as a window's events do between two frames.
+            args(3);
+            TouchPhase ph = w[1] == "down"   ? TouchPhase::Began
+                            : w[1] == "move" ? TouchPhase::Moved
+                            : w[1] == "up"   ? TouchPhase::Ended
+                                             : throw BadCommand{"touch wants down, move or up"};
+            queue(ph, {static_cast<float>(number(w[2])), static_cast<float>(number(w[3]))});
         } else if (c == "tap") {
             args(2);
             Vec2 p{static_cast<float>(number(w[1])), static_cast<float>(number(w[2]))};
@@ -175,9 +189,13 @@ class Session {
         return *store_;
     }
     Engine& engine() { return host_.engine(); }
-    // One touch phase at the next frame, in drawing coordinates; then that frame passes.
+    // One touch phase for the next frame, in drawing coordinates.
+    void queue(TouchPhase phase, Vec2 p) {
+        host_.touch(phase, {p.x, engine().director().winSize().height - p.y});
+    }
+    // The same, then that frame passes.
     void touch(TouchPhase phase, Vec2 p) {
-        engine().director().queueTouch(phase, {p.x, engine().director().winSize().height - p.y});
+        queue(phase, p);
         driver_.frames(1);
     }
 
@@ -220,7 +238,8 @@ std::vector<std::string> words(const std::string& line) {
 
 }  // namespace
 
-int runHeadless(const RunnerOptions& options, std::istream& script, std::ostream& out) {
+int runHeadless(const RunnerOptions& options, std::istream& script, std::ostream& out,
+                const HeadlessRun& how) {
     debuglog::setStderrEnabled(false);
     // --set values are the starting state, not effects of the run.
     TraceSink previous = setTraceSink({});
@@ -235,7 +254,7 @@ int runHeadless(const RunnerOptions& options, std::istream& script, std::ostream
         session->boot();
         out.flush();
         std::string line;
-        int number = 0;
+        int number = how.firstLine - 1;
         bool tooLong = false;
         while (readLine(script, line, tooLong)) {
             ++number;
@@ -246,12 +265,14 @@ int runHeadless(const RunnerOptions& options, std::istream& script, std::ostream
                 auto w = words(line);
                 if (w.empty() || w[0][0] == '#') continue;
                 bool more = session->run(w);
-                out << "ready\n";
+                if (how.readyLines) out << "ready\n";
                 out.flush();
                 if (!more) break;
             } catch (const BadCommand& e) {
-                out << "error: line " << number << ": " << e.why << '\n';
+                std::ostream& err = how.errors ? *how.errors : out;
                 out.flush();
+                err << "error: " << how.errorPrefix << "line " << number << ": " << e.why << '\n';
+                err.flush();
                 session.reset();
                 setTraceSink(previous);
                 return 2;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/AssetCheck.h"
+#include "app/ReplayRun.h"
 #include "app/RunnerOptions.h"
 #include "app/ScriptRunner.h"
 #include "engine/base/Assets.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
         return kAssetErrorStatus;
     }
 
+    if (options->replayPath) return runReplay(*options->replayPath, *options, std::cout, std::cerr);
     if (options->headless) {
         if (options->scriptPath) {
             std::ifstream script(*options->scriptPath);

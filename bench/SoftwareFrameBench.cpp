@@ -13,12 +13,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "BusyServing.h"
 #include "engine/base/DrawList.h"
 #include "engine/base/FrameMemory.h"
 #include "engine/sdl/SdlOffscreen.h"
+#include "engine/sdl/SdlScreenshot.h"
 
 namespace {
 
@@ -114,6 +116,17 @@ void BM_BusyFrameSoftware(benchmark::State& state) {
         work.push_back(ms(t1 - t0));
         covered = std::max(covered, coveredPixels(list));
         --left;
+    }
+
+    // GELARION_BENCH_SHOTS=DIR: the last frame as drawn, busy_WxH.png.
+    if (const char* dir = std::getenv("GELARION_BENCH_SHOTS")) {
+        std::vector<std::uint32_t> pixels;
+        target.readPixels(pixels);
+        char path[512];
+        std::snprintf(path, sizeof path, "%s/busy_%dx%d_scale%d.png", dir, w, h, scale);
+        std::string error;
+        if (!engine::sdl::writePng(path, w, h, pixels, &error))
+            std::fprintf(stderr, "%s\n", error.c_str());
     }
 
     // GELARION_BENCH_BREAKDOWN=1: what each command of the last frame costs, drawn alone.

@@ -8,7 +8,7 @@ packages=(
     libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libjpeg62-turbo-dev
     libxml2-dev libstb-dev libcairo2-dev
     sox libsox-fmt-mp3 lame fonts-lobstertwo
-    xvfb xauth
+    xvfb xauth xdotool
     emscripten node-acorn chromium pngquant
 )
 

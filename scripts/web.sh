@@ -67,7 +67,7 @@ browser_tests() {
     local files=()
     for name in "$@"; do files+=("$e2e/tests/$name.test.mjs"); done
     [ ${#files[@]} -gt 0 ] || files=("$e2e"/tests/*.test.mjs)
-    GELARION_WEB_SITE="$out/site" GELARION_WEB_SHOTS="$out/shots" \
+    GELARION_WEB_SITE="$out/site" GELARION_WEB_SHOTS="$out/shots" GELARION_NATIVE="$root/build/gelarion" \
         timeout 900 node --test --test-concurrency=2 --test-timeout=180000 "${files[@]}"
     echo "web: screenshots in $out/shots"
 }
@@ -90,6 +90,8 @@ case "${1:-build}" in
     test)
         shift
         build
+        # The browser's replays are run again by the native game.
+        cmake --build --preset default -j "$jobs" --target gelarion
         unit_tests
         browser_tests "$@"
         ;;

@@ -10,11 +10,11 @@
 //     moved to another screen) calls Engine::setContentScale;
 //   - supplies the sound engine and message box (subclasses adding real output to the traced
 //     base classes) and the local clock;
-//   - steps frames: Host::frame(dt) at 60 per second (headless: exact 1/60 s steps; desktop:
-//     the measured time, clamped so a stall never fires many seconds of timers at once);
-//   - queues touches in view coordinates (Director::queueTouch) and reports background and
-//     foreground (Host::enterBackground, Host::enterForeground);
-//   - draws the draw list that Host::frame fills; told what changed since the last frame, it may
+//   - steps whole frames of 1/60 s (Host::frame, or Host::step and one Host::draw when several
+//     frames are due at once); a backend with a real clock decides with a FramePacer;
+//   - hands touches in view coordinates to Host::touch and reports background and foreground
+//     (Host::enterBackground, Host::enterForeground), all between frames;
+//   - draws the draw list that Host::draw fills; told what changed since the last frame, it may
 //     skip drawing an unchanged one or redraw only the changed area.
 #pragma once
 
@@ -48,15 +48,42 @@ class Backend {
     virtual void presentChange(const DrawList& list, const FrameChange&) { present(list); }
 };
 
+// Sees every input the game is given, with the number of frames stepped before it: what a
+// recording needs to give the same inputs at the same frame boundaries again.
+class InputObserver {
+  public:
+    virtual ~InputObserver() = default;
+    virtual void touch(std::int64_t frame, TouchPhase phase, Vec2 view) = 0;
+    virtual void background(std::int64_t frame) = 0;
+    virtual void foreground(std::int64_t frame) = 0;
+    // Frame number `frame` begins (a crash inside it ends the recording after it).
+    virtual void frameStarts(std::int64_t /*frame*/) {}
+};
+
+// A local clock that reads `start` at launch and moves on with the engine's virtual time, so a
+// session's clock readings follow from its frames (and replay with them).
+LocalClock virtualClock(TimeOfDay start);
+
 class Host {
   public:
     Host(Backend& backend, SettingsStore& store);
     // Runs the application's start-up hooks. False when launching failed.
     bool launch(Application& app);
     // One frame of `dt`, then drawing (when the backend draws frames).
-    void frame(Ticks dt);
+    void frame(Ticks dt) {
+        step(dt);
+        draw();
+    }
+    // One frame of `dt` without drawing, and drawing the frame as it stands.
+    void step(Ticks dt);
+    void draw();
+    // Input, between frames: a touch phase in view coordinates (origin top-left) for the next
+    // frame, and the app leaving or coming back to the screen at once.
+    void touch(TouchPhase phase, Vec2 view);
     void enterBackground();
     void enterForeground();
+    // Not owned; none by default.
+    void setInputObserver(InputObserver* observer) { observer_ = observer; }
     Engine& engine() { return engine_; }
     // The last frame's list; stays empty on a backend that draws no frames.
     const DrawList& drawList() const { return drawList_; }
@@ -67,6 +94,7 @@ class Host {
     Backend& backend_;
     Engine engine_;
     Application* app_ = nullptr;
+    InputObserver* observer_ = nullptr;
     DrawList drawList_;
     FrameMemory shown_;
     FrameChange change_;

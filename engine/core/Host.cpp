@@ -19,19 +19,40 @@ bool Host::launch(Application& app) {
     return app.applicationDidFinishLaunching();
 }
 
-void Host::frame(Ticks dt) {
+LocalClock virtualClock(TimeOfDay start) {
+    const int startSecond = start.secondsSinceMidnight();
+    return LocalClock([startSecond] {
+        std::int64_t elapsed =
+            Engine::hasCurrent() ? Engine::current().now().us / kTicksPerSecond : 0;
+        auto s = static_cast<int>((startSecond + elapsed) % 86400);
+        return TimeOfDay{s / 3600, (s / 60) % 60, s % 60};
+    });
+}
+
+void Host::step(Ticks dt) {
+    if (observer_) observer_->frameStarts(engine_.frame() + 1);
     engine_.stepFrame(dt);
+}
+
+void Host::draw() {
     if (!engine_.director().isAnimating() || !backend_.drawsFrames()) return;
     engine_.director().buildDrawList(drawList_);
     change_ = shown_.update(drawList_);
     backend_.presentChange(drawList_, change_);
 }
 
+void Host::touch(TouchPhase phase, Vec2 view) {
+    if (observer_) observer_->touch(engine_.frame(), phase, view);
+    engine_.director().queueTouch(phase, view);
+}
+
 void Host::enterBackground() {
+    if (observer_) observer_->background(engine_.frame());
     if (app_) app_->applicationDidEnterBackground();
 }
 
 void Host::enterForeground() {
+    if (observer_) observer_->foreground(engine_.frame());
     if (app_) app_->applicationWillEnterForeground();
 }
 

@@ -9,13 +9,7 @@ std::unique_ptr<View> HeadlessBackend::createView(const std::string& title) {
 }
 
 LocalClock HeadlessBackend::clock() {
-    int start = start_.secondsSinceMidnight();
-    return LocalClock([start] {
-        std::int64_t elapsed =
-            Engine::hasCurrent() ? Engine::current().now().us / kTicksPerSecond : 0;
-        auto s = static_cast<int>((start + elapsed) % 86400);
-        return TimeOfDay{s / 3600, (s / 60) % 60, s % 60};
-    });
+    return virtualClock(start_);
 }
 
 void FrameDriver::frames(std::int64_t n) {

@@ -39,7 +39,7 @@ std::string pickFont(const std::string& wanted) {
     if (!wanted.empty()) return wanted;
     for (const char* f : fallbacks)
         if (std::filesystem::is_regular_file(f, ec)) return f;
-    debuglog::write("render", "no font for dialogs; they show without text");
+    debuglog::note("render", "no font for dialogs; they show without text");
     return {};
 }
 
@@ -82,7 +82,7 @@ struct SdlBackend::Parts {
 };
 
 SdlBackend::SdlBackend(const DesktopOptions& opts)
-    : window_(opts.window), parts_(std::make_unique<Parts>()) {
+    : window_(opts.window), start_(opts.start), parts_(std::make_unique<Parts>()) {
     const int w = static_cast<int>(std::lround(window_.width));
     const int h = static_cast<int>(std::lround(window_.height));
     if (w <= 0 || h <= 0) throw std::runtime_error("empty window size");
@@ -106,10 +106,11 @@ SdlBackend::SdlBackend(const DesktopOptions& opts)
     // The software renderer says vsync but never waits for the display.
     p.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) && !(info.flags & SDL_RENDERER_SOFTWARE);
     p.renderer = std::make_unique<SdlRenderer>(r);
+    if (info.flags & SDL_RENDERER_SOFTWARE) p.renderer->setTargetWindow(p.window);
     p.updatePixelScale(window_);
-    debuglog::write("render", "%s renderer (%s), %s, %.2f pixels per point", info.name,
-                    made.why.c_str(), p.vsync ? "vsync" : "no vsync",
-                    static_cast<double>(p.renderer->pixelScale()));
+    debuglog::note("render", "%s renderer (%s), %s, %.2f pixels per point", info.name,
+                   made.why.c_str(), p.vsync ? "vsync" : "no vsync",
+                   static_cast<double>(p.renderer->pixelScale()));
     p.overlay = std::make_unique<Overlay>(
         p.messages, pickFont(opts.uiFont),
         [&p](const std::string& font, float size, const std::string& text) {
@@ -140,13 +141,13 @@ void SdlBackend::toggleFullscreen() {
     const bool on = !isFullscreen();
     if (on) SDL_GetWindowSize(p.window, &p.windowedWidth, &p.windowedHeight);
     if (SDL_SetWindowFullscreen(p.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-        debuglog::write("render", "cannot %s full screen: %s", on ? "enter" : "leave",
-                        SDL_GetError());
+        debuglog::note("render", "cannot %s full screen: %s", on ? "enter" : "leave",
+                       SDL_GetError());
         return;
     }
     // Some window managers (or none) leave the window at the screen's size.
     if (!on && p.windowedWidth > 0) SDL_SetWindowSize(p.window, p.windowedWidth, p.windowedHeight);
-    debuglog::write("render", "full screen %s", on ? "on" : "off");
+    debuglog::note("render", "full screen %s", on ? "on" : "off");
 }
 
 std::unique_ptr<View> SdlBackend::createView(const std::string& title) {
@@ -271,8 +272,8 @@ bool SdlBackend::pollEvents(Host& host) {
                     p.updatePixelScale(window_);
                     // Pictures already shown move to the set of the new density.
                     if (host.engine().contentScale() != contentScale()) {
-                        debuglog::write("render", "%.2f pixels per point: %dx pictures",
-                                        static_cast<double>(pixelScale()), contentScale());
+                        debuglog::note("render", "%.2f pixels per point: %dx pictures",
+                                       static_cast<double>(pixelScale()), contentScale());
                         host.engine().setContentScale(contentScale());
                     }
                     p.exposed = true;
@@ -293,7 +294,8 @@ bool SdlBackend::pollEvents(Host& host) {
             continue;
         }
         if (auto pointer = p.pointer.translate(e, window_))
-            p.router.route(*pointer, window_, *p.overlay, host.engine().director());
+            if (auto game = p.router.route(*pointer, window_, *p.overlay))
+                host.touch(game->phase, game->view);
     }
     return true;
 }

@@ -34,7 +34,8 @@ class SdlBackend : public Backend {
     std::unique_ptr<View> createView(const std::string& title) override;
     SoundEngine& sound() override;
     MessageBoxService& messageBox() override;
-    LocalClock clock() override { return LocalClock(); }
+    // The time of day at launch, moving on with the game's frames.
+    LocalClock clock() override { return virtualClock(start_); }
     // Draws the list, then the overlays, and shows the frame.
     void present(const DrawList& list) override;
     // The same, unless neither the list nor the overlays changed and the window still shows
@@ -79,6 +80,7 @@ class SdlBackend : public Backend {
     void setBackground(Host& host, bool background);
 
     Size window_;
+    TimeOfDay start_;
     std::unique_ptr<Parts> parts_;
     bool presented_ = false;
     bool background_ = false;

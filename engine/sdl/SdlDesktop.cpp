@@ -1,13 +1,14 @@
-// The desktop frame loop: events, one host frame with the measured (clamped) time, presenting.
+// The desktop frame loop: events (inputs applied between frames, in the order they came), the
+// whole frames a FramePacer says are due, one draw of the last of them, pacing.
 #include "engine/sdl/SdlDesktop.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <exception>
-#include <optional>
 #include <thread>
 
+#include "engine/base/FramePacer.h"
 #include "engine/core/Backend.h"
 #include "engine/sdl/FrameStats.h"
 #include "engine/sdl/SdlBackend.h"
@@ -18,17 +19,21 @@ namespace engine::sdl {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// A single step never covers more than this, so a stall (a dragged window, a debugger) does
-// not fire many seconds of timers at once.
-constexpr Ticks kMaxStep{100'000};
 // A frame shown faster than this did not wait for the display, whatever the renderer says.
-constexpr auto kNoWait = std::chrono::milliseconds(2);
+constexpr Ticks kNoWait{2'000};
 
-Ticks measured(Clock::duration d) {
-    auto us = std::chrono::duration_cast<std::chrono::microseconds>(d).count();
-    return std::clamp(Ticks{us}, Ticks{0}, kMaxStep);
+RealClock steadyClock(RealClock c) {
+    using Steady = std::chrono::steady_clock;
+    if (!c.now)
+        c.now = [] {
+            auto d = Steady::now().time_since_epoch();
+            return Ticks{std::chrono::duration_cast<std::chrono::microseconds>(d).count()};
+        };
+    if (!c.sleepUntil)
+        c.sleepUntil = [](Ticks until) {
+            std::this_thread::sleep_until(Steady::time_point(std::chrono::microseconds(until.us)));
+        };
+    return c;
 }
 
 // Says the session's frame timings once it ends, however it ends.
@@ -45,23 +50,35 @@ struct StatsLine {
     }
 };
 
+// Runs until the window closes or the frame count is reached; throws what a frame throws.
 int loop(SdlBackend& backend, Host& host, const DesktopOptions& opts, StatsLine& stats) {
-    const long frames = opts.frames ? std::max(1L, *opts.frames) : 0;
-    Director& director = host.engine().director();
-    std::optional<Clock::time_point> previous;
-    for (long frame = 1;; ++frame) {
+    const std::int64_t limit = opts.frames ? std::max(1L, *opts.frames) : 0;
+    const RealClock clock = steadyClock(opts.clock);
+    Engine& engine = host.engine();
+    FramePacer pacer;
+    std::optional<Ticks> previous;
+    for (;;) {
         stats.begin();
         if (!backend.pollEvents(host)) return 0;
-        const Clock::time_point start = Clock::now();
-        const Ticks interval = seconds(director.animationInterval());
-        // The first frame has nothing to measure against.
-        const Ticks dt = previous ? measured(start - *previous) : interval;
+        const Ticks start = clock.now();
+        FramePacer::Due due = pacer.due(start);
+        if (due.dropped > 0)
+            debuglog::note("main", "%lld frame%s dropped after a stall",
+                           static_cast<long long>(due.dropped), due.dropped == 1 ? "" : "s");
+        // The overlays (dialog, banner, card) run on real time.
+        backend.advance(previous ? (start - *previous).seconds() : 0.0);
         previous = start;
-        const bool lastFrame = frames > 0 && frame >= frames;
-        if (lastFrame && opts.screenshotPath) backend.captureNextFrame(*opts.screenshotPath);
+        if (due.frames == 0) {
+            clock.sleepUntil(pacer.nextDue());
+            continue;
+        }
+        std::int64_t run = due.frames;
+        if (limit > 0) run = std::min(run, limit - engine.frame());
+        const bool lastFrame = limit > 0 && engine.frame() + run >= limit;
+        for (std::int64_t i = 0; i < run; ++i) host.step(wholeFrameStep(engine.frame()));
 
-        backend.advance(dt.seconds());
-        host.frame(dt);
+        if (lastFrame && opts.screenshotPath) backend.captureNextFrame(*opts.screenshotPath);
+        host.draw();
         const bool presented = backend.takePresented();
         stats.end(presented);
 
@@ -72,34 +89,67 @@ int loop(SdlBackend& backend, Host& host, const DesktopOptions& opts, StatsLine&
                                 : writeScreenshot(host.drawList(), *opts.screenshotPath, &error);
             if (presented) error = backend.captureError();
             if (ok) return 0;
-            debuglog::write("main", "screenshot %s: %s", opts.screenshotPath->c_str(),
-                            error.c_str());
+            debuglog::note("main", "screenshot %s: %s", opts.screenshotPath->c_str(),
+                           error.c_str());
             return 1;
         }
         // Without vsync (or with nothing shown, in the background) the loop paces itself.
-        if (!presented || !backend.hasVsync() || Clock::now() - start < kNoWait)
-            std::this_thread::sleep_until(start + std::chrono::microseconds(interval.us));
+        if (!presented || !backend.hasVsync() || clock.now() - start < kNoWait)
+            clock.sleepUntil(pacer.nextDue());
     }
 }
 
 }  // namespace
 
 int runDesktop(Application& app, SettingsStore& store, const DesktopOptions& opts) {
+    // Not owned: handed out once, never deleted.
+    struct Borrowed : Application {
+        Application& app;
+        explicit Borrowed(Application& a) : app(a) {}
+        void initGLContextAttrs() override { app.initGLContextAttrs(); }
+        bool applicationDidFinishLaunching() override {
+            return app.applicationDidFinishLaunching();
+        }
+        void applicationDidEnterBackground() override { app.applicationDidEnterBackground(); }
+        void applicationWillEnterForeground() override { app.applicationWillEnterForeground(); }
+    };
+    return runDesktop([&app] { return std::make_unique<Borrowed>(app); }, store, opts);
+}
+
+int runDesktop(const AppFactory& makeApp, SettingsStore& store, const DesktopOptions& opts) {
     StatsLine stats;
-    if (opts.frameStats) stats.stats.emplace(opts.startedAt.value_or(Clock::now()));
+    if (opts.frameStats)
+        stats.stats.emplace(opts.startedAt.value_or(std::chrono::steady_clock::now()));
+    std::optional<SdlBackend> backend;
     try {
-        SdlBackend backend(opts);
-        // Made after the backend, the host is gone first: scenes and pictures go while the
-        // renderer still lives.
-        Host host(backend, store);
-        if (opts.onReady) opts.onReady(backend);
-        if (!host.launch(app)) {
-            debuglog::write("main", "the application did not launch");
+        backend.emplace(opts);
+    } catch (const std::exception& e) {
+        debuglog::note("main", "desktop: %s", e.what());
+        return 1;
+    }
+    // Made after the backend, the host is gone first: scenes and pictures go while the
+    // renderer still lives.
+    Host host(*backend, store);
+    auto end = [&](const std::string& error) {
+        if (opts.onEnd) opts.onEnd(host, error);
+    };
+    try {
+        host.engine().random().seed(opts.seed);
+        host.setInputObserver(opts.observer);
+        if (opts.onReady) opts.onReady(*backend);
+        if (opts.onHost) opts.onHost(host);
+        std::unique_ptr<Application> app = makeApp();
+        if (!host.launch(*app)) {
+            debuglog::note("main", "the application did not launch");
+            end("the application did not launch");
             return 1;
         }
-        return loop(backend, host, opts, stats);
+        int status = loop(*backend, host, opts, stats);
+        end("");
+        return status;
     } catch (const std::exception& e) {
-        debuglog::write("main", "desktop: %s", e.what());
+        debuglog::note("main", "desktop: %s", e.what());
+        end(e.what());
         return 1;
     }
 }

@@ -48,12 +48,14 @@ std::optional<PointerEvent> PointerTracker::translate(const SDL_Event& e, Size v
     }
 }
 
-void TouchRouter::route(const PointerEvent& e, Size view, Overlay& overlay, Director& director) {
+std::optional<PointerEvent> TouchRouter::route(const PointerEvent& e, Size view, Overlay& overlay) {
     if (e.phase == TouchPhase::Began)
         owner_ = overlay.wantsPress(e.view, view) ? Owner::Overlay : Owner::Game;
-    if (owner_ == Owner::Overlay) overlay.pointer(e.phase, e.view, view);
-    if (owner_ == Owner::Game) director.queueTouch(e.phase, e.view);
+    const Owner owner = owner_;
     if (e.phase == TouchPhase::Ended) owner_ = Owner::None;
+    if (owner == Owner::Overlay) overlay.pointer(e.phase, e.view, view);
+    if (owner == Owner::Game) return e;
+    return std::nullopt;
 }
 
 }  // namespace engine::sdl

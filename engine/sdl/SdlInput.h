@@ -33,7 +33,8 @@ class PointerTracker {
 
 class TouchRouter {
   public:
-    void route(const PointerEvent& e, Size view, Overlay& overlay, Director& director);
+    // The event when it belongs to the game; the overlay has taken it otherwise.
+    std::optional<PointerEvent> route(const PointerEvent& e, Size view, Overlay& overlay);
 
   private:
     enum class Owner { None, Overlay, Game };

@@ -22,6 +22,7 @@ OffscreenTarget::OffscreenTarget(int width, int height, Uint32 format)
         return;
     }
     renderer_ = std::make_unique<SdlRenderer>(r);
+    renderer_->setTargetSurface(surface_);
     renderer_->clear({0, 0, 0, 255});
 }
 

@@ -236,8 +236,10 @@ bool SdlRenderer::copy(SDL_Texture* texture, int textureWidth, int textureHeight
             std::fmod(quad.angle, 180.0) == 0
                 ? dst
                 : SDL_FRect{dst.x + (dst.w - dst.h) / 2, dst.y + (dst.h - dst.w) / 2, dst.h, dst.w};
-        SDL_SetRenderDrawColor(renderer_, mod(s.r, quad.color.r), mod(s.g, quad.color.g),
-                               mod(s.b, quad.color.b), alpha);
+        const SDL_Color colour{mod(s.r, quad.color.r), mod(s.g, quad.color.g),
+                               mod(s.b, quad.color.b), alpha};
+        if (blend_ == SDL_BLENDMODE_BLEND && alpha < 255 && blendFill(rect, colour)) return true;
+        SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, alpha);
         SDL_SetRenderDrawBlendMode(
             renderer_, alpha == 255 && blend_ == SDL_BLENDMODE_BLEND ? SDL_BLENDMODE_NONE : blend_);
         SDL_RenderFillRectF(renderer_, &rect);
@@ -276,6 +278,56 @@ bool SdlRenderer::copy(SDL_Texture* texture, int textureWidth, int textureHeight
     }
     // The blend is taken when the copy is queued; the command's own goes back for the rest.
     SDL_SetTextureBlendMode(original, blend_);
+    return true;
+}
+
+bool SdlRenderer::blendFill(const SDL_FRect& rect, SDL_Color c) {
+    if (!software_ || SDL_GetRenderTarget(renderer_) || SDL_RenderIsClipEnabled(renderer_))
+        return false;
+    SDL_Surface* surface = window_ ? SDL_GetWindowSurface(window_) : surface_;
+    if (!surface || surface->format->format != SDL_PIXELFORMAT_RGB888 || SDL_MUSTLOCK(surface))
+        return false;
+    // Only a viewport that is the whole surface: no bars, no offset to mirror.
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(renderer_, &viewport);
+    if (viewport.x != 0 || viewport.y != 0 ||
+        static_cast<int>(static_cast<float>(viewport.w) * scaleX_) != surface->w ||
+        static_cast<int>(static_cast<float>(viewport.h) * scaleY_) != surface->h)
+        return false;
+    if (c.a == 0) return true;
+    // The rectangle in pixels as SDL's software renderer makes it: scaled, truncated, at least
+    // one pixel each way, then clipped to the surface.
+    int x0 = static_cast<int>(rect.x * scaleX_), y0 = static_cast<int>(rect.y * scaleY_);
+    int x1 = x0 + std::max(static_cast<int>(rect.w * scaleX_), 1);
+    int y1 = y0 + std::max(static_cast<int>(rect.h * scaleY_), 1);
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, surface->w);
+    y1 = std::min(y1, surface->h);
+    if (x1 <= x0 || y1 <= y0) return true;
+    SDL_RenderFlush(renderer_);  // what was queued before lands first
+    // Red and blue ride in two 16-bit lanes of one word, green in another: each lane's
+    // product of two bytes is divided by 255 (rounded down, exactly) as (x + 1 + x / 256) / 256.
+    const auto div255 = [](std::uint32_t x) {
+        return ((x + 0x00010001u + ((x >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+    };
+    const std::uint32_t inverse = 255u - c.a;
+    const std::uint32_t colour = (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
+    const std::uint32_t rb = div255((colour & 0x00ff00ffu) * c.a);
+    const std::uint32_t g = div255(((colour >> 8) & 0x00ff00ffu) * c.a) & 0xffu;
+    auto* base = static_cast<std::uint8_t*>(surface->pixels);
+    const auto width = static_cast<std::size_t>(x1 - x0);
+    for (int y = y0; y < y1; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(y) *
+                                                                surface->pitch) +
+                    x0;
+        for (std::size_t i = 0; i < width; ++i) {
+            const std::uint32_t d = row[i];
+            const std::uint32_t outRb = rb + div255((d & 0x00ff00ffu) * inverse);
+            const std::uint32_t outG = g + (div255(((d >> 8) & 0xffu) * inverse) & 0xffu);
+            row[i] = outRb | (outG << 8);
+        }
+    }
     return true;
 }
 

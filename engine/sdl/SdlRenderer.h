@@ -35,6 +35,12 @@ class SdlRenderer {
     // and draws it as ordinary alpha blending.
     bool hasPremultipliedBlend() const { return premultipliedOk_; }
 
+    // The surface the renderer draws into, when it is SDL's software renderer on a surface or
+    // on a window's surface, so translucent one-colour rectangles can be blended there
+    // directly. Without one every fill goes through SDL.
+    void setTargetSurface(SDL_Surface* surface) { surface_ = surface; }
+    void setTargetWindow(SDL_Window* window) { window_ = window; }
+
     void clear(Color4 c);
     // Draws `list` over what is already there; the list's view height sets the y flip.
     void draw(const DrawList& list);
@@ -55,6 +61,9 @@ class SdlRenderer {
     // False when the copy would not be exact here and the triangles should draw it instead.
     bool copy(SDL_Texture* texture, int textureWidth, int textureHeight, const RectCopy& quad);
     void flushMesh(SDL_Texture* texture);
+    // Blends one colour over `rect` (target units) straight into the target surface, as SDL's
+    // software fill does; false when this target cannot take it and SDL should draw it.
+    bool blendFill(const SDL_FRect& rect, SDL_Color c);
     bool tooLargeToCopy(const SDL_FRect& dst) const;
     // In software: the picture's part `src` scaled once to `w` x `h` pixels, once it has been
     // drawn at that size in two frames running (a size still animating never gets one).
@@ -91,6 +100,8 @@ class SdlRenderer {
     std::unordered_map<ScaledKey, Scaled, ScaledKeyHash> scaled_;
     std::uint64_t frame_ = 0;
     std::vector<const Texture*> pictures_;  // the list's pictures, in drawing order
+    SDL_Surface* surface_ = nullptr;
+    SDL_Window* window_ = nullptr;
 };
 
 }  // namespace engine::sdl

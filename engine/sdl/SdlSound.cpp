@@ -18,7 +18,7 @@ SdlSound::SdlSound() {
         open_ = Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
     }
     if (!open_) {
-        debuglog::write("sound", "no audio device (%s); running silent", SDL_GetError());
+        debuglog::note("sound", "no audio device (%s); running silent", SDL_GetError());
         return;
     }
     Mix_AllocateChannels(kChannels);
@@ -41,7 +41,7 @@ SdlSound::~SdlSound() {
 
 void SdlSound::failedOnce(const std::string& file, const char* what) {
     if (failed_.insert(file).second)
-        debuglog::write("sound", "cannot %s %s: %s", what, file.c_str(), Mix_GetError());
+        debuglog::note("sound", "cannot %s %s: %s", what, file.c_str(), Mix_GetError());
 }
 
 void SdlSound::onPlayMusic(const std::string& file, bool loop) {

@@ -16,7 +16,7 @@ int pixelSize(float size, float scale) {
 TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
     // TTF_Init counts its callers, so several renderers can each hold it.
     ttfReady_ = TTF_Init() == 0;
-    if (!ttfReady_) debuglog::write("render", "no text: %s", TTF_GetError());
+    if (!ttfReady_) debuglog::note("render", "no text: %s", TTF_GetError());
 }
 
 TextCache::~TextCache() {
@@ -37,7 +37,7 @@ TTF_Font* TextCache::font(const std::string& path, int pixels) {
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     // At the default 72 dpi a point is a pixel, so this is the engine's pixels per em.
     TTF_Font* f = TTF_OpenFont(path.c_str(), pixels);
-    if (!f) debuglog::write("render", "cannot open font %s: %s", path.c_str(), TTF_GetError());
+    if (!f) debuglog::note("render", "cannot open font %s: %s", path.c_str(), TTF_GetError());
     fonts_.emplace(std::move(key), f);
     return f;
 }

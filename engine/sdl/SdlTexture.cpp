@@ -163,7 +163,7 @@ Decoded decodeFile(const std::string& path) {
 
 SDL_Texture* upload(const Texture& picture, const Decoded& d, SDL_Renderer* renderer) {
     if (!d.pixels) {
-        debuglog::write("render", "cannot decode %s: %s", picture.path.c_str(), d.failure.c_str());
+        debuglog::note("render", "cannot decode %s: %s", picture.path.c_str(), d.failure.c_str());
         return nullptr;
     }
     SDL_Texture* t = SDL_CreateTexture(renderer, textureFormat(isSoftware(renderer)),
@@ -172,8 +172,8 @@ SDL_Texture* upload(const Texture& picture, const Decoded& d, SDL_Renderer* rend
         SDL_UpdateTexture(t, nullptr, d.pixels.get(), d.width * 4);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     } else {
-        debuglog::write("render", "cannot upload %s (%dx%d): %s", picture.path.c_str(), d.width,
-                        d.height, SDL_GetError());
+        debuglog::note("render", "cannot upload %s (%dx%d): %s", picture.path.c_str(), d.width,
+                       d.height, SDL_GetError());
     }
     return t;
 }

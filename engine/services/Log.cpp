@@ -77,3 +77,16 @@ void write(const char* tag, const char* fmt, ...) {
 }
 
 }  // namespace engine::debuglog
+
+namespace engine::debuglog {
+
+void note(const char* tag, const char* fmt, ...) {
+    if (!stderrEnabled) return;
+    va_list args;
+    va_start(args, fmt);
+    std::string line = std::string(tag) + ": " + vformat(fmt, args) + "\n";
+    va_end(args);
+    std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+}  // namespace engine::debuglog

@@ -14,6 +14,10 @@ void setStderrEnabled(bool on);
 void write(const char* tag, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
 void writev(const char* tag, const char* fmt, va_list args) __attribute__((format(printf, 2, 0)));
 
+// A line of the platform's own (a backend's device, renderer or file trouble) to standard error
+// only: it is no effect of the game, and a replay on another backend would not repeat it.
+void note(const char* tag, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+
 // printf into a std::string, of any length.
 std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 std::string vformat(const char* fmt, va_list args) __attribute__((format(printf, 1, 0)));

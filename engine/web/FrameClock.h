@@ -1,25 +1,21 @@
-// The browser frame loop's time steps: the measured time between animation frames, clamped so a
-// stall (a busy tab, a debugger) never fires seconds of timers at once, and one frame interval
-// for the first frame and the first one after the page was hidden.
+// The browser frame loop's clock: animation-frame time stamps (milliseconds) to the whole frames
+// a FramePacer says are due, and a fresh start after the page was hidden.
 #pragma once
 
-#include <optional>
-
-#include "engine/base/Ticks.h"
+#include "engine/base/FramePacer.h"
 
 namespace engine::web {
 
 class FrameClock {
   public:
-    static constexpr Ticks kMaxStep{100'000};
-
-    // The step of the frame starting at `nowMs` (the animation frame's time stamp).
-    Ticks step(double nowMs, Ticks interval);
-    // The next step is one interval again, whatever time has passed.
-    void restart() { previousMs_.reset(); }
+    // The frames due at the animation frame stamped `nowMs`. A stamp that is no number (never
+    // seen, but a clock is no reason to stop the game) runs one frame.
+    FramePacer::Due due(double nowMs);
+    // The hidden time is no frame's: the next stamp runs one frame, as at the start.
+    void restart() { pacer_.restart(); }
 
   private:
-    std::optional<double> previousMs_;
+    FramePacer pacer_;
 };
 
 }  // namespace engine::web

@@ -26,7 +26,9 @@ class WebBackend : public Backend {
     std::unique_ptr<View> createView(const std::string& title) override;
     SoundEngine& sound() override { return sound_; }
     MessageBoxService& messageBox() override { return messages_; }
-    LocalClock clock() override { return LocalClock(); }
+    // The time of day at launch, moving on with the game's frames.
+    LocalClock clock() override { return virtualClock(start_); }
+    TimeOfDay startTime() const { return start_; }
     void present(const DrawList& list) override { renderer_.draw(list); }
 
     // The host's overlays: a labelled strip along the bottom edge, a card in the centre that
@@ -40,6 +42,7 @@ class WebBackend : public Backend {
 
   private:
     Size window_;
+    TimeOfDay start_ = LocalClock().now();
     int contentScale_ = 1;
     WebSound sound_;
     WebMessageBox messages_;

@@ -8,10 +8,12 @@
 
 #include <cstdio>
 #include <exception>
+#include <random>
 #include <string>
 
 #include "engine/base/Trace.h"
 #include "engine/core/Backend.h"
+#include "engine/core/Replay.h"
 #include "engine/core/SceneDump.h"
 #include "engine/services/Log.h"
 #include "engine/web/FrameClock.h"
@@ -33,8 +35,14 @@ struct Session {
     FrameClock clock;
     bool background = false;
     bool stopped = false;
-    std::string text;  // the last answer handed to the page
+    std::string text;    // the last answer handed to the page
+    std::string replay;  // the session's replay so far
+    std::unique_ptr<ReplayRecorder> recorder;
 };
+
+// The page keeps its replay in local storage, beside the saved progress: a quarter of what a
+// browser grants a site at the least.
+constexpr std::size_t kMaxReplayBytes = 1u << 20;
 
 Session* session = nullptr;
 
@@ -60,8 +68,13 @@ EM_BOOL frame(double nowMs, void*) {
     Session& s = *session;
     if (s.stopped) return EM_FALSE;
     try {
-        Director& director = s.host->engine().director();
-        s.host->frame(s.clock.step(nowMs, seconds(director.animationInterval())));
+        FramePacer::Due due = s.clock.due(nowMs);
+        if (due.dropped > 0)
+            debuglog::note("main", "%lld frame%s dropped after a stall",
+                           static_cast<long long>(due.dropped), due.dropped == 1 ? "" : "s");
+        Engine& engine = s.host->engine();
+        for (int i = 0; i < due.frames; ++i) s.host->step(wholeFrameStep(engine.frame()));
+        if (due.frames > 0) s.host->draw();
     } catch (const std::exception& e) {
         fail(e.what());
         return EM_FALSE;
@@ -89,6 +102,18 @@ bool runWeb(std::function<std::unique_ptr<Application>()> makeApp, SettingsStore
         // Kept for the page's lifetime: the browser calls back long after this returns.
         session = new Session();
         session->host = std::make_unique<Host>(session->backend, store);
+        // Each session its own customers; the replay keeps the seed and everything else the
+        // game starts from.
+        ReplayLaunch launch;
+        launch.window = session->backend.windowSize();
+        launch.scale = session->backend.contentScale();
+        launch.seed = std::random_device{}();
+        launch.clock = session->backend.startTime();
+        launch.store.assign(store.all().begin(), store.all().end());
+        session->host->engine().random().seed(launch.seed);
+        session->recorder = std::make_unique<ReplayRecorder>(
+            launch, [](std::string_view t) { session->replay += t; }, kMaxReplayBytes);
+        session->host->setInputObserver(session->recorder.get());
         const Engine* engine = &session->host->engine();
         setTraceSink([engine](std::string_view kind, std::string_view text) {
             gelarion_js_trace(traceLine(engine->now().us, kind, text).c_str());
@@ -116,7 +141,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void gelarion_touch(int phase, float x, float y) {
     engine::web::guarded([&](Session& s) {
         if (phase < 0 || phase > 2) return;
-        s.host->engine().director().queueTouch(static_cast<engine::TouchPhase>(phase), {x, y});
+        s.host->touch(static_cast<engine::TouchPhase>(phase), {x, y});
     });
 }
 
@@ -151,6 +176,17 @@ EMSCRIPTEN_KEEPALIVE const char* gelarion_store_text() {
             s.text += std::to_string(std::get<std::int32_t>(value));
         s.text += '\n';
     }
+    return s.text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* gelarion_replay_text() {
+    if (!engine::web::session || !engine::web::session->recorder) return "";
+    Session& s = *engine::web::session;
+    // The replay so far, closed after the frames run: a whole file whenever it is asked for.
+    char closing[64];
+    const std::size_t n = s.recorder->closing(s.host->engine().frame(), closing, sizeof closing);
+    s.text = s.replay;
+    if (!s.recorder->finished()) s.text.append(closing, n);
     return s.text.c_str();
 }
 

@@ -1,5 +1,5 @@
 // The browser's frame loop: the backend and host made once, the application launched on them,
-// then one host frame per animation frame with the measured, clamped time. The page feeds
+// then at each animation frame the whole 1/60 s frames due, drawn once. The page feeds
 // touches and visibility in through the functions below and reads the trace lines back.
 #pragma once
 
@@ -34,6 +34,8 @@ void gelarion_touch(int phase, float x, float y);
 void gelarion_visibility(int hidden);
 // Every stored key as "KEY=VALUE" lines, sorted, as the runner's store command prints them.
 const char* gelarion_store_text();
+// The session's replay so far, whole (closed after the frames run), for `gelarion --replay`.
+const char* gelarion_replay_text();
 // The running scene's nodes, one "node ..." line each, as the runner's dump command prints them.
 const char* gelarion_dump_text();
 // Every named node's bounding box in the scene's points: "NAME MINX MINY MAXX MAXY" lines.

@@ -69,8 +69,8 @@ int WebRenderer::textureFor(const Texture& texture) {
         stbi_image_free(pixels);
     } else {
         // Said once: the failed picture keeps an empty slot and is not tried every frame.
-        debuglog::write("render", "cannot decode %s: %s", texture.path.c_str(),
-                        stbi_failure_reason());
+        debuglog::note("render", "cannot decode %s: %s", texture.path.c_str(),
+                       stbi_failure_reason());
     }
     texture.backendData = std::make_shared<PageTexture>(id, generation_);
     return id;
@@ -92,7 +92,7 @@ const WebRenderer::FontMetrics& WebRenderer::metrics(const std::string& fontPath
         m.ascent = static_cast<float>(ascent) * perPixel;
         m.descent = static_cast<float>(descent) * perPixel;
     } else {
-        debuglog::write("render", "cannot read font metrics of %s", fontPath.c_str());
+        debuglog::note("render", "cannot read font metrics of %s", fontPath.c_str());
     }
     return fonts_.emplace(fontPath, m).first->second;
 }

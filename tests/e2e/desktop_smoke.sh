@@ -13,7 +13,8 @@ rm -f "$shot"
 # The X and GL driver libraries keep allocations to exit, which a sanitizer build would report
 # as leaks; our own code's leaks are checked by the unit tests.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-if ! SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+# The session's kept replay goes to the temporary folder, not the user's.
+if ! XDG_DATA_HOME=$store SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     TIMEFORMAT="%R %U %S"
     { time "$1" --frames 180 --screenshot "$2" --store "$3/settings" --frame-stats \
         2>"$3/stderr"; } 2>"$3/time"' _ "$gelarion" "$shot" "$store"; then

@@ -74,6 +74,9 @@ class SdlDesktopTest : public ::testing::Test {
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         sdltest::writeSolidPicture(assets_.path(), "green_20x20.png", 20, 20, {0, 255, 0, 255});
         opts_.window = kWindow;
+        // A clock that a sleep moves on exactly to the time asked: one frame per loop.
+        opts_.clock.now = [this] { return now_; };
+        opts_.clock.sleepUntil = [this](Ticks until) { now_ = std::max(now_, until); };
     }
     ~SdlDesktopTest() override {
         ::unsetenv("SDL_VIDEODRIVER");
@@ -83,6 +86,7 @@ class SdlDesktopTest : public ::testing::Test {
     sdltest::AssetDir assets_;
     MemorySettingsStore store_;
     sdl::DesktopOptions opts_;
+    Ticks now_;
     TestApp app_;
 };
 

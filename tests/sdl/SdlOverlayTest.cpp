@@ -33,10 +33,15 @@ class SdlOverlayTest : public ::testing::Test {
     // A press and release at `p` (view coordinates), routed as the backend routes them, with a
     // frame after each so the director delivers what it got.
     void tap(Vec2 p) {
-        router_.route({TouchPhase::Began, p}, kView, overlay_, engine_.director());
+        route(TouchPhase::Began, p);
         engine_.stepFrame(seconds(1.0 / 60));
-        router_.route({TouchPhase::Ended, p}, kView, overlay_, engine_.director());
+        route(TouchPhase::Ended, p);
         engine_.stepFrame(seconds(1.0 / 60));
+    }
+    // As the backend does: the game gets what the overlay does not take.
+    void route(TouchPhase phase, Vec2 p) {
+        if (auto game = router_.route({phase, p}, kView, overlay_))
+            engine_.director().queueTouch(game->phase, game->view);
     }
     void show(const std::string& text, const std::string& title) { messages_.show(text, title); }
 
@@ -78,17 +83,17 @@ TEST_F(SdlOverlayTest, MessagesQueueAndOnlyOkClosesThem) {
 TEST_F(SdlOverlayTest, PressThatLeavesOkDoesNotClose) {
     show("text", "title");
     Rect ok = overlay_.okButtonRect(kView);
-    router_.route({TouchPhase::Began, viewCentre(ok)}, kView, overlay_, engine_.director());
-    router_.route({TouchPhase::Moved, {5, 5}}, kView, overlay_, engine_.director());
-    router_.route({TouchPhase::Ended, {5, 5}}, kView, overlay_, engine_.director());
+    route(TouchPhase::Began, viewCentre(ok));
+    route(TouchPhase::Moved, {5, 5});
+    route(TouchPhase::Ended, {5, 5});
     EXPECT_EQ(messages_.pending(), 1u);
 }
 
 TEST_F(SdlOverlayTest, TouchInProgressWhenADialogOpensStillEndsInTheGame) {
-    router_.route({TouchPhase::Began, {50, 50}}, kView, overlay_, engine_.director());
+    route(TouchPhase::Began, {50, 50});
     engine_.stepFrame(seconds(1.0 / 60));
     show("Time is up", "Day over");
-    router_.route({TouchPhase::Ended, {60, 60}}, kView, overlay_, engine_.director());
+    route(TouchPhase::Ended, {60, 60});
     engine_.stepFrame(seconds(1.0 / 60));
     EXPECT_EQ(began.size(), 1u);
     ASSERT_EQ(ended.size(), 1u);

@@ -129,12 +129,14 @@ TEST_F(SdlResourcesTest, UndecodablePictureIsSkipped) {
     std::filesystem::resize_file(assets_.path() / "soon.png", 40);
     engine::testing::TraceRecorder trace;
     sdl::OffscreenTarget t(200, 150);
+    ::testing::internal::CaptureStderr();
     t.renderer().draw(drawList());
     t.renderer().draw(drawList());
+    auto log = sdltest::lines(::testing::internal::GetCapturedStderr());
     std::vector<std::uint32_t> px;
     t.readPixels(px);
     for (std::uint32_t p : px) ASSERT_EQ(p, 0x000000ffu);
-    auto log = trace.texts("log");
+    EXPECT_TRUE(trace.texts("log").empty());
     ASSERT_EQ(log.size(), 1u);  // said once, not every frame
     EXPECT_NE(log[0].find("soon.png"), std::string::npos) << log[0];
 }

@@ -19,6 +19,7 @@ class SdlSoftwarePathTest : public sdltest::RenderTest {
         sdltest::writeSolidPicture(assets_.path(), "white_10x10.png", 10, 10, {255, 255, 255, 255});
         sdltest::writeSolidPicture(assets_.path(), "black_2x2.png", 2, 2, {0, 0, 0, 255});
         sdltest::writeSolidPicture(assets_.path(), "halfred_10x10.png", 10, 10, {255, 0, 0, 128});
+        sdltest::writeSolidPicture(assets_.path(), "teal_2x2.png", 2, 2, {0, 128, 160, 255});
         // Four quadrants: red, green, blue, white; opaque but not one colour.
         std::vector<unsigned char> px(std::size_t{20} * 20 * 4);
         for (int y = 0; y < 20; ++y)
@@ -79,6 +80,49 @@ TEST_F(SdlSoftwarePathTest, OneColourPicturesFadeAndCoverLikeAnyPicture) {
     EXPECT_TRUE(near(f.at(100, 75), {0, 0, 0, 255}));
     EXPECT_TRUE(near(f.at(100 + 12, 75), {255, 255, 255, 255}));
     EXPECT_TRUE(near(f.at(100, 75 - 12), {255, 255, 255, 255}));
+}
+
+// A translucent one-colour rectangle is blended straight into the target's pixels; SDL's own
+// fill of the same list (a target the renderer does not know the surface of) is the yardstick.
+TEST_F(SdlSoftwarePathTest, TranslucentFillsBlendedIntoTheSurfaceMatchSdlsOwnFill) {
+    sprite("quads_20x20.png", {100, 75}, 10);                // four colours under the veils
+    Sprite* veil = sprite("black_2x2.png", {100, 75}, 100);  // the whole view
+    Sprite* teal = sprite("teal_2x2.png", {37.3f, 81.6f}, 17.35f);
+    Sprite* edge = sprite("teal_2x2.png", {195.5f, 4.2f}, 12);  // runs off two edges
+    const std::uint8_t opacities[] = {1, 64, 128, 200, 254};
+    for (int scale : {1, 2}) {
+        const int w = static_cast<int>(kWidth) * scale, h = static_cast<int>(kHeight) * scale;
+        sdl::OffscreenTarget ours(w, h, sdl::OffscreenTarget::kWindowFormat);
+        sdl::OffscreenTarget sdls(w, h, sdl::OffscreenTarget::kWindowFormat);
+        ASSERT_TRUE(ours.ok() && sdls.ok());
+        sdls.renderer().setTargetSurface(nullptr);
+        for (sdl::OffscreenTarget* t : {&ours, &sdls})
+            SDL_RenderSetScale(t->renderer().get(), static_cast<float>(scale),
+                               static_cast<float>(scale));
+        for (std::uint8_t opacity : opacities) {
+            veil->setOpacity(opacity);
+            teal->setOpacity(static_cast<std::uint8_t>(255 - opacity));
+            edge->setOpacity(opacity);
+            const DrawList list = drawList();
+            sdltest::Frame a{w, h, {}}, b{w, h, {}};
+            for (auto [t, f] : {std::pair{&ours, &a}, std::pair{&sdls, &b}}) {
+                t->renderer().clear({0, 0, 0, 255});
+                t->renderer().draw(list);
+                t->renderer().endFrame();
+                t->readPixels(f->rgba);
+            }
+            int differ = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) differ += !near(a.at(x, y), b.at(x, y), 1);
+            EXPECT_EQ(differ, 0) << "scale " << scale << ", opacity " << int{opacity};
+            if (opacity == 128) {
+                // Half black over the red quadrant; the edge square, over half-veiled white,
+                // reaches the corner.
+                EXPECT_TRUE(near(a.at(5 * scale, 140 * scale), {127, 0, 0, 255}, 1));
+                EXPECT_TRUE(near(a.at(w - 1, 0), {63, 127, 143, 255}, 2));
+            }
+        }
+    }
 }
 
 TEST_F(SdlSoftwarePathTest, TranslucentPicturesStillBlendWhenUnfaded) {

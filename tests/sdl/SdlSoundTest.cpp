@@ -82,13 +82,16 @@ TEST_F(SdlSoundTest, EffectsPlayWithTheirGainAndStopTogether) {
 TEST_F(SdlSoundTest, MissingFilesAreSaidOnceAndSkipped) {
     useDriver("dummy");
     engine::testing::TraceRecorder trace;
+    ::testing::internal::CaptureStderr();
     sdl::SdlSound sound;
     ASSERT_TRUE(sound.hasDevice());
     for (int i = 0; i < 3; ++i) sound.playEffect("missing.wav");
     sound.playBackgroundMusic("missing.mp3", true);
     EXPECT_EQ(Mix_Playing(-1), 0);
     EXPECT_FALSE(Mix_PlayingMusic());
-    auto log = trace.texts("log");
+    // The platform's trouble goes to standard error, not into the game's trace.
+    EXPECT_TRUE(trace.texts("log").empty());
+    auto log = sdltest::lines(::testing::internal::GetCapturedStderr());
     ASSERT_EQ(log.size(), 2u);
     EXPECT_NE(log[0].find("missing.wav"), std::string::npos) << log[0];
     EXPECT_NE(log[1].find("missing.mp3"), std::string::npos) << log[1];
@@ -97,6 +100,7 @@ TEST_F(SdlSoundTest, MissingFilesAreSaidOnceAndSkipped) {
 TEST_F(SdlSoundTest, WithoutADeviceTheGameRunsSilent) {
     useDriver("no-such-audio-driver");
     engine::testing::TraceRecorder trace;
+    ::testing::internal::CaptureStderr();
     sdl::SdlSound sound;
     EXPECT_FALSE(sound.hasDevice());
     sound.playBackgroundMusic("tune.wav", true);
@@ -106,7 +110,8 @@ TEST_F(SdlSoundTest, WithoutADeviceTheGameRunsSilent) {
     sound.stopAllEffects();
     // The traced behaviour the game relies on is unchanged.
     EXPECT_TRUE(sound.isBackgroundMusicPlaying());
-    auto log = trace.texts("log");
+    EXPECT_TRUE(trace.texts("log").empty());
+    auto log = sdltest::lines(::testing::internal::GetCapturedStderr());
     ASSERT_EQ(log.size(), 1u);
     EXPECT_NE(log[0].find("running silent"), std::string::npos) << log[0];
     EXPECT_EQ(trace.texts("effect"), std::vector<std::string>{"scoop.wav"});

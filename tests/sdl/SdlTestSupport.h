@@ -65,4 +65,17 @@ class RenderTest : public ::testing::Test {
 
 bool near(engine::Color4 a, engine::Color4 b, int tolerance = 3);
 
+// The lines of captured output, without their line ends.
+inline std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        out.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return out;
+}
+
 }  // namespace sdltest

@@ -60,6 +60,23 @@ GelarionWeb.page = (function () {
     return out;
   });
   expose('gelarionDump', () => lines(Module._gelarion_dump_text()));
+  // The current session's replay, for `gelarion --replay` (README: Reporting a bug).
+  const replay = () => (Module._gelarion_replay_text ? UTF8ToString(Module._gelarion_replay_text())
+                                                      : '');
+  expose('gelarionReplay', replay);
+  // The session's replay stays in local storage (outside the store's "gelarion." names):
+  // written whenever the page is hidden or left, and every few seconds while it plays. The one
+  // found at the start, the last session's, is kept aside first, so a session that broke is not
+  // overwritten by the next.
+  const kReplayItem = 'gelarion-replay';
+  const kLastReplayItem = 'gelarion-replay-last';
+  // Only while this tab plays: once it hands the game over, the other tab keeps the replay.
+  let recording = false;
+  const keepReplay = () => {
+    if (!recording) return;
+    const text = replay();
+    if (text !== '') GelarionWeb.storage.setItem(kReplayItem, text);
+  };
   // name -> [minX, minY, maxX, maxY] in the scene's points, for every named node.
   expose('gelarionBoxes', () => {
     const out = {};
@@ -92,7 +109,11 @@ GelarionWeb.page = (function () {
     GelarionWeb.overlays.setUp();
     GelarionWeb.input.setUp();
     GelarionWeb.screen.setUp();
-    document.addEventListener('visibilitychange', updateAway);
+    document.addEventListener('visibilitychange', () => {
+      updateAway();
+      if (document.visibilityState === 'hidden') keepReplay();
+    });
+    window.addEventListener('pagehide', keepReplay);
     // Starts once the font is ready and this tab may play; a phone held upright waits until it
     // is turned, so the game's window is the landscape view.
     let fontsReady = false, claimed = false;
@@ -100,7 +121,13 @@ GelarionWeb.page = (function () {
       if (started || !fontsReady || !claimed || GelarionWeb.screen.portrait()) return;
       started = true;
       try {
+        try {
+          const last = window.localStorage.getItem(kReplayItem);
+          if (last !== null) GelarionWeb.storage.setItem(kLastReplayItem, last);
+        } catch (e) { /* no storage: nothing kept */ }
         Module.callMain([]);
+        recording = true;
+        setInterval(keepReplay, 5000);
         if (failure === null) GelarionWeb.loader.begin();
       } catch (e) {
         fail(e && e.message ? e.message : String(e));
@@ -109,6 +136,7 @@ GelarionWeb.page = (function () {
     };
     GelarionWeb.screen.onPrompt(() => (started ? updateAway() : start()));
     const stopped = () => {
+      recording = false;
       Module._gelarion_stop();
       GelarionWeb.audio.pauseMusic();
       GelarionWeb.audio.stopEffects();

@@ -1,5 +1,5 @@
-// Frame steps of the browser loop: measured, clamped both ways, and one interval after a start
-// or a restart.
+// Whole frames in the browser loop: animation-frame stamps in milliseconds give one frame per
+// 1/60 s, a stall runs a few and drops the rest, a restart after the page was hidden runs one.
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -9,29 +9,32 @@
 using namespace engine;
 using namespace engine::web;
 
-TEST(FrameClock, StepsAreTheMeasuredTimeBetweenFrames) {
+TEST(FrameClock, StampsInMillisecondsGiveOneFramePerSixtiethOfASecond) {
     FrameClock clock;
-    const Ticks interval = seconds(1.0 / 60);
-    EXPECT_EQ(clock.step(1000.0, interval), interval);  // the first frame has nothing to measure
-    EXPECT_EQ(clock.step(1016.5, interval), Ticks{16'500});
-    EXPECT_EQ(clock.step(1024.75, interval), Ticks{8'250});  // a 120 Hz display
+    EXPECT_EQ(clock.due(1000.0).frames, 1);  // the first stamp runs one frame
+    EXPECT_EQ(clock.due(1016.7).frames, 1);
+    EXPECT_EQ(clock.due(1025.0).frames, 0);  // a 120 Hz display: every other stamp
+    EXPECT_EQ(clock.due(1033.4).frames, 1);
+    EXPECT_EQ(clock.due(1066.7).frames, 2);  // a late stamp catches up
 }
 
-TEST(FrameClock, AStallNeverBecomesMoreThanTheLimitAndTimeNeverRunsBack) {
+TEST(FrameClock, AStallRunsAFewFramesAndDropsTheRest) {
     FrameClock clock;
-    const Ticks interval = seconds(1.0 / 60);
-    clock.step(0.0, interval);
-    EXPECT_EQ(clock.step(5000.0, interval), FrameClock::kMaxStep);
-    EXPECT_EQ(clock.step(4990.0, interval), Ticks{0});
-    EXPECT_EQ(clock.step(std::numeric_limits<double>::quiet_NaN(), interval), interval);
+    clock.due(0.0);
+    FramePacer::Due d = clock.due(5000.0);
+    EXPECT_EQ(d.frames, FramePacer::kMaxFramesPerPresent);
+    EXPECT_EQ(d.dropped, 300 - FramePacer::kMaxFramesPerPresent);
+    EXPECT_EQ(clock.due(std::numeric_limits<double>::quiet_NaN()).frames, 1);
+    EXPECT_EQ(clock.due(4990.0).frames, 0);  // time never runs back into frames
 }
 
-TEST(FrameClock, ARestartCountsOneIntervalWhateverTimePassed) {
+TEST(FrameClock, ARestartRunsOneFrameWhateverTimePassed) {
     FrameClock clock;
-    const Ticks interval = seconds(1.0 / 30);
-    clock.step(0.0, interval);
-    clock.step(16.0, interval);
+    clock.due(0.0);
+    clock.due(16.7);
     clock.restart();
-    EXPECT_EQ(clock.step(60'000.0, interval), interval);
-    EXPECT_EQ(clock.step(60'010.0, interval), Ticks{10'000});
+    FramePacer::Due d = clock.due(60'000.0);
+    EXPECT_EQ(d.frames, 1);
+    EXPECT_EQ(d.dropped, 0);
+    EXPECT_EQ(clock.due(60'016.7).frames, 1);
 }
