@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs clang-tidy (checks in .clang-tidy) over the project's own sources through the default
 # build's compile database; generated and build files stay out. Fails on any finding.
+# gcc-only warning flags in the database mean nothing to clang, hence -Wno-unknown-warning-option.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -13,7 +14,7 @@ jobs=${TIDY_JOBS:-6}
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 status=0
-run-clang-tidy -p "$build" -j "$jobs" -quiet "^$root/(engine|game|app|tests|bench|fuzz|assets)/" \
+run-clang-tidy -p "$build" -j "$jobs" -quiet -extra-arg=-Wno-unknown-warning-option "^$root/(engine|game|app|tests|bench|fuzz|assets)/" \
     >"$log" 2>&1 || status=$?
 findings=$(grep -E '(warning|error): ' "$log" || true)
 if [ "$status" -ne 0 ] || [ -n "$findings" ]; then

@@ -2,6 +2,7 @@
 // but the closing lines, which a crash handler can still add) and reading one back strictly.
 #include "engine/core/Replay.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -46,8 +47,7 @@ char* digits(char* out, std::int64_t v, int minWidth = 1) {
 // frame count (off by 0.03 at most). Returns the end of what was written; needs 40 bytes.
 char* waitLine(char* out, std::int64_t frames) {
     const std::int64_t ms = (frames * 1000 + 30) / 60;
-    std::memcpy(out, "wait ", 5);
-    out = digits(out + 5, ms / 1000);
+    out = digits(std::copy_n("wait ", 5, out), ms / 1000);  // no terminator: the line goes on
     *out++ = '.';
     out = digits(out, ms % 1000, 3);
     *out++ = '\n';
