@@ -5,7 +5,9 @@
 # Benchmarks report figures only; they are not part of the test command.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# ccache keys on paths below the checkout, so every checkout shares one cache.
+export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=true
 scripts/deps.sh
-cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -G Ninja -S . -B build-bench -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build-bench -j "$(nproc)" --target gelarion_bench
 exec build-bench/bench/gelarion_bench "$@"

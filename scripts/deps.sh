@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-    cmake g++ make pkg-config clang-format clang-tidy
+    cmake ninja-build ccache g++ make pkg-config clang-format clang-tidy
     libgtest-dev libbenchmark-dev
     libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libjpeg62-turbo-dev
     libxml2-dev libstb-dev libcairo2-dev

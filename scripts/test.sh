@@ -3,6 +3,8 @@
 # runs every test in both. Fails when any step or any test fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# ccache keys on paths below the checkout, so every checkout shares one cache.
+export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=true
 scripts/deps.sh
 jobs=$(nproc)
 for preset in default asan; do

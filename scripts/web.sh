@@ -10,6 +10,8 @@
 # Everything it makes, the npm package cache included, stays in build-web/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# ccache keys on paths below the checkout, so every checkout shares one cache.
+export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=true
 root=$(pwd)
 out=$root/build-web
 jobs=${GELARION_JOBS:-6}
@@ -38,12 +40,12 @@ build() {
     # The asset pack comes from the native build.
     cmake --preset default >/dev/null
     cmake --build --preset default -j "$jobs" --target assets
-    emcmake cmake -S web -B "$out" -DCMAKE_BUILD_TYPE=Release -DGELARION_ASSET_DIR="$root/build/assets" >/dev/null
+    emcmake cmake -G Ninja -S web -B "$out" -DCMAKE_BUILD_TYPE=Release -DGELARION_ASSET_DIR="$root/build/assets" >/dev/null
     cmake --build "$out" -j "$jobs"
 }
 
 unit_tests() {
-    cmake -S web -B "$out/unit-asan" -DCMAKE_BUILD_TYPE=Debug -DGELARION_SANITIZE=ON >/dev/null
+    cmake -G Ninja -S web -B "$out/unit-asan" -DCMAKE_BUILD_TYPE=Debug -DGELARION_SANITIZE=ON >/dev/null
     cmake --build "$out/unit-asan" -j "$jobs"
     ctest --test-dir "$out/unit-asan" -j "$jobs" --output-on-failure
 }
