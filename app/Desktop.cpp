@@ -23,6 +23,8 @@
 
 namespace {
 
+constexpr const char* kAlreadyRunning = "Gelarion is already running.";
+
 // The promotion links open only when configured, only as https addresses, and through the
 // desktop's opener directly: no shell ever sees the address.
 void openLink(int which) {
@@ -48,7 +50,10 @@ int runDesktopGame(const RunnerOptions& o, std::chrono::steady_clock::time_point
         opened.emplace(o.storePath ? *o.storePath : engine::FileSettingsStore::defaultPath());
     } catch (const engine::StoreRefused& e) {
         std::fprintf(stderr, "error: %s\n", e.what());
-        engine::sdl::showStartupMessage("Gelarion", e.what());
+        // A second copy: the player is told in their words; the path is for standard error.
+        const bool running = e.reason() == engine::StoreRefused::Reason::InUse;
+        engine::sdl::showStartupMessage("Gelarion",
+                                        running ? kAlreadyRunning : std::string(e.what()));
         return 2;
     }
     engine::FileSettingsStore& store = *opened;
@@ -77,6 +82,7 @@ int runDesktopGame(const RunnerOptions& o, std::chrono::steady_clock::time_point
     d.frames = o.frames;
     d.screenshotPath = o.screenshot;
     d.frameStats = o.frameStats;
+    d.touchAssist = o.touchAssist.value_or(true);
     d.startedAt = started;
     if (o.renderer)
         d.renderer = *o.renderer == "software" ? engine::sdl::RendererKind::Software
@@ -89,6 +95,7 @@ int runDesktopGame(const RunnerOptions& o, std::chrono::steady_clock::time_point
     engine::ReplayLaunch launch;
     launch.window = d.window;
     launch.seed = d.seed;
+    launch.touchAssist = d.touchAssist;
     launch.clock = d.start;
     launch.store.assign(store.all().begin(), store.all().end());
     d.onReady = [&launch](engine::sdl::SdlBackend& b) {

@@ -46,6 +46,7 @@ int runReplay(const std::string& path, const RunnerOptions& base, std::ostream& 
     o.headless = true;
     o.window = replay.launch.window;
     o.scale = replay.launch.scale;
+    o.touchAssist = replay.launch.touchAssist;
     o.seed = replay.launch.seed;
     o.seedGiven = true;
     o.clock = replay.launch.clock;

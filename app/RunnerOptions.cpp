@@ -84,7 +84,7 @@ std::optional<RunnerOptions> parseOptions(const std::vector<std::string>& args,
         std::string v;
         if (a == "--window" || a == "--seed" || a == "--clock" || a == "--store" || a == "--set" ||
             a == "--script" || a == "--frames" || a == "--screenshot" || a == "--record" ||
-            a == "--trace")
+            a == "--trace" || a == "--touch-assist")
             launchGiven = true;
         if (a == "--headless") {
             o.headless = true;
@@ -156,6 +156,13 @@ std::optional<RunnerOptions> parseOptions(const std::vector<std::string>& args,
                 return std::nullopt;
             }
             o.renderer = v;
+        } else if (a == "--touch-assist") {
+            if (!value(v)) return std::nullopt;
+            if (v != "on" && v != "off") {
+                error = "--touch-assist wants on or off, got '" + v + "'";
+                return std::nullopt;
+            }
+            o.touchAssist = v == "on";
         } else if (a == "--frame-stats") {
             o.frameStats = true;
         } else {

@@ -34,6 +34,9 @@ struct RunnerOptions {
     std::optional<std::string> replayPath;
     // Desktop only: "software" or "accelerated" forces that renderer; none picks the cheap one.
     std::optional<std::string> renderer;
+    // Targets smaller than a fingertip also take touches near them. None: on for the desktop,
+    // off for the runner (which keeps every target's box alone, as its scripts expect).
+    std::optional<bool> touchAssist;
     // Desktop only: a line of frame timings on standard error at exit.
     bool frameStats = false;
 };

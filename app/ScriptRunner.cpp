@@ -63,6 +63,7 @@ class Session {
           host_(backend_, store(o)),
           driver_(host_) {
         engine().random().seed(o.seed);
+        engine().setTouchAssist(o.touchAssist.value_or(false));
     }
 
     void boot() {

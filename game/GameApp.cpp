@@ -47,3 +47,8 @@ void GameApp::applicationWillEnterForeground() {
         e.sound().pauseBackgroundMusic();
     }
 }
+
+PauseArt GameApp::pauseArt() const {
+    return {"BT_Pause_1_1-ipad.png", "BG_Black_1_1-ipad.png", "Pause_Panel_1_1-ipad.png",
+            "BT_Continue_1_1-ipad.png"};
+}

@@ -14,4 +14,5 @@ class GameApp : public engine::Application {
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+    engine::PauseArt pauseArt() const override;
 };

@@ -1,6 +1,7 @@
 // Buttons family: pill buttons that carry their word in Lobster Two with a small icon, the
 // round sound button (on and off) and the two promotion icons for other games.
 #include <cmath>
+#include <iterator>
 
 #include "assets/gen/Canvas.h"
 #include "assets/gen/Draw.h"
@@ -11,7 +12,7 @@ namespace gen {
 
 namespace {
 
-enum class Icon { Play, Next, Back, Home, Restart, Coin };
+enum class Icon { Play, Next, Back, Home, Restart, Coin, Pause };
 
 struct WordButton {
     const char* word;
@@ -25,6 +26,7 @@ const WordButton kButtons[] = {
     {"Back", rgb(0xa48be6), Icon::Back}, {"Home", pal::kRaspberry, Icon::Home},
     {"Next", rgb(0x5fcf9f), Icon::Next}, {"Restart", rgb(0xffb648), Icon::Restart},
     {"Home", rgb(0xa48be6), Icon::Home}, {"Free coins", pal::kRaspberry, Icon::Coin},
+    {"Continue", rgb(0x5fcf9f), Icon::Play},
 };
 
 void arrowIcon(cairo_t* cr, double x, double y, double s, double dir) {
@@ -82,6 +84,11 @@ void drawIcon(cairo_t* cr, Icon icon, double x, double y, double r, Rgba colour)
             cairo_close_path(cr);
             fill(cr, ink);
             break;
+        case Icon::Pause:
+            roundedRect(cr, x - 7 * s, y - 8 * s, 5 * s, 16 * s, 1.5 * s);
+            roundedRect(cr, x + 2 * s, y - 8 * s, 5 * s, 16 * s, 1.5 * s);
+            fillOutlined(cr, ink, darker(colour, 0.6), 1.5);
+            break;
         case Icon::Coin:
             cairo_save(cr);
             cairo_translate(cr, x, y);
@@ -111,7 +118,7 @@ void pillBase(cairo_t* cr, double w, double h, Rgba colour) {
 void paintWordButton(Canvas& c, int variant) {
     c.centred();
     auto cr = c.cr();
-    const WordButton& b = kButtons[(variant - 1) % 8];
+    const WordButton& b = kButtons[(variant - 1) % std::size(kButtons)];
     const double w = c.width(), h = c.height();
     pillBase(cr, w, h, b.colour);
     const double faceY = 3;  // centre of the face, which sits 5 px above the lip
@@ -239,6 +246,24 @@ void paintPromoIcon(Canvas& c, int variant) {
           .fill = pal::kWhite,
           .outline = darker(pal::kRaspberry, 0.6),
           .outlineWidth = 1.5});
+}
+
+// The pause button in the view's corner: a round badge with two bars, drawn at its size in
+// points on every screen, so a finger always finds it.
+void paintPauseButton(Canvas& c, int /*variant*/) {
+    c.centred();
+    auto cr = c.cr();
+    const double r = c.width() / 2.0 - 3;
+    const Rgba colour = rgb(0xa48be6);
+    circle(cr, 0, -1.5, r);
+    fill(cr, darker(colour, 0.3));
+    circle(cr, 0, 1, r - 1);
+    fillGradient(cr, -r, darker(colour, 0.06), r, lighter(colour, 0.25), 0);
+    circle(cr, 0, 0.5, r - 1);
+    setColor(cr, darker(colour, 0.6));
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    drawIcon(cr, Icon::Pause, 0, 1, r * 0.62, colour);
 }
 
 }  // namespace gen

@@ -55,11 +55,13 @@ void paintParticle(Canvas& c, int shape);
 // 0 off) and the two promotion icons.
 void paintWordButton(Canvas& c, int variant);
 void paintSoundButton(Canvas& c, int on);
+void paintPauseButton(Canvas& c, int variant);
 void paintPromoIcon(Canvas& c, int variant);
 
 // Panels.cpp: end-of-day panels (1 completed, 2 game over), info signs (1 cone, 2 stick),
 // order bubbles 1..3.
 void paintAlertPanel(Canvas& c, int variant);
+void paintPausePanel(Canvas& c, int variant);
 void paintInfoSign(Canvas& c, int variant);
 void paintOrderBubble(Canvas& c, int variant);
 

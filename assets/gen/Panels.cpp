@@ -97,6 +97,25 @@ void paintAlertPanel(Canvas& c, int variant) {
     }
 }
 
+// The pause card: the alert's board, smaller, with "Paused" on its ribbon and room below it for
+// the Continue button the game puts there.
+void paintPausePanel(Canvas& c, int /*variant*/) {
+    c.centred();
+    auto cr = c.cr();
+    const Rgba accent = rgb(0xa48be6);
+    const double hw = c.width() / 2.0 - 40, hh = c.height() / 2.0 - 10;
+    shadow(cr, 0, -hh + 6, hw + 20, 18, 0.3);
+    roundedRect(cr, -hw, -hh, 2 * hw, 2 * hh - 40, 40);
+    fillOutlined(cr, pal::kWhite, darker(accent, 0.5), kLine);
+    roundedRect(cr, -hw + 12, -hh + 12, 2 * hw - 24, 2 * hh - 64, 30);
+    fill(cr, pal::kCream);
+    for (double x = -hw + 40; x <= hw - 40; x += 30) {
+        circle(cr, x, hh - 92, 11);
+        fill(cr, withAlpha(accent, 0.35));
+    }
+    ribbon(cr, hh - 44, hw - 50, accent, "Paused");
+}
+
 void paintInfoSign(Canvas& c, int variant) {
     // At (625, 475), pointing down-left towards the dustbin at (400, 62).
     c.centred();

@@ -2,6 +2,8 @@
 // to the background or comes back.
 #pragma once
 
+#include "engine/core/PauseControls.h"
+
 namespace engine {
 
 class Application {
@@ -13,6 +15,8 @@ class Application {
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() {}
     virtual void applicationWillEnterForeground() {}
+    // The pictures of the pause button and card; empty names: the host shows no pause controls.
+    virtual PauseArt pauseArt() const { return {}; }
 };
 
 }  // namespace engine

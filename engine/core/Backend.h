@@ -82,6 +82,22 @@ class Host {
     void touch(TouchPhase phase, Vec2 view);
     void enterBackground();
     void enterForeground();
+
+    // The player's pause (PauseControls), shown by the desktop and the page. Pausing is the
+    // background hook and Continue the foreground hook, so a replay records them as those; the
+    // runner, without the controls, keeps its background and foreground commands alone.
+    // Call before launch.
+    void enablePauseControls() { pauseWanted_ = true; }
+    bool pauseControls() const { return pause_ != nullptr; }
+    // Whether the game is away from the screen or paused: the frame loop is stopped.
+    bool paused() const { return paused_; }
+    // The background hook unless already paused; Continue: the foreground hook unless running.
+    void pause();
+    void resume();
+    // A key the pause answers: Escape or P pauses, Escape, Space or Enter on the card is
+    // Continue. False when the key meant nothing here.
+    enum class Key { Escape, P, Space, Enter };
+    bool key(Key k);
     // Not owned; none by default.
     void setInputObserver(InputObserver* observer) { observer_ = observer; }
     Engine& engine() { return engine_; }
@@ -91,9 +107,16 @@ class Host {
     const FrameChange& lastChange() const { return change_; }
 
   private:
+    // Touches on the pause button or the card are theirs, never the game's.
+    bool pauseTouch(TouchPhase phase, Vec2 view);
+
     Backend& backend_;
     Engine engine_;
     Application* app_ = nullptr;
+    bool pauseWanted_ = false;
+    std::unique_ptr<PauseControls> pause_;
+    bool paused_ = false;
+    enum class PauseTouch { None, Button, Card, Continue } pauseTouch_ = PauseTouch::None;
     InputObserver* observer_ = nullptr;
     DrawList drawList_;
     FrameMemory shown_;

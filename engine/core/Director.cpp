@@ -4,6 +4,7 @@
 #include "engine/core/Actions.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneRenderer.h"
+#include "engine/core/TouchArea.h"
 
 namespace engine {
 
@@ -27,6 +28,35 @@ ImageButton* menuButtonAt(Node& n, Vec2 world, Menu** menuOut) {
         }
     }
     return nullptr;
+}
+
+// With the touch assist, when no box holds the point: the live button nearest to it whose touch
+// area holds it, over every enabled, visible menu of the scene.
+void nearestMenuButton(Node& n, Vec2 world, Menu** menuOut, ImageButton** best,
+                       float* bestDistance) {
+    if (!n.isVisible()) return;
+    const ChildList kids = n.children();
+    for (Node* kid : kids.topmostFirst())
+        nearestMenuButton(*kid, world, menuOut, best, bestDistance);
+    auto* m = dynamic_cast<Menu*>(&n);
+    if (!m || !m->isEnabled()) return;
+    if (ImageButton* b = m->buttonAt(world, true)) {
+        const float d = distanceToBox(m->worldBox(*b), world);
+        if (!*best || d < *bestDistance) {
+            *best = b;
+            *bestDistance = d;
+            *menuOut = m;
+        }
+    }
+}
+
+ImageButton* menuButtonFor(Node& scene, Vec2 world, bool assist, Menu** menuOut) {
+    if (ImageButton* b = menuButtonAt(scene, world, menuOut)) return b;
+    if (!assist) return nullptr;
+    ImageButton* best = nullptr;
+    float bestDistance = 0;
+    nearestMenuButton(scene, world, menuOut, &best, &bestDistance);
+    return best;
 }
 
 }  // namespace
@@ -140,7 +170,7 @@ void Director::dispatch(const QueuedTouch& q) {
 
     if (q.phase == TouchPhase::Began) {
         Menu* menu = nullptr;
-        if (ImageButton* b = menuButtonAt(*running_, gl, &menu)) {
+        if (ImageButton* b = menuButtonFor(*running_, gl, Engine::current().touchAssist(), &menu)) {
             trackedMenu_ = menu;
             trackedButton_ = b;
             trackedId_ = q.id;
@@ -149,7 +179,7 @@ void Director::dispatch(const QueuedTouch& q) {
         }
         trackedId_ = -1;
     } else if (trackedId_ == q.id && trackedMenu_) {
-        ImageButton* under = trackedMenu_->buttonAt(gl);
+        ImageButton* under = trackedMenu_->buttonAt(gl, Engine::current().touchAssist());
         if (trackedButton_ && trackedButton_.get() != under) trackedButton_->setPressed(false);
         trackedButton_ = under;
         if (under) under->setPressed(true);

@@ -56,6 +56,11 @@ class Engine {
     void setContentScale(int scale);
     int contentScale() const { return director_.contentScale(); }
 
+    // Touch assist (TouchArea.h): targets smaller than a fingertip also take touches near them.
+    // Off by default, as the runner keeps it; the desktop and the page switch it on.
+    void setTouchAssist(bool on) { touchAssist_ = on; }
+    bool touchAssist() const { return touchAssist_; }
+
     // Virtual time since the engine started and the number of frames stepped.
     Ticks now() const { return now_; }
     std::int64_t frame() const { return frame_; }
@@ -85,6 +90,7 @@ class Engine {
     LocalClock clock_;
     Ticks now_;
     std::int64_t frame_ = 0;
+    bool touchAssist_ = false;
     std::vector<std::unique_ptr<Node>> retired_;
     Engine* previous_ = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/core/DrawContext.h"
 #include "engine/core/Engine.h"
+#include "engine/core/TouchArea.h"
 
 namespace engine {
 
@@ -30,7 +31,7 @@ std::unique_ptr<Menu> Menu::create() {
     return std::unique_ptr<Menu>(new Menu());
 }
 
-ImageButton* Menu::buttonAt(Vec2 world) const {
+ImageButton* Menu::buttonAt(Vec2 world, bool assist) const {
     Vec2 local = convertToNodeSpace(world);
     const ChildList items = children();
     for (Node* item : items.topmostFirst()) {
@@ -38,7 +39,22 @@ ImageButton* Menu::buttonAt(Vec2 world) const {
         if (b && b->isVisible() && b->isEnabled() && b->boundingBox().containsPoint(local))
             return b;
     }
-    return nullptr;
+    if (!assist) return nullptr;
+    ImageButton* best = nullptr;
+    float bestDistance = 0;
+    for (Node* item : items.topmostFirst()) {
+        auto* b = dynamic_cast<ImageButton*>(item);
+        if (!b || !b->isVisible() || !b->isEnabled()) continue;
+        const Rect box = worldBox(*b);
+        if (!touchArea(box).containsPoint(world)) continue;
+        const float d = distanceToBox(box, world);
+        if (!best || d < bestDistance) best = b, bestDistance = d;
+    }
+    return best;
+}
+
+Rect Menu::worldBox(const ImageButton& b) const {
+    return nodeToWorldTransform().applyToRect(b.boundingBox());
 }
 
 }  // namespace engine

@@ -43,8 +43,12 @@ class Menu : public Node {
 
     bool isEnabled() const { return enabled_; }
     void setEnabled(bool on) { enabled_ = on; }
-    // The enabled, visible button under a point in world coordinates, or null.
-    ImageButton* buttonAt(Vec2 world) const;
+    // The enabled, visible button under a point in world coordinates, or null. With the touch
+    // assist, a point that no button's box holds goes to the nearest button whose touch area
+    // (TouchArea.h) holds it.
+    ImageButton* buttonAt(Vec2 world, bool assist = false) const;
+    // A live button's box in world coordinates (the touch assist's areas are measured there).
+    Rect worldBox(const ImageButton& b) const;
 
     std::string_view kindName() const override { return "menu"; }
 

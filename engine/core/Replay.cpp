@@ -158,6 +158,7 @@ ReplayRecorder::ReplayRecorder(const ReplayLaunch& launch, Sink sink, std::size_
     h += "\nwindow " + replayNumber(launch.window.width) + "x" +
          replayNumber(launch.window.height) + "\n";
     h += "scale " + std::to_string(launch.scale) + "\n";
+    h += std::string("touch-assist ") + (launch.touchAssist ? "on" : "off") + "\n";
     h += "seed " + std::to_string(launch.seed) + "\n";
     char clock[16];
     std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", launch.clock.hours, launch.clock.minutes,
@@ -294,6 +295,9 @@ bool parseReplay(std::string_view text, Replay& out, ReplayError& error) {
         } else if (key == "scale") {
             if (v != "1" && v != "2") return fail(lineNo, "scale wants 1 or 2 (pixels per point)");
             out.launch.scale = v == "2" ? 2 : 1;
+        } else if (key == "touch-assist") {
+            if (v != "on" && v != "off") return fail(lineNo, "touch-assist wants on or off");
+            out.launch.touchAssist = v == "on";
         } else if (key == "seed") {
             if (haveSeed || !integer(v, out.launch.seed))
                 return fail(lineNo, "seed wants a number from 0 to 4294967295, once");

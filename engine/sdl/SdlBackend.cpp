@@ -238,13 +238,34 @@ void SdlBackend::advance(double seconds) {
     parts_->overlay->advance(seconds);
 }
 
+void SdlBackend::setTouchAssist(bool on) {
+    parts_->overlay->setTouchAssist(on);
+}
+
 void SdlBackend::setBackground(Host& host, bool background) {
+    // With the pause controls the game comes back paused: only Continue starts it again.
+    if (host.pauseControls()) {
+        if (background) host.pause();
+        return;
+    }
     if (background == background_) return;
     background_ = background;
     if (background)
         host.enterBackground();
     else
         host.enterForeground();
+}
+
+bool SdlBackend::key(Host& host, int sym) {
+    const bool enter = sym == SDLK_RETURN || sym == SDLK_KP_ENTER;
+    // A message first: Enter or Escape is its OK.
+    if ((enter || sym == SDLK_ESCAPE) && parts_->overlay->closeMessage()) return true;
+    if (!host.pauseControls()) return false;
+    if (sym == SDLK_ESCAPE) return host.key(Host::Key::Escape);
+    if (sym == SDLK_p) return host.key(Host::Key::P);
+    if (sym == SDLK_SPACE) return host.key(Host::Key::Space);
+    if (enter) return host.key(Host::Key::Enter);
+    return false;
 }
 
 bool SdlBackend::pollEvents(Host& host) {
@@ -291,6 +312,10 @@ bool SdlBackend::pollEvents(Host& host) {
             (e.key.keysym.sym == SDLK_F11 ||
              (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
             toggleFullscreen();
+            continue;
+        }
+        if (e.type == SDL_KEYDOWN && !e.key.repeat && key(host, e.key.keysym.sym)) {
+            p.exposed = true;
             continue;
         }
         if (auto pointer = p.pointer.translate(e, window_))

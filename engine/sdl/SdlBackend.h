@@ -47,6 +47,9 @@ class SdlBackend : public Backend {
     void showBanner(bool shown);
     void showCard(const std::string& text, double seconds);
 
+    // The message dialog's OK takes touches near it too.
+    void setTouchAssist(bool on);
+
     // Full screen on the desktop's display, or back to the window it was.
     void toggleFullscreen();
     bool isFullscreen() const;
@@ -56,8 +59,10 @@ class SdlBackend : public Backend {
     float pixelScale() const;
 
     // --- the frame loop's side ---
-    // Handles pending window and input events: touches to the director (or the overlay),
-    // background and foreground on focus and minimising, the full-screen keys, and resizes
+    // Handles pending window and input events: touches to the director (or the overlay), the
+    // pause when the window loses the focus or is minimised (it comes back paused, waiting for
+    // Continue), Escape, P, Space and Enter for the pause and the message dialog, the
+    // full-screen keys, and resizes
     // (which rescale the view and may switch the picture set). False once the window was
     // closed.
     bool pollEvents(Host& host);
@@ -78,6 +83,7 @@ class SdlBackend : public Backend {
     void capture();
     void drawFrame(const DrawList& list);
     void setBackground(Host& host, bool background);
+    bool key(Host& host, int sym);
 
     Size window_;
     TimeOfDay start_;

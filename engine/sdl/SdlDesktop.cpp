@@ -136,6 +136,9 @@ int runDesktop(const AppFactory& makeApp, SettingsStore& store, const DesktopOpt
     try {
         host.engine().random().seed(opts.seed);
         host.setInputObserver(opts.observer);
+        host.enablePauseControls();
+        host.engine().setTouchAssist(opts.touchAssist);
+        backend->setTouchAssist(opts.touchAssist);
         if (opts.onReady) opts.onReady(*backend);
         if (opts.onHost) opts.onHost(host);
         std::unique_ptr<Application> app = makeApp();

@@ -50,6 +50,8 @@ struct DesktopOptions {
     RealClock clock;
     // Sees every input the game is given. Not owned; default none.
     InputObserver* observer = nullptr;
+    // Targets smaller than a fingertip also take touches near them (TouchArea.h). Default on.
+    bool touchAssist = true;
     // Print "frames N, first frame T ms, work p50 ..." on standard error at the end.
     bool frameStats = false;
     // Where the first frame's time counts from (the start of main); none: runDesktop's start.

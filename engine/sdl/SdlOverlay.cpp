@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/core/TouchArea.h"
+
 namespace engine::sdl {
 
 namespace {
@@ -182,10 +184,17 @@ Rect Overlay::okButtonRect(Size view) {
 
 Overlay::Target Overlay::targetAt(Vec2 viewPoint, Size view) {
     Vec2 p = toDrawing(viewPoint, view);
-    if (messages_.front()) return okButtonRect(view).containsPoint(p) ? Target::Ok : Target::None;
+    if (messages_.front())
+        return touchHits(okButtonRect(view), p, assist_) ? Target::Ok : Target::None;
     if (cardShown() && cardRect(view).containsPoint(p)) return Target::Card;
     if (banner_ && bannerRect(view).containsPoint(p)) return Target::Banner;
     return Target::None;
+}
+
+bool Overlay::closeMessage() {
+    if (!messages_.front()) return false;
+    messages_.dismiss();
+    return true;
 }
 
 bool Overlay::wantsPress(Vec2 viewPoint, Size view) {

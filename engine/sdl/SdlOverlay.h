@@ -36,6 +36,11 @@ class Overlay {
     // The rest of a press the overlay took: OK closes the message, a tap closes the card.
     void pointer(TouchPhase phase, Vec2 viewPoint, Size view);
 
+    // Enter or Escape on a message: as its OK button. False when no message is up.
+    bool closeMessage();
+    // With the touch assist, OK acts on at least a fingertip's area (TouchArea.h).
+    void setTouchAssist(bool on) { assist_ = on; }
+
     // Replaces `out` with the overlay for a view of `view`; empty when nothing is shown.
     void build(DrawList& out, Size view);
 
@@ -81,6 +86,7 @@ class Overlay {
     std::string font_;
     Measure measure_;
     bool banner_ = false;
+    bool assist_ = false;
     std::string cardText_;
     double cardLeft_ = 0;
     std::uint64_t cardSerial_ = 0;

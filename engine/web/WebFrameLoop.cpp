@@ -22,6 +22,7 @@
 // clang-format off
 EM_JS(void, gelarion_js_trace, (const char* line), { GelarionWeb.page.trace(UTF8ToString(line)); });
 EM_JS(void, gelarion_js_fail, (const char* why), { GelarionWeb.page.fail(UTF8ToString(why)); });
+EM_JS(void, gelarion_js_paused, (int paused), { GelarionWeb.page.paused(paused !== 0); });
 // clang-format on
 
 namespace engine::web {
@@ -34,6 +35,7 @@ struct Session {
     std::unique_ptr<Application> app;
     FrameClock clock;
     bool background = false;
+    bool paused = false;  // as the page was last told
     bool stopped = false;
     std::string text;    // the last answer handed to the page
     std::string replay;  // the session's replay so far
@@ -75,6 +77,10 @@ EM_BOOL frame(double nowMs, void*) {
         Engine& engine = s.host->engine();
         for (int i = 0; i < due.frames; ++i) s.host->step(wholeFrameStep(engine.frame()));
         if (due.frames > 0) s.host->draw();
+        if (s.host->paused() != s.paused) {
+            s.paused = s.host->paused();
+            gelarion_js_paused(s.paused ? 1 : 0);
+        }
     } catch (const std::exception& e) {
         fail(e.what());
         return EM_FALSE;
@@ -109,11 +115,14 @@ bool runWeb(std::function<std::unique_ptr<Application>()> makeApp, SettingsStore
         launch.scale = session->backend.contentScale();
         launch.seed = std::random_device{}();
         launch.clock = session->backend.startTime();
+        launch.touchAssist = true;
         launch.store.assign(store.all().begin(), store.all().end());
         session->host->engine().random().seed(launch.seed);
         session->recorder = std::make_unique<ReplayRecorder>(
             launch, [](std::string_view t) { session->replay += t; }, kMaxReplayBytes);
         session->host->setInputObserver(session->recorder.get());
+        session->host->enablePauseControls();
+        session->host->engine().setTouchAssist(launch.touchAssist);
         const Engine* engine = &session->host->engine();
         setTraceSink([engine](std::string_view kind, std::string_view text) {
             gelarion_js_trace(traceLine(engine->now().us, kind, text).c_str());
@@ -145,18 +154,38 @@ EMSCRIPTEN_KEEPALIVE void gelarion_touch(int phase, float x, float y) {
     });
 }
 
+// The page hidden or the turn prompt up pauses the game; it comes back paused, waiting for
+// Continue.
 EMSCRIPTEN_KEEPALIVE void gelarion_visibility(int hidden) {
     engine::web::guarded([&](Session& s) {
         if (hidden && !s.background) {
             s.background = true;
-            s.host->enterBackground();
+            s.host->pause();
         } else if (!hidden && s.background) {
             s.background = false;
             // The hidden time is no frame's step.
             s.clock.restart();
-            s.host->enterForeground();
         }
     });
+}
+
+// The page's back button: the pause, as the corner button.
+EMSCRIPTEN_KEEPALIVE void gelarion_pause() {
+    engine::web::guarded([&](Session& s) { s.host->pause(); });
+}
+
+// Keys: 0 Escape, 1 P, 2 Space, 3 Enter. 1 when the pause took it.
+EMSCRIPTEN_KEEPALIVE int gelarion_key(int which) {
+    int taken = 0;
+    engine::web::guarded([&](Session& s) {
+        if (which < 0 || which > 3) return;
+        taken = s.host->key(static_cast<engine::Host::Key>(which)) ? 1 : 0;
+    });
+    return taken;
+}
+
+EMSCRIPTEN_KEEPALIVE int gelarion_is_paused() {
+    return engine::web::session && engine::web::session->host->paused() ? 1 : 0;
 }
 
 // The game has moved to another tab: no frame, touch or store write from this one again.

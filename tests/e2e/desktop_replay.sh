@@ -33,13 +33,19 @@ xdotool mousemove --window "$wid" 100 600 mousedown 1 mousemove --window "$wid" 
 sleep 0.3
 xdotool mousemove --window "$wid" 180 428 click 1
 sleep 0.5
-# Away and back: the window loses its focus when unmapped and gets it again.
+# Away and back: the window loses its focus when unmapped and gets it again; it comes back
+# paused. The drag let go on the second card, whose message is up over the pause card: the
+# first Escape is its OK, the second Continue.
 xdotool windowfocus --sync "$wid"
 sleep 0.3
 xdotool windowunmap --sync "$wid"
 sleep 0.7
 xdotool windowmap --sync "$wid"
 xdotool windowfocus --sync "$wid"
+sleep 0.5
+xdotool key Escape
+sleep 0.3
+xdotool key Escape
 sleep 1
 if [ "$how" = crash ]; then kill -SEGV "$pid"; else kill -TERM "$pid"; fi
 wait "$pid"

@@ -69,6 +69,12 @@ GelarionWeb.overlays = (function () {
     el('card').addEventListener('click', closeCard);
     el('notice').addEventListener('click', closeNotice);
     el('dialog').querySelector('button').addEventListener('click', dismiss);
+    // Enter or Escape on a message is its OK, before anything else hears the key.
+    window.addEventListener('keydown', (e) => {
+      if (queue.length === 0 || (e.key !== 'Enter' && e.key !== 'Escape')) return;
+      e.preventDefault();
+      if (!e.repeat) dismiss();
+    }, true);
     // Touches on an overlay are the overlay's: no scrolling, no zooming, no game touch.
     for (const id of ['banner', 'card', 'dialog', 'notice']) {
       el(id).addEventListener('touchmove', (e) => e.preventDefault(), { passive: false });

@@ -1,5 +1,6 @@
 // The page around the game: loading status, the game's font loaded before the game starts, the
-// page hidden or a touch device held upright as background and foreground, a clear message when
+// page hidden or a touch device held upright as the pause (it comes back paused, waiting for
+// Continue), the back button and the keys as the pause too, a clear message when
 // the game cannot run, and the read-only functions tests use (trace lines, device class, stored
 // keys, scene dump, node boxes).
 var GelarionWeb = GelarionWeb || {};
@@ -90,6 +91,7 @@ GelarionWeb.page = (function () {
   expose('gelarionRenderer', () => GelarionWeb.renderer.stats());
   expose('gelarionOverlays', () => GelarionWeb.overlays.state());
   expose('gelarionAudio', () => GelarionWeb.audio.state());
+  expose('gelarionPaused', () => started && Module._gelarion_is_paused() === 1);
 
   // The program's own output: standard output is trace, standard error a warning.
   Module.print = (text) => addTrace(`stdout ${text}`);
@@ -104,6 +106,29 @@ GelarionWeb.page = (function () {
     away = now;
     Module._gelarion_visibility(away ? 1 : 0);
   }
+
+  // The back button pauses the game instead of leaving it mid-day: the page keeps one history
+  // entry of its own above the one it was opened at, put back each time play goes on. Back
+  // while paused leaves the page, as a player expects.
+  const kPauseEntry = 'gelarion-pause';
+  function keepPauseEntry() {
+    if (!history.state || history.state.gelarion !== kPauseEntry)
+      history.pushState({ gelarion: kPauseEntry }, '');
+  }
+  window.addEventListener('popstate', () => {
+    if (started) Module._gelarion_pause();
+  });
+  function paused(now) {
+    if (!now) keepPauseEntry();
+  }
+  // Escape or P pauses, Escape, Space or Enter on the pause card is Continue (after the message
+  // dialog, which takes Enter and Escape first: js/overlays.js).
+  const kKeys = { Escape: 0, KeyP: 1, Space: 2, Enter: 3, NumpadEnter: 3 };
+  window.addEventListener('keydown', (e) => {
+    if (!started || e.repeat || !(e.code in kKeys) || e.defaultPrevented) return;
+    if (!document.getElementById('elsewhere').hidden) return;
+    if (Module._gelarion_key(kKeys[e.code]) === 1) e.preventDefault();
+  });
 
   Module.onRuntimeInitialized = () => {
     GelarionWeb.overlays.setUp();
@@ -126,6 +151,7 @@ GelarionWeb.page = (function () {
           if (last !== null) GelarionWeb.storage.setItem(kLastReplayItem, last);
         } catch (e) { /* no storage: nothing kept */ }
         Module.callMain([]);
+        keepPauseEntry();
         recording = true;
         setInterval(keepReplay, 5000);
         if (failure === null) GelarionWeb.loader.begin();
@@ -150,5 +176,5 @@ GelarionWeb.page = (function () {
     }, stopped);
   };
 
-  return { trace: addTrace, fail, status };
+  return { trace: addTrace, fail, status, paused };
 })();

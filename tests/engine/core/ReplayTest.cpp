@@ -19,6 +19,7 @@ ReplayLaunch sampleLaunch() {
     l.seed = 4'000'000'007u;
     l.clock = {9, 5, 3};
     l.scale = 2;
+    l.touchAssist = true;
     l.store = {{"IsFirstTime", true}, {"M1_DayNumber", 4}, {"valuecoin", -12}};
     return l;
 }
@@ -43,6 +44,7 @@ const char* const kSample =
     "gelarion-replay 1\n"
     "window 1136x640\n"
     "scale 2\n"
+    "touch-assist on\n"
     "seed 4000000007\n"
     "clock 09:05:03\n"
     "set IsFirstTime=true\n"
@@ -113,10 +115,11 @@ TEST(ReplayReader, ReadsBackWhatTheRecorderWrote) {
     ASSERT_TRUE(parseReplay(kSample, r, error)) << error.why;
     EXPECT_EQ(r.launch.window, (Size{1136, 640}));
     EXPECT_EQ(r.launch.scale, 2);
+    EXPECT_TRUE(r.launch.touchAssist);
     EXPECT_EQ(r.launch.seed, 4'000'000'007u);
     EXPECT_EQ(r.launch.clock.secondsSinceMidnight(), (TimeOfDay{9, 5, 3}).secondsSinceMidnight());
     EXPECT_EQ(r.launch.store, sampleLaunch().store);
-    EXPECT_EQ(r.firstCommandLine, 10);
+    EXPECT_EQ(r.firstCommandLine, 11);
     EXPECT_EQ(r.commands.rfind("wait 0.500\ntouch down 100 600\n", 0), 0u);
     EXPECT_EQ(r.commands.substr(r.commands.size() - 11), "wait 0.667\n");
     // A file that went through a system with other line ends reads the same.
@@ -175,6 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"TwoSeeds", "gelarion-replay 1\nseed 1\nseed 2\n", 3, "seed"},
         BadCase{"SeedTooBig", "gelarion-replay 1\nseed 4294967296\n", 2, "seed"},
         BadCase{"BadScale", "gelarion-replay 1\nscale 1.5\n", 2, "1 or 2"},
+        BadCase{"BadTouchAssist", "gelarion-replay 1\ntouch-assist yes\n", 2, "on or off"},
         BadCase{"BadClock", "gelarion-replay 1\nclock 25:00:00\n", 2, "clock"},
         BadCase{"BadStoreKey", "gelarion-replay 1\nset a/b=1\n", 2, "valid key"},
         BadCase{"BadStoreValue", "gelarion-replay 1\nset valuecoin=lots\n", 2, "whole number"},
