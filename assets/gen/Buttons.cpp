@@ -22,10 +22,10 @@ struct WordButton {
 
 // Variant numbers as the manifest uses them.
 const WordButton kButtons[] = {
-    {"Play", rgb(0x5fcf9f), Icon::Play}, {"Next", rgb(0xffb648), Icon::Next},
-    {"Back", rgb(0xa48be6), Icon::Back}, {"Home", pal::kRaspberry, Icon::Home},
-    {"Next", rgb(0x5fcf9f), Icon::Next}, {"Restart", rgb(0xffb648), Icon::Restart},
-    {"Home", rgb(0xa48be6), Icon::Home}, {"Free coins", pal::kRaspberry, Icon::Coin},
+    {"Play", rgb(0x5fcf9f), Icon::Play},     {"Next", rgb(0xffb648), Icon::Next},
+    {"Back", rgb(0xa48be6), Icon::Back},     {"Home", pal::kRaspberry, Icon::Home},
+    {"Next", rgb(0x5fcf9f), Icon::Next},     {"Restart", rgb(0xffb648), Icon::Restart},
+    {"Home", rgb(0xa48be6), Icon::Home},     {"Free coins", pal::kRaspberry, Icon::Coin},
     {"Continue", rgb(0x5fcf9f), Icon::Play},
 };
 

@@ -79,6 +79,7 @@ void Host::resume() {
 }
 
 bool Host::key(Key k) {
+    if (!pause_) return false;
     if (paused_) {
         if (k == Key::P) return false;
         resume();
@@ -95,7 +96,7 @@ bool Host::pauseTouch(TouchPhase phase, Vec2 view) {
     if (phase == TouchPhase::Began) {
         if (paused_)
             pauseTouch_ = touchHits(pause_->continueBox(), p, assist) ? PauseTouch::Continue
-                                                                       : PauseTouch::Card;
+                                                                      : PauseTouch::Card;
         else if (touchHits(pause_->buttonBox(), p, assist))
             pauseTouch_ = PauseTouch::Button;
         else

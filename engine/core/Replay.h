@@ -22,11 +22,11 @@ namespace engine {
 
 // What a session was launched with.
 struct ReplayLaunch {
-    Size window{1024, 768};                                   // window size in points
-    int scale = 1;                                            // pixels per point, 1 or 2
-    bool touchAssist = false;  // targets took touches near them (absent from older files: off)
-    std::uint32_t seed = 1;                                   // the random source's seed
-    TimeOfDay clock{12, 0, 0};                                // the local time of day at launch
+    Size window{1024, 768};     // window size in points
+    int scale = 1;              // pixels per point, 1 or 2
+    bool touchAssist = false;   // targets took touches near them (absent from older files: off)
+    std::uint32_t seed = 1;     // the random source's seed
+    TimeOfDay clock{12, 0, 0};  // the local time of day at launch
     std::vector<std::pair<std::string, SettingValue>> store;  // every stored key at launch
 };
 
