@@ -190,7 +190,8 @@ describe('phone of 1136 x 640 by touch', () => {
     }
   });
 
-  test('hiding the page pauses the music and showing it plays it again', async () => {
+  test('hiding the page pauses the music; shown, it waits paused until Continue plays it again',
+       async () => {
     const { context, page } = await openGame(browser, server.url, { device: kPhone });
     try {
       // Sound starts with the first touch, as browsers require.
@@ -210,6 +211,10 @@ describe('phone of 1136 x 640 by touch', () => {
       assert.equal((await page.evaluate(() => window.gelarionAudio())).musicSounding, false);
       from = (await trace(page)).length;
       await setHidden(false);
+      await page.waitForFunction(() => window.gelarionPaused(), null, { timeout: 5000 });
+      await page.waitForTimeout(300);
+      assert.deepEqual((await trace(page)).slice(from), []);
+      await page.keyboard.press('Enter');
       await waitTrace(page, /^\S+ music play BG_Plumwick_2015_Cup\.mp3$/, { from });
       await page.waitForFunction(() => window.gelarionAudio().musicSounding, null, { timeout: 10000 });
     } finally {

@@ -47,6 +47,10 @@ test('a session in the browser replays natively with the same trace', async () =
     await setHidden(page, true);
     await page.waitForTimeout(400);
     await setHidden(page, false);
+    // The page comes back paused; Escape is Continue.
+    await page.waitForFunction(() => window.gelarionPaused(), null, { timeout: 5000 });
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => !window.gelarionPaused(), null, { timeout: 5000 });
     await page.waitForTimeout(300);
     const card = await toPage(page, await settledNode(page, 'card1'));
     await page.mouse.click(card.x, card.y);

@@ -270,6 +270,9 @@ describe('phone of 844 x 390 points at 3x', () => {
       from = (await trace(page)).length;
       await page.setViewportSize({ width: 844, height: 390 });
       await page.waitForSelector('#turn', { state: 'hidden', timeout: 5000 });
+      // Back paused: the card's Continue (under the middle of the view) goes on.
+      await page.waitForFunction(() => window.gelarionPaused(), null, { timeout: 5000 });
+      await page.touchscreen.tap(422, 195 + 330 * 0.56 * 0.12);
       await waitTrace(page, /^\S+ music play BG_Plumwick_2015_Cup\.mp3$/, { from });
       await page.waitForFunction((f) => window.gelarionRenderer().frames > f, frames, { timeout: 5000 });
       await page.waitForFunction(() => window.gelarionAudio().musicSounding, null, { timeout: 10000 });
