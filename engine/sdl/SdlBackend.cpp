@@ -15,11 +15,16 @@
 #include "engine/sdl/SdlScreenshot.h"
 #include "engine/sdl/SdlSound.h"
 #include "engine/sdl/SdlVideo.h"
+#include "engine/sdl/SdlWindowSize.h"
 #include "engine/services/Log.h"
 
 namespace engine::sdl {
 
 namespace {
+
+// How long a window manager may take to make the window full screen before the request counts
+// as refused.
+constexpr std::uint32_t kFullscreenGraceMs = 750;
 
 class SdlView : public View {
   public:
@@ -61,6 +66,9 @@ struct SdlBackend::Parts {
     bool exposed = true;
     // The window's size before it went full screen, to come back to.
     int windowedWidth = 0, windowedHeight = 0;
+    // After a full-screen request: until when (SDL ticks, ms) the window system may take to
+    // carry it out; 0 when nothing is waited for.
+    std::uint32_t fullscreenDeadline = 0;
 
     Parts() = default;
     Parts(const Parts&) = delete;
@@ -147,7 +155,42 @@ void SdlBackend::toggleFullscreen() {
     }
     // Some window managers (or none) leave the window at the screen's size.
     if (!on && p.windowedWidth > 0) SDL_SetWindowSize(p.window, p.windowedWidth, p.windowedHeight);
+    // A window manager may refuse, or there may be none to carry the request out: checked
+    // against the window system's own word while the frames go on (checkFullscreen).
+    p.fullscreenDeadline = on ? std::max<std::uint32_t>(1, SDL_GetTicks() + kFullscreenGraceMs) : 0;
     debuglog::note("render", "full screen %s", on ? "on" : "off");
+}
+
+void SdlBackend::checkFullscreen(Host& host) {
+    Parts& p = *parts_;
+    if (p.fullscreenDeadline == 0) return;
+    const auto actual = actualWindowSize(p.window);
+    WindowPixels believed;
+    SDL_GetWindowSize(p.window, &believed.width, &believed.height);
+    if (!actual || *actual == believed) {
+        p.fullscreenDeadline = 0;
+        return;
+    }
+    if (!SDL_TICKS_PASSED(SDL_GetTicks(), p.fullscreenDeadline)) return;
+    // Refused: back to the window as it really is, and the view laid out for it.
+    p.fullscreenDeadline = 0;
+    SDL_SetWindowFullscreen(p.window, 0);
+    SDL_SetWindowSize(p.window, actual->width, actual->height);
+    debuglog::note("render", "full screen refused by the window system; the window stays %dx%d",
+                   actual->width, actual->height);
+    resized(host);
+}
+
+void SdlBackend::resized(Host& host) {
+    Parts& p = *parts_;
+    p.updatePixelScale(window_);
+    // Pictures already shown move to the set of the new density.
+    if (host.engine().contentScale() != contentScale()) {
+        debuglog::note("render", "%.2f pixels per point: %dx pictures",
+                       static_cast<double>(pixelScale()), contentScale());
+        host.engine().setContentScale(contentScale());
+    }
+    p.exposed = true;
 }
 
 std::unique_ptr<View> SdlBackend::createView(const std::string& title) {
@@ -290,14 +333,7 @@ bool SdlBackend::pollEvents(Host& host) {
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_DISPLAY_CHANGED:
-                    p.updatePixelScale(window_);
-                    // Pictures already shown move to the set of the new density.
-                    if (host.engine().contentScale() != contentScale()) {
-                        debuglog::note("render", "%.2f pixels per point: %dx pictures",
-                                       static_cast<double>(pixelScale()), contentScale());
-                        host.engine().setContentScale(contentScale());
-                    }
-                    p.exposed = true;
+                    resized(host);
                     break;
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SHOWN:
@@ -322,6 +358,7 @@ bool SdlBackend::pollEvents(Host& host) {
             if (auto game = p.router.route(*pointer, window_, *p.overlay))
                 host.touch(game->phase, game->view);
     }
+    checkFullscreen(host);
     return true;
 }
 

@@ -84,6 +84,10 @@ class SdlBackend : public Backend {
     void drawFrame(const DrawList& list);
     void setBackground(Host& host, bool background);
     bool key(Host& host, int sym);
+    // The view laid out again for the window's size and density.
+    void resized(Host& host);
+    // A full-screen request the window system did not carry out is taken back.
+    void checkFullscreen(Host& host);
 
     Size window_;
     TimeOfDay start_;

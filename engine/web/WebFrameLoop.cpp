@@ -36,6 +36,8 @@ struct Session {
     FrameClock clock;
     bool background = false;
     bool paused = false;  // as the page was last told
+    int canvasWidth = 0, canvasHeight = 0;
+    bool redraw = false;  // the next frame is drawn even while paused
     bool stopped = false;
     std::string text;    // the last answer handed to the page
     std::string replay;  // the session's replay so far
@@ -76,10 +78,24 @@ EM_BOOL frame(double nowMs, void*) {
                            static_cast<long long>(due.dropped), due.dropped == 1 ? "" : "s");
         Engine& engine = s.host->engine();
         for (int i = 0; i < due.frames; ++i) s.host->step(wholeFrameStep(engine.frame()));
-        if (due.frames > 0) s.host->draw();
-        if (s.host->paused() != s.paused) {
-            s.paused = s.host->paused();
-            gelarion_js_paused(s.paused ? 1 : 0);
+        // Paused, the card over the still frame is drawn once, and again only when the canvas
+        // was resized (which clears it): a paused page costs nothing.
+        const bool paused = s.host->paused();
+        if (paused != s.paused) {
+            s.paused = paused;
+            gelarion_js_paused(paused ? 1 : 0);
+            s.redraw = true;
+        }
+        int w = 0, h = 0;
+        emscripten_get_canvas_element_size("#game", &w, &h);
+        if (w != s.canvasWidth || h != s.canvasHeight) {
+            s.canvasWidth = w;
+            s.canvasHeight = h;
+            s.redraw = true;
+        }
+        if (due.frames > 0 && (!paused || s.redraw)) {
+            s.host->draw();
+            s.redraw = false;
         }
     } catch (const std::exception& e) {
         fail(e.what());

@@ -83,5 +83,31 @@ grep -q 'Cutomer2 --->' "$work/pause.trace" || fail "the day did not go on after
     || fail "the replay failed: $(cat "$work/replay-err")"
 cmp -s "$work/pause.trace" "$work/replayed" \
     || { diff "$work/pause.trace" "$work/replayed" | head -n 20 >&2; fail "trace and replay differ"; }
-grep -q 'full screen\|cannot enter full screen' "$work/pause.err" || fail "F11 said nothing: $(cat "$work/pause.err")"
+grep -q 'full screen refused by the window system; the window stays 1024x768' "$work/pause.err" \
+    || fail "F11 was not taken back: $(grep render "$work/pause.err")"
+
+# F11 refused, then the last frame saved: it is drawn for the window as it is (1024 x 768), not
+# for the screen's size with only its top-left part showing.
+cat >"$work/fullscreen.sh" <<'SESSION'
+#!/usr/bin/env bash
+gelarion=$1 work=$2
+export XDG_DATA_HOME=$work/data SDL_AUDIODRIVER=dummy
+"$gelarion" --store "$work/settings2" --frames 180 --screenshot "$work/fullscreen.png" \
+    2>"$work/fullscreen.err" &
+pid=$!
+wid=$(xdotool search --sync --name "My Game" | head -n 1)
+xdotool windowfocus --sync "$wid"
+sleep 0.5
+xdotool key F11
+wait "$pid"
+echo $? >"$work/fullscreen.status"
+SESSION
+chmod +x "$work/fullscreen.sh"
+xvfb-run -a -s "-screen 0 1280x1024x24" "$work/fullscreen.sh" "$gelarion" "$work" \
+    || fail "the full-screen session did not run"
+[ "$(cat "$work/fullscreen.status")" = 0 ] || fail "full screen: $(cat "$work/fullscreen.err")"
+grep -q 'full screen refused' "$work/fullscreen.err" || fail "full screen: not refused?"
+# The PNG's width and height, big-endian at bytes 16-23.
+size=$(od -An -tu1 -j16 -N8 "$work/fullscreen.png" | awk '{print $3*256+$4 "x" $7*256+$8}')
+[ "$size" = 1024x768 ] || fail "after F11 the frame is $size, not the window's 1024x768"
 echo "pause: three pauses, each with the day and the music stopped until Continue"

@@ -88,9 +88,9 @@ describe('the pause', () => {
       await assertPausedUntilContinue(page, { from, press: onContinue });
 
       from = (await trace(page)).length;
-      await setHidden(true);
+      await setHidden(page, true);
       await waitTrace(page, /^\S+ music pause$/, { from });
-      await setHidden(false);
+      await setHidden(page, false);
       await assertPausedUntilContinue(page, { from, press: onContinue });
 
       from = (await trace(page)).length;

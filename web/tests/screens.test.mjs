@@ -63,6 +63,22 @@ async function assertPlayButton(page, view, tap) {
   await waitTrace(page, /^\S+ scene ChooseBunch$/, { from });
 }
 
+// Until no frame is drawn over a few animation frames in a row.
+async function waitForStill(page, { timeout = 5000 } = {}) {
+  const deadline = Date.now() + timeout;
+  for (;;) {
+    const drawn = await page.evaluate(() => new Promise((done) => {
+      const start = window.gelarionRenderer().frames;
+      let n = 0;
+      const step = () => (++n === 6 ? done(window.gelarionRenderer().frames - start)
+                                    : requestAnimationFrame(step));
+      requestAnimationFrame(step);
+    }));
+    if (drawn === 0) return;
+    if (Date.now() > deadline) throw new Error(`frames still drawn: ${drawn}`);
+  }
+}
+
 const kHud = [['scoreLabel', 'scoreIcon'], ['coinLabel', 'coinIcon'], ['clockLabel', 'clockIcon'],
               ['targetLabel', 'targetIcon']];
 
@@ -254,7 +270,10 @@ describe('phone of 844 x 390 points at 3x', () => {
       await page.waitForSelector('#turn', { state: 'visible', timeout: 5000 });
       await waitTrace(page, /^\S+ music pause$/, { from });
       assert.equal((await page.evaluate(() => window.gelarionAudio())).musicSounding, false);
-      // The frame loop stands: no frame is drawn and the game's time stands still.
+      // The frame loop stands: once the pause card is drawn, no frame is and the game's time
+      // stands still.
+      await page.waitForFunction(() => window.gelarionPaused(), null, { timeout: 5000 });
+      await waitForStill(page);
       const frames = (await page.evaluate(() => window.gelarionRenderer())).frames;
       const dump = await page.evaluate(() => window.gelarionDump());
       await page.waitForTimeout(500);
