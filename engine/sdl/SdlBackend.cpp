@@ -60,7 +60,6 @@ void setWindowIcon(SDL_Window* window, const std::string& path) {
     stbi_image_free(pixels);
 }
 
-
 }  // namespace
 
 struct SdlBackend::Parts {
