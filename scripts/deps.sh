@@ -10,6 +10,7 @@ packages=(
     sox libsox-fmt-mp3 lame fonts-lobstertwo
     xvfb xauth xdotool
     emscripten node-acorn chromium pngquant
+    nginx libnginx-mod-http-brotli-static util-linux
 )
 
 missing=()
