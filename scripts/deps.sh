@@ -20,6 +20,7 @@ develop=(
     libgtest-dev libbenchmark-dev
     xvfb xauth xdotool x11-utils
     emscripten node-acorn chromium pngquant
+    nginx libnginx-mod-http-brotli-static util-linux
     desktop-file-utils appstream lintian dpkg-dev file
 )
 
