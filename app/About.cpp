@@ -15,13 +15,14 @@ The game:
   --record FILE           write the session's replay to FILE
   --trace FILE            write the session's trace lines to FILE
   --frame-stats           print frame timings on standard error at exit
+  --touch-assist on|off   small targets also take touches near them (default on)
   --frames N [--screenshot FILE]    quit after N frames, saving the last one
   --assets DIR            the asset pack (default: found beside the program)
 
 The runner:
   --headless [--script FILE]        run commands from FILE (default: standard input)
   --scale 1|2             pixels per point of its shots; also --window, --seed, --clock,
-                          --store, --set as above
+                          --store, --set and --touch-assist (default off here) as above
   --replay FILE           run a recorded session and print its trace
 
   -h, --help              print this and exit
