@@ -50,13 +50,33 @@ void nearestMenuButton(Node& n, Vec2 world, Menu** menuOut, ImageButton** best,
     }
 }
 
+// The nearest of the scene's own touch targets whose touch area holds the point (0 inside a box).
+void nearestSceneTarget(const Node& n, Vec2 world, bool* found, float* bestDistance) {
+    const ChildList kids = n.children();
+    for (Node* kid : kids.topmostFirst()) {
+        if (kid->isTouchTarget()) {
+            const Rect box = n.nodeToWorldTransform().applyToRect(kid->boundingBox());
+            if (touchArea(box).containsPoint(world)) {
+                const float d = distanceToBox(box, world);
+                if (!*found || d < *bestDistance) *found = true, *bestDistance = d;
+            }
+        }
+        nearestSceneTarget(*kid, world, found, bestDistance);
+    }
+}
+
 ImageButton* menuButtonFor(Node& scene, Vec2 world, bool assist, Menu** menuOut) {
     if (ImageButton* b = menuButtonAt(scene, world, menuOut)) return b;
     if (!assist) return nullptr;
     ImageButton* best = nullptr;
     float bestDistance = 0;
     nearestMenuButton(scene, world, menuOut, &best, &bestDistance);
-    return best;
+    if (!best) return nullptr;
+    // A touch the scene's own target is as near (or inside) stays the scene's.
+    bool target = false;
+    float targetDistance = 0;
+    nearestSceneTarget(scene, world, &target, &targetDistance);
+    return target && targetDistance <= bestDistance ? nullptr : best;
 }
 
 }  // namespace

@@ -74,6 +74,10 @@ class Node {
     void setLocalZOrder(int z);
     const std::string& name() const { return name_; }
     void setName(std::string n) { name_ = std::move(n); }
+    // A picture the scene's own hit tests take touches on (not a menu's button): the touch
+    // assist leaves a touch inside its box, or nearer it than any button, to the scene.
+    bool isTouchTarget() const { return touchTarget_; }
+    void setTouchTarget(bool on) { touchTarget_ = on; }
     // Whether children draw with this node's opacity multiplied in (menus do).
     bool cascadesOpacity() const { return cascadeOpacity_; }
     void setCascadeOpacity(bool on) { cascadeOpacity_ = on; }
@@ -136,6 +140,7 @@ class Node {
     std::uint8_t opacity_ = 255;
     bool visible_ = true;
     bool cascadeOpacity_ = false;
+    bool touchTarget_ = false;
 };
 
 template <class T>

@@ -8,6 +8,7 @@
 
 #include "engine/core/Actions.h"
 #include "engine/core/Engine.h"
+#include "engine/core/TouchArea.h"
 #include "game/shell/GameLayer.h"
 #include "game/shell/InterfaceJNI.h"
 #include "game/shell/Progress.h"
@@ -145,6 +146,7 @@ void MainMenu::addSoundSwitch() {
     button->setPosition(GetPositionMin(spot.design));
     button->setScale(scaleMin);
     soundButton = soundGrid->addChild(std::move(button), spot.z);
+    soundButton->setTouchTarget(true);
     soundGrid->runAction(
         repeatForever(waves3D(kLayout.wavesSeconds, kLayout.wavesGridX, kLayout.wavesGridY,
                               kLayout.waves, kLayout.wavesAmplitude)));
@@ -179,8 +181,8 @@ void MainMenu::SoundCheck() {
 }
 
 void MainMenu::TouchOnSprite() {
-    if (!soundButton || !soundButton->boundingBox().containsPoint(touchPoint)) return;
     Engine& e = Engine::current();
+    if (!soundButton || !touchHits(soundButton->boundingBox(), touchPoint, e.touchAssist())) return;
     playButtonSound();
     if (e.store().getBool(progress::kSoundOn)) {
         e.store().setBool(progress::kSoundOn, false);
