@@ -3,6 +3,7 @@
 // strategy.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sstream>
 
 #include "DayPlan.h"
@@ -10,6 +11,7 @@
 #include "GameHarness.h"
 #include "HarnessTable.h"
 #include "Navigator.h"
+#include "OffTarget.h"
 #include "engine/core/SceneDump.h"
 
 namespace {
@@ -87,6 +89,44 @@ TEST(ServingPlayer, PassesADayOfEveryStrategyInThisProcess) {
         }
         EXPECT_EQ(game.store().getInt(plan.dayKey), plan.nextDay);
         EXPECT_EQ(game.store().getInt("valuecoin"), ledger.coins());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A phone of 844 x 390 points, a finger that lands up to 10 points off every target of the
+// day: with the touch assist it passes day 1 and day 16. How it fares without is a figure (the
+// test's output), not a rule: a player that tries again often gets there too.
+TEST(ServingPlayer, AFingerUpToTenPointsOffPassesDay1AndDay16WithTheTouchAssist) {
+    for (int day : {1, 16}) {
+        for (bool assist : {true, false}) {
+            SCOPED_TRACE("day " + std::to_string(day) + (assist ? ", assist on" : ", assist off"));
+            player::DayPlan plan = player::planFor(day);
+            GameSetup setup = setupFor(plan);
+            setup.window = {844, 390};
+            setup.touchAssist = assist;
+            GameHarness game(setup);
+            game.boot();
+            HarnessTable table(game);
+            // To the day with a steady finger; the day itself with the one that misses.
+            double setUp = player::openMachineDay(table, plan.cardPicture, plan.sceneName);
+            ASSERT_GE(setUp, 0);
+            player::OffTargetTable finger(table, 10, 1000 + static_cast<std::uint32_t>(day));
+            player::RewardLedger ledger(setUp);
+            player::DayPlayer dayPlayer(finger, ledger, *plan.strategy);
+            player::DayOutcome out = dayPlayer.play(plan.lengthSeconds + 3);
+            EXPECT_GT(finger.largestOffset(), 9.0f);
+            EXPECT_TRUE(out.alertShown);
+            const bool passed = game.store().getInt(plan.dayKey) == plan.nextDay;
+            std::printf("day %d, touch assist %s: %s, %d serves in %d gestures\n", day,
+                        assist ? "on" : "off", passed ? "passed" : "lost", out.serves,
+                        finger.gestures());
+            if (assist) {
+                EXPECT_TRUE(passed);
+            }
+        }
     }
 }
 

@@ -36,6 +36,7 @@ std::string GameSetup::args() const {
                   clock.hours, clock.minutes, clock.seconds);
     std::string out = buf;
     if (scale != 1) out += " --scale " + std::to_string(scale);
+    if (touchAssist) out += " --touch-assist on";
     for (const auto& [k, v] : sets) out += " --set " + k + "=" + valueText(v);
     return out;
 }
@@ -44,7 +45,8 @@ GameSetup GameSetup::fromArgs(const std::vector<std::string>& args) {
     std::string error;
     auto options = parseOptions(args, error);
     if (!options) throw std::invalid_argument(error);
-    return {options->window, options->seed, options->clock, options->sets, options->scale};
+    return {options->window, options->seed,  options->clock,
+            options->sets,   options->scale, options->touchAssist.value_or(false)};
 }
 
 GameHarness::GameHarness(GameSetup setup) : setup_(std::move(setup)) {
@@ -73,6 +75,7 @@ void GameHarness::boot() {
     backend_.emplace(setup_.window, setup_.clock, setup_.scale);
     host_.emplace(*backend_, store_);
     eng().random().seed(setup_.seed);
+    eng().setTouchAssist(setup_.touchAssist);
     const Engine* e = &host_->engine();
     setTraceSink([this, e](std::string_view kind, std::string_view text) {
         ++traceCount_;

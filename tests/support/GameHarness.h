@@ -31,6 +31,8 @@ struct GameSetup {
     std::vector<std::pair<std::string, engine::SettingValue>> sets;
     // Pixels per point the frames are drawn at (the picture set in use), as --scale.
     int scale = 1;
+    // Targets smaller than a fingertip take touches near them, as --touch-assist on.
+    bool touchAssist = false;
 
     // As runner options: "--window 1024x768 --seed 1 --clock 12:00:00 --set K=V ...".
     std::string args() const;
