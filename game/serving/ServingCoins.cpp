@@ -4,7 +4,7 @@
 #include "engine/core/Actions.h"
 #include "engine/core/Engine.h"
 #include "engine/services/Log.h"
-#include "game/serving/CoinRewards.h"
+#include "game/day/CoinRewards.h"
 #include "game/serving/ServingScene.h"
 #include "game/shell/Progress.h"
 

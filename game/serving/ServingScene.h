@@ -15,7 +15,7 @@
 #include "engine/core/ParticleSystem.h"
 #include "engine/core/ProgressBar.h"
 #include "engine/core/Sprite.h"
-#include "game/serving/DayTable.h"
+#include "game/day/DayTable.h"
 #include "game/serving/ServingLayout.h"
 #include "game/serving/ServingRules.h"
 #include "game/shell/GameLayer.h"
