@@ -105,6 +105,9 @@ void ServingDay::start(int dayNumber, int secondsOfDay) {
 
 void ServingDay::openMachine() {
     s_.machineOpen = true;
+}
+
+void ServingDay::startClock() {
     repeat(DayTimer::Update_Timer, kClockSeconds);
 }
 

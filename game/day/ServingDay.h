@@ -187,6 +187,10 @@ class ServingDay {
     void touchEnded();
     // A served coin under a touch: counts the serve and pays by the gap since the last one.
     void collectCoin(int secondsOfDay);
+    // The alert's free coins join the day's coins.
+    void grantFreeCoins(int coins) { s_.dayCoins += coins; }
+    // The day clock ticks every second from now.
+    void startClock();
 
     const DayRules& rules() const { return rules_; }
     const DayState& state() const { return s_; }
