@@ -220,6 +220,9 @@ TEST_F(HelpTest, BackButtonLeavesFromOneSecondOn) {
 struct EndCase {
     int day;
     const char* scene;
+    friend void PrintTo(const EndCase& c, std::ostream* os) {
+        *os << "day " << c.day << " opens " << c.scene;
+    }
 };
 
 class HelpEndTest : public HelpTest, public ::testing::WithParamInterface<EndCase> {};
