@@ -54,6 +54,19 @@ bool StickStation::itemOver(int place, const NodeRef<Sprite>& target) const {
     return overlaps(sticks_[place - 1], target);
 }
 
+void StickStation::beganTargets(hit::Targets& targets) const {
+    using namespace hit::ids;
+    targets.add(kStickHotspotId, stickHotspot_);
+    for (int p = 1; p <= kStickPlaceCount; ++p) targets.add(kStickIds + p, sticks_[p - 1], false);
+    for (int k = 1; k <= kChocolateKinds; ++k)
+        targets.add(kChocolateIds + k, chocolateHotspots_[k - 1]);
+}
+
+void StickStation::movedTargets(hit::Targets& targets) const {
+    for (int p = 1; p <= kStickPlaceCount; ++p)
+        targets.add(hit::ids::kStickPlaceIds + p, stickPlaceHotspots_[p - 1]);
+}
+
 void StickStation::putBack(int p, ServingScene& scene) {
     if (sticks_[p - 1]) sticks_[p - 1]->setPosition(scene.uniform(kStickLayout.sticks[p - 1]));
 }

@@ -19,6 +19,11 @@ class StickStation final : public SideStation {
     bool coating(int kind, engine::Vec2 p) const override;
     bool itemPlace(int place, engine::Vec2 p) const override;
     bool itemOver(int place, const engine::NodeRef<engine::Sprite>& target) const override;
+    void beganTargets(hit::Targets& targets) const override;
+    void movedTargets(hit::Targets& targets) const override;
+    const engine::NodeRef<engine::Sprite>& itemPicture(int place) const override {
+        return sticks_[place - 1];
+    }
 
     void show(const DayEvent& e, ServingScene& scene) override;
 

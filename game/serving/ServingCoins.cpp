@@ -3,6 +3,7 @@
 #include "engine/core/Actions.h"
 #include "engine/core/Engine.h"
 #include "engine/services/Log.h"
+#include "game/serving/HitTests.h"
 #include "game/serving/ServingScene.h"
 #include "game/shell/Progress.h"
 
@@ -16,11 +17,19 @@ constexpr int kCoinZ = 10;
 
 void ServingScene::collectCoin() {
     auto& coins = pics_.servedCoins;
-    for (auto it = coins.begin(); it != coins.end(); ++it) {
+    auto it = coins.begin();
+    for (; it != coins.end(); ++it) {
         Sprite* coin = it->get();
         if (!coin) continue;
         coin->setLocalZOrder(kCoinZ);
-        if (!coin->boundingBox().containsPoint(touchPoint)) continue;
+        if (coin->boundingBox().containsPoint(touchPoint)) break;
+    }
+    // A touch that every box missed, nearest a coin (the touch assist).
+    const int assisted = beganBeyondBoxes_ - hit::ids::kCoinIds;
+    if (it == coins.end() && assisted >= 0 && assisted < static_cast<int>(coins.size()))
+        it = coins.begin() + assisted;
+    if (it != coins.end()) {
+        Sprite* coin = it->get();
         // A coin still sliding to its spot leaves from where it is.
         coin->stopAllActions();
         coin->runAction(

@@ -161,6 +161,8 @@ class ServingScene : public GameLayer, private DaySink, private DayRandom {
     ServingDay day_;
     ServingPictures pics_;
     engine::Vec2 finger_;
+    // With the touch assist: the target a beginning touch went to beyond the boxes (0: none).
+    int beganBeyondBoxes_ = 0;
     engine::Vec2 effectPoint_;
     int coinCountUp_ = 0;
 };

@@ -1,6 +1,7 @@
 // Where a touch becomes a command of the day: the hit tests the rules ask, on the pictures as
 // they stand (touchBegan, touchMoved, touchEnded below), and the cone events shown in return.
 #include "engine/core/Actions.h"
+#include "engine/core/Engine.h"
 #include "engine/services/Log.h"
 #include "game/serving/HitTests.h"
 #include "game/serving/ServingScene.h"
@@ -17,36 +18,87 @@ constexpr int kDragZ = 10;
 
 }  // namespace
 
-// The hit tests of one touch: `start` is where it began, `finger` where it is now.
+using namespace hit::ids;
+
+// The hit tests of one touch: `start` is where it began, `finger` where it is now. Each test is
+// the picture's box as it stands; with the touch assist, a touch that a step's boxes all miss
+// also goes to the nearest of that step's targets whose touch area holds it (hit::Targets).
 class ServingScene::Hits final : public DayHits {
   public:
-    Hits(ServingScene& s, Vec2 start, Vec2 finger) : s_(s), start_(start), finger_(finger) {}
+    Hits(ServingScene& s, Vec2 start, Vec2 finger)
+        : s_(s), start_(start), finger_(finger), assist_(Engine::current().touchAssist()) {
+        if (!assist_) return;
+        // Where a touch begins: the cone stack, the cones, the station's items and the coins.
+        hit::Targets began;
+        began.add(kConeHotspotId, s.pics_.coneHotspot);
+        for (int p = 1; p <= kPlaceCount; ++p)
+            began.add(kContainerIds + p, place(p).container, false);
+        int i = 0;
+        for (const auto& coin : s.pics_.servedCoins) began.add(kCoinIds + i++, coin, false);
+        if (s.station_) s.station_->beganTargets(began);
+        began_ = began.beyondBoxes(start_, true);
+        s.beganBeyondBoxes_ = began_;
+        // Where the finger passes: the handles and fill points, the tubs and the creams to top.
+        hit::Targets lower, upper, station;
+        for (int k = 1; k <= kCreamKinds; ++k)
+            lower.add(kHandleIds + k, s.pics_.machineHotspots[k - 1]);
+        for (int p = 1; p <= kPlaceCount; ++p)
+            lower.add(kFillPointIds + p, s.pics_.machineHotspots[kPlaceCount + p - 1]);
+        for (int k = 1; k <= kCreamKinds; ++k) upper.add(kTubIds + k, s.pics_.creamTubs[k - 1]);
+        for (int p = 1; p <= kPlaceCount; ++p)
+            upper.add(kLowerLayerIds + p, place(p).lowerLayer, false);
+        if (s.station_) s.station_->movedTargets(station);
+        lower_ = lower.beyondBoxes(finger_, true);
+        upper_ = upper.beyondBoxes(finger_, true);
+        station_ = station.beyondBoxes(finger_, true);
+    }
 
-    bool coneHotspot() const override { return contains(s_.pics_.coneHotspot, start_); }
-    bool container(int p) const override { return contains(place(p).container, start_); }
-    bool handle(int k) const override { return onMachineHotspot(k); }
-    bool fillPoint(int p) const override { return onMachineHotspot(kPlaceCount + p); }
-    bool tub(int k) const override { return contains(s_.pics_.creamTubs[k - 1], finger_); }
-    bool lowerLayer(int p) const override { return contains(place(p).lowerLayer, finger_); }
+    bool coneHotspot() const override {
+        return contains(s_.pics_.coneHotspot, start_) || began_ == kConeHotspotId;
+    }
+    bool container(int p) const override {
+        return contains(place(p).container, start_) || began_ == kContainerIds + p;
+    }
+    bool handle(int k) const override { return onMachineHotspot(k) || lower_ == kHandleIds + k; }
+    bool fillPoint(int p) const override {
+        return onMachineHotspot(kPlaceCount + p) || lower_ == kFillPointIds + p;
+    }
+    bool tub(int k) const override {
+        return contains(s_.pics_.creamTubs[k - 1], finger_) || upper_ == kTubIds + k;
+    }
+    bool lowerLayer(int p) const override {
+        return contains(place(p).lowerLayer, finger_) || upper_ == kLowerLayerIds + p;
+    }
     // A dragged cone over a customer or the dustbin.
     bool coneOverCustomer(int p, int k) const override {
-        return overlaps(place(p).container, s_.pics_.slot(k).customerBody);
+        return overlaps(place(p).container, s_.pics_.slot(k).customerBody) ||
+               over(place(p).container) == kCustomerIds + k;
     }
     bool coneOverDustbin(int p) const override {
-        return overlaps(place(p).container, s_.pics_.dustbinHotspot);
+        return overlaps(place(p).container, s_.pics_.dustbinHotspot) ||
+               over(place(p).container) == kDustbinId;
     }
     // The side station's items: the same tests on its pictures.
-    bool stickHotspot() const override { return s_.station_ && s_.station_->hotspot(start_); }
-    bool stick(int p) const override { return s_.station_ && s_.station_->item(p, start_); }
-    bool chocolate(int k) const override { return s_.station_ && s_.station_->coating(k, start_); }
+    bool stickHotspot() const override {
+        return s_.station_ && (s_.station_->hotspot(start_) || began_ == kStickHotspotId);
+    }
+    bool stick(int p) const override {
+        return s_.station_ && (s_.station_->item(p, start_) || began_ == kStickIds + p);
+    }
+    bool chocolate(int k) const override {
+        return s_.station_ && (s_.station_->coating(k, start_) || began_ == kChocolateIds + k);
+    }
     bool stickPlace(int p) const override {
-        return s_.station_ && s_.station_->itemPlace(p, finger_);
+        return s_.station_ &&
+               (s_.station_->itemPlace(p, finger_) || station_ == kStickPlaceIds + p);
     }
     bool stickOverCustomer(int p, int k) const override {
-        return s_.station_ && s_.station_->itemOver(p, s_.pics_.slot(k).customerBody);
+        return s_.station_ && (s_.station_->itemOver(p, s_.pics_.slot(k).customerBody) ||
+                               over(s_.station_->itemPicture(p)) == kCustomerIds + k);
     }
     bool stickOverDustbin(int p) const override {
-        return s_.station_ && s_.station_->itemOver(p, s_.pics_.dustbinHotspot);
+        return s_.station_ && (s_.station_->itemOver(p, s_.pics_.dustbinHotspot) ||
+                               over(s_.station_->itemPicture(p)) == kDustbinId);
     }
 
   private:
@@ -55,13 +107,25 @@ class ServingScene::Hits final : public DayHits {
         Sprite* h = s_.machineHotspot(n);
         return h && h->boundingBox().containsPoint(finger_);
     }
+    // Which of the customers and the dustbin a dragged picture goes to beyond their boxes.
+    int over(const NodeRef<Sprite>& dragged) const {
+        if (!assist_ || !dragged) return 0;
+        hit::Targets targets;
+        for (int k = 1; k <= kSlotCount; ++k)
+            targets.add(kCustomerIds + k, s_.pics_.slot(k).customerBody);
+        targets.add(kDustbinId, s_.pics_.dustbinHotspot);
+        return targets.overBeyondBoxes(dragged->boundingBox(), finger_, true);
+    }
 
     ServingScene& s_;
     Vec2 start_, finger_;
+    bool assist_;
+    int began_ = 0, lower_ = 0, upper_ = 0, station_ = 0;
 };
 
 void ServingScene::onTouchBegan(Vec2 p) {
     finger_ = p;
+    beganBeyondBoxes_ = 0;
     GameLayer::onTouchBegan(p);
     collectCoin();
 }

@@ -6,6 +6,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/core/Sprite.h"
 #include "game/day/ServingDay.h"
+#include "game/serving/HitTests.h"
 
 class ServingScene;
 
@@ -23,6 +24,11 @@ class SideStation {
     virtual bool coating(int kind, engine::Vec2 p) const = 0;
     virtual bool itemPlace(int place, engine::Vec2 p) const = 0;
     virtual bool itemOver(int place, const engine::NodeRef<engine::Sprite>& target) const = 0;
+    // For the touch assist: its targets where a touch begins and where the finger passes
+    // (hit::ids), and the picture of the item at a place.
+    virtual void beganTargets(hit::Targets& targets) const = 0;
+    virtual void movedTargets(hit::Targets& targets) const = 0;
+    virtual const engine::NodeRef<engine::Sprite>& itemPicture(int place) const = 0;
 
     // The day's events about its items (StickOut ... StickCleared).
     virtual void show(const DayEvent& e, ServingScene& scene) = 0;
