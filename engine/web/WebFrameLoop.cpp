@@ -4,8 +4,10 @@
 #include "engine/web/WebFrameLoop.h"
 
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <random>
@@ -36,9 +38,12 @@ struct Session {
     FrameClock clock;
     bool background = false;
     bool paused = false;  // as the page was last told
-    int canvasWidth = 0, canvasHeight = 0;
-    bool redraw = false;  // the next frame is drawn even while paused
     bool stopped = false;
+    // Nothing is due to change: no animation frames are asked for until input comes or the
+    // wake timer fires, `still` frames from when it began.
+    bool sleeping = false;
+    std::int64_t still = 0;
+    long wakeTimer = 0;
     std::string text;    // the last answer handed to the page
     std::string replay;  // the session's replay so far
     std::unique_ptr<ReplayRecorder> recorder;
@@ -68,6 +73,38 @@ void fail(const char* what) {
     if (session) session->stopped = true;
 }
 
+EM_BOOL frame(double nowMs, void*);
+
+// The frames slept through so far, stepped undrawn: they change nothing but the clock, so game
+// time is as if each had run. The latest stays for the next animation frame.
+void catchUp(Session& s) {
+    if (!s.sleeping) return;
+    Engine& engine = s.host->engine();
+    const std::int64_t idle = s.clock.skipStill(emscripten_get_now(), s.still);
+    s.still -= idle;
+    for (std::int64_t i = 0; i < idle; ++i) s.host->step(wholeFrameStep(engine.frame()));
+}
+
+// Input, a timer or a lost picture: the frames slept through are stepped and the loop runs again.
+void wake(Session& s) {
+    if (!s.sleeping) return;
+    catchUp(s);
+    s.sleeping = false;
+    if (s.wakeTimer) emscripten_clear_timeout(s.wakeTimer);
+    s.wakeTimer = 0;
+    emscripten_request_animation_frame_loop(frame, nullptr);
+}
+
+void wakeOnTime(void*) {
+    if (!session || session->stopped) return;
+    session->wakeTimer = 0;
+    try {
+        wake(*session);
+    } catch (const std::exception& e) {
+        fail(e.what());
+    }
+}
+
 EM_BOOL frame(double nowMs, void*) {
     Session& s = *session;
     if (s.stopped) return EM_FALSE;
@@ -78,24 +115,23 @@ EM_BOOL frame(double nowMs, void*) {
                            static_cast<long long>(due.dropped), due.dropped == 1 ? "" : "s");
         Engine& engine = s.host->engine();
         for (int i = 0; i < due.frames; ++i) s.host->step(wholeFrameStep(engine.frame()));
-        // Paused, the card over the still frame is drawn once, and again only when the canvas
-        // was resized (which clears it): a paused page costs nothing.
-        const bool paused = s.host->paused();
-        if (paused != s.paused) {
-            s.paused = paused;
-            gelarion_js_paused(paused ? 1 : 0);
-            s.redraw = true;
+        // The page hears when the game pauses or goes on (it keeps the back button's entry).
+        if (s.host->paused() != s.paused) {
+            s.paused = s.host->paused();
+            gelarion_js_paused(s.paused ? 1 : 0);
         }
-        int w = 0, h = 0;
-        emscripten_get_canvas_element_size("#game", &w, &h);
-        if (w != s.canvasWidth || h != s.canvasHeight) {
-            s.canvasWidth = w;
-            s.canvasHeight = h;
-            s.redraw = true;
-        }
-        if (due.frames > 0 && (!paused || s.redraw)) {
-            s.host->draw();
-            s.redraw = false;
+        if (due.frames == 0) return EM_TRUE;
+        s.host->draw();
+        // Nothing due to change for a while: no animation frames until then or until input.
+        const std::int64_t still = engine.stillFrames();
+        if (still > 0) {
+            s.sleeping = true;
+            s.still = still;
+            if (still != Engine::kStillForever)
+                s.wakeTimer = emscripten_set_timeout(
+                    wakeOnTime, std::max(0.0, s.clock.dueAtMs(still) - emscripten_get_now()),
+                    nullptr);
+            return EM_FALSE;
         }
     } catch (const std::exception& e) {
         fail(e.what());
@@ -166,6 +202,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void gelarion_touch(int phase, float x, float y) {
     engine::web::guarded([&](Session& s) {
         if (phase < 0 || phase > 2) return;
+        engine::web::wake(s);
         s.host->touch(static_cast<engine::TouchPhase>(phase), {x, y});
     });
 }
@@ -174,6 +211,7 @@ EMSCRIPTEN_KEEPALIVE void gelarion_touch(int phase, float x, float y) {
 // Continue.
 EMSCRIPTEN_KEEPALIVE void gelarion_visibility(int hidden) {
     engine::web::guarded([&](Session& s) {
+        engine::web::wake(s);
         if (hidden && !s.background) {
             s.background = true;
             s.host->pause();
@@ -187,7 +225,10 @@ EMSCRIPTEN_KEEPALIVE void gelarion_visibility(int hidden) {
 
 // The page's back button: the pause, as the corner button.
 EMSCRIPTEN_KEEPALIVE void gelarion_pause() {
-    engine::web::guarded([&](Session& s) { s.host->pause(); });
+    engine::web::guarded([&](Session& s) {
+        engine::web::wake(s);
+        s.host->pause();
+    });
 }
 
 // Keys: 0 Escape, 1 P, 2 Space, 3 Enter. 1 when the pause took it.
@@ -195,6 +236,7 @@ EMSCRIPTEN_KEEPALIVE int gelarion_key(int which) {
     int taken = 0;
     engine::web::guarded([&](Session& s) {
         if (which < 0 || which > 3) return;
+        engine::web::wake(s);
         taken = s.host->key(static_cast<engine::Host::Key>(which)) ? 1 : 0;
     });
     return taken;
@@ -202,6 +244,12 @@ EMSCRIPTEN_KEEPALIVE int gelarion_key(int which) {
 
 EMSCRIPTEN_KEEPALIVE int gelarion_is_paused() {
     return engine::web::session && engine::web::session->host->paused() ? 1 : 0;
+}
+
+// The canvas lost its picture (resized, a new GL context, a font came in): the frame loop runs
+// again and draws it.
+EMSCRIPTEN_KEEPALIVE void gelarion_wake() {
+    engine::web::guarded([](Session& s) { engine::web::wake(s); });
 }
 
 // The game has moved to another tab: no frame, touch or store write from this one again.
@@ -227,6 +275,12 @@ EMSCRIPTEN_KEEPALIVE const char* gelarion_store_text() {
 EMSCRIPTEN_KEEPALIVE const char* gelarion_replay_text() {
     if (!engine::web::session || !engine::web::session->recorder) return "";
     Session& s = *engine::web::session;
+    // Frames slept through count too, as if each had run.
+    try {
+        engine::web::catchUp(s);
+    } catch (const std::exception& e) {
+        engine::web::fail(e.what());
+    }
     // The replay so far, closed after the frames run: a whole file whenever it is asked for.
     char closing[64];
     const std::size_t n = s.recorder->closing(s.host->engine().frame(), closing, sizeof closing);
