@@ -345,18 +345,35 @@ std::optional<std::string> FileSettingsStore::moveAside(std::string& why) const 
     return std::nullopt;
 }
 
+void FileSettingsStore::setSaveFailureNotice(std::function<void()> notice) {
+    notice_ = std::move(notice);
+    if (failed_) saveFailed();
+}
+
+void FileSettingsStore::saveFailed() {
+    failed_ = true;
+    if (noticed_ || !notice_) return;
+    noticed_ = true;
+    notice_();
+}
+
 void FileSettingsStore::persist() {
-    if (!writable_) return;
+    if (!writable_) {
+        saveFailed();
+        return;
+    }
     std::string data = settingsfile::encode(values_);
     // A file the next start would refuse as damaged is never written.
     std::string failure = data.size() > settingsfile::kMaxFileBytes
                               ? "it would be larger than the limit of " +
                                     std::to_string(settingsfile::kMaxFileBytes) + " bytes"
                               : writeAtomically(data);
-    if (!failure.empty())
+    if (!failure.empty()) {
         debuglog::write("store",
                         "could not save settings file %s (%s); keeping the value in memory",
                         path_.c_str(), failure.c_str());
+        saveFailed();
+    }
 }
 
 std::string FileSettingsStore::defaultPath() {

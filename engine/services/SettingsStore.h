@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -99,6 +100,11 @@ class FileSettingsStore : public SettingsStore {
     // The default location: $XDG_DATA_HOME/gelarion/settings (or ~/.local/share/...).
     static std::string defaultPath();
 
+    // Called once, at the first save that fails (or is not made: a damaged file left in place),
+    // so the player can be told that progress is kept until the game ends only. Called at once
+    // when a save has already failed.
+    void setSaveFailureNotice(std::function<void()> notice);
+
   protected:
     void persist() override;
 
@@ -114,9 +120,14 @@ class FileSettingsStore : public SettingsStore {
 
     std::string path_;
     std::string file_;
+    void saveFailed();
+
     FileOps& ops_;
     int lockFd_ = -1;
     bool writable_ = true;
+    bool failed_ = false;
+    bool noticed_ = false;
+    std::function<void()> notice_;
 };
 
 }  // namespace engine
