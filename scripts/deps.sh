@@ -20,7 +20,8 @@ develop=(
     libgtest-dev libbenchmark-dev
     xvfb xauth xdotool x11-utils
     emscripten node-acorn chromium pngquant
-    desktop-file-utils appstream lintian dpkg-dev file
+    nginx libnginx-mod-http-brotli-static util-linux
+    desktop-file-utils appstream lintian dpkg-dev file man-db
 )
 
 list=false

@@ -6,7 +6,9 @@
 #   scripts/web.sh bench          builds it and measures the loading budgets (web/bench/budget.mjs)
 #   scripts/web.sh test [NAME..]  builds it, runs the unit tests of engine/web natively under the
 #                                 sanitizers, then the browser tests in Debian's chromium (only
-#                                 web/tests/NAME.test.mjs when names are given)
+#                                 web/tests/NAME.test.mjs when names are given), then the headers,
+#                                 loading and offline tests again with the site behind nginx
+#                                 (web/nginx/gelarion.conf)
 # Everything it makes, the npm package cache included, stays in build-web/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -55,10 +57,11 @@ e2e=$out/e2e
 browser_package() {
     need_tools browser
     mkdir -p "$e2e"
-    rm -rf "$e2e/tests" "$e2e/bench"
+    rm -rf "$e2e/tests" "$e2e/bench" "$e2e/nginx"
     cp web/package.json web/package-lock.json web/serve.mjs "$e2e/"
     cp -r web/tests "$e2e/tests"
     cp -r web/bench "$e2e/bench"
+    cp -r web/nginx "$e2e/nginx"
     [ -d "$e2e/node_modules/playwright-core" ] && cmp -s web/package-lock.json "$e2e/.installed-lock" ||
         { (cd "$e2e" && npm ci --no-audit --no-fund --cache "$out/npm-cache" --loglevel=error) &&
           cp web/package-lock.json "$e2e/.installed-lock"; }
@@ -71,6 +74,15 @@ browser_tests() {
     [ ${#files[@]} -gt 0 ] || files=("$e2e"/tests/*.test.mjs)
     GELARION_WEB_SITE="$out/site" GELARION_WEB_SHOTS="$out/shots" GELARION_NATIVE="$root/build/gelarion" \
         timeout 900 node --test --test-concurrency=2 --test-timeout=180000 "${files[@]}"
+    # The same page behind nginx as it ships: what it sends, loading and playing offline.
+    local behind=()
+    for name in headers loading pwa; do
+        [ $# -eq 0 ] || [[ " $* " == *" $name "* ]] && behind+=("$e2e/tests/$name.test.mjs")
+    done
+    if [ ${#behind[@]} -gt 0 ]; then
+        GELARION_WEB_SERVER=nginx GELARION_WEB_SITE="$out/site" GELARION_WEB_SHOTS="$out/shots/nginx" \
+            timeout 900 node --test --test-concurrency=2 --test-timeout=180000 "${behind[@]}"
+    fi
     echo "web: screenshots in $out/shots"
 }
 

@@ -6,7 +6,7 @@ import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync }
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { startServer } from '../serve.mjs';
+import { serveSite } from './servers.mjs';
 import { Finger, kPhone, openBrowser, screenshot, settledNode, site, siteDir, waitTrace } from './helpers.mjs';
 
 let browser, server;
@@ -111,7 +111,7 @@ describe('a repeat visit', () => {
   for (const c of [{ name: 'with the service worker', serviceWorkers: 'allow' },
                    { name: 'on the HTTP cache alone', serviceWorkers: 'block' }]) {
     test(`transfers at most 100 KB (${c.name})`, async () => {
-      const own = await startServer({ root: siteDir });
+      const own = await serveSite(siteDir);
       const context = await browser.newContext({ ...kPhone, serviceWorkers: c.serviceWorkers });
       try {
         const page = await context.newPage();
@@ -144,7 +144,7 @@ describe('a new version', () => {
   test('is picked up on a later visit, and no visit mixes old and new files', async () => {
     const dir = mkdtempSync(path.join(os.tmpdir(), 'gelarion-site-'));
     cpSync(siteDir, dir, { recursive: true });
-    const own = await startServer({ root: dir });
+    const own = await serveSite(dir);
     const context = await browser.newContext(kPhone);
     const scripts = (page) => page.evaluate(() => performance.getEntriesByType('resource')
       .map((e) => new URL(e.name).pathname.slice(1)).filter((p) => /^game\.\w+\.(js|wasm)$/.test(p)).sort());
