@@ -98,7 +98,7 @@ BENCHMARK(BM_LaunchToFirstFrameCold)->Iterations(1)->Unit(benchmark::kMillisecon
 // check (headers, the font, particle files, sounds) is the check's time less this.
 void BM_AssetCheckPictureHashes(benchmark::State& state) {
     harness::useBuiltAssets();
-    const std::string root = engine::assets::root();
+    const std::string& root = engine::assets::root();
     std::vector<std::string> files;
     std::ifstream manifest(root + "/" + kPackManifest);
     for (std::string line; std::getline(manifest, line);)

@@ -42,7 +42,10 @@ int main(int argc, char** argv) {
     for (const std::string& folder : folders)
         for (const std::string& name : pictures) {
             const std::string file = folder + name;
-            auto content = engine::hashFile(pack + "/" + file);
+            std::string path = pack;
+            path += '/';
+            path += file;
+            auto content = engine::hashFile(path);
             if (!content) {
                 std::cerr << "pack_sums: cannot read " << pack << "/" << file << "\n";
                 return 1;

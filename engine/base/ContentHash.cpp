@@ -41,12 +41,12 @@ struct Lanes {
     std::uint64_t v[4] = {kPrime1, kPrime2, ~kPrime1, ~kPrime2};
     void blocks(const char* p, std::size_t count) {
         for (; count > 0; p += 32, --count)
-            for (int i = 0; i < 4; ++i) v[i] = rotl((v[i] ^ word(p + 8 * i)) * kPrime1, 31);
+            for (std::size_t i = 0; i < 4; ++i) v[i] = rotl((v[i] ^ word(p + 8 * i)) * kPrime1, 31);
     }
     // The bytes after the last whole block (fewer than 32) and the length of everything.
     std::uint64_t finish(const char* p, std::size_t n, std::uint64_t length) const {
         std::uint64_t h = length;
-        for (int i = 0; i < 4; ++i) h = rotl(h ^ mix(v[i]), 27) * kPrime2;
+        for (std::uint64_t lane : v) h = rotl(h ^ mix(lane), 27) * kPrime2;
         for (; n >= 8; p += 8, n -= 8) h = rotl(h ^ mix(word(p)), 27) * kPrime1;
         for (; n > 0; ++p, --n)
             h = rotl(h ^ (static_cast<unsigned char>(*p) * kPrime2), 11) * kPrime1;
@@ -79,7 +79,7 @@ std::optional<FileContent> hashFile(const std::string& path) {
         ::close(fd);
         return std::nullopt;
     }
-    constexpr std::size_t kPiece = 64 * 1024;
+    constexpr std::size_t kPiece = std::size_t{64} * 1024;
     static_assert(kPiece % 32 == 0);
     std::unique_ptr<char[]> buffer(new char[kPiece]);
     Lanes lanes;

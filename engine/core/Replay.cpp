@@ -258,8 +258,8 @@ std::size_t ReplayRecorder::closing(std::int64_t frame, char* out, std::size_t s
     std::int64_t more = frame - written_.load();
     char* p = waitLines(out, end, more);
     if (more > 0 || end - p < 4) return static_cast<std::size_t>(p - out);
-    std::memcpy(p, "end\n", 4);
-    return static_cast<std::size_t>(p + 4 - out);
+    p = std::copy_n("end\n", 4, p);  // no terminator: a line of the file
+    return static_cast<std::size_t>(p - out);
 }
 
 void ReplayRecorder::finish(std::int64_t frame) {

@@ -24,7 +24,7 @@ namespace engine {
 // The limits the runner keeps, which the replay reader checks too: a replay that reads runs to
 // its end. A wait of at most a day, a line of at most 1 MiB.
 inline constexpr double kMaxWaitSeconds = 24.0 * 60 * 60;
-inline constexpr std::int64_t kMaxWaitFrames = 24 * 60 * 60 * 60;
+inline constexpr std::int64_t kMaxWaitFrames = std::int64_t{24} * 60 * 60 * 60;
 inline constexpr std::size_t kMaxLineBytes = std::size_t{1} << 20;
 
 // A number as the runner reads one: decimal digits, a point, an exponent, a leading minus; no

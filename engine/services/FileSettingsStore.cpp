@@ -119,7 +119,9 @@ std::string resolvePath(const std::string& path) {
             done = parent.empty() ? "/" : parent;
             continue;
         }
-        std::string next = done == "/" ? "/" + name : done + "/" + name;
+        std::string next = done;
+        if (next != "/") next += '/';
+        next += name;
         struct stat info {};
         exists = exists && ::lstat(next.c_str(), &info) == 0;
         if (!exists || !S_ISLNK(info.st_mode)) {

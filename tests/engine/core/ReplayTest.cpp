@@ -294,15 +294,13 @@ TEST_P(ReplayGap, IsWrittenInWaitsTheReaderTakes) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, ReplayGap,
-                         ::testing::Values(GapCase{"OneFrame", 1, 1},
-                                           GapCase{"ADay", kMaxWaitFrames, 1},
-                                           GapCase{"ADayAndAFrame", kMaxWaitFrames + 1, 2},
-                                           GapCase{"TwentyFiveHours", 25 * 60 * 60 * 60, 2},
-                                           GapCase{"ThreeDays", 3 * kMaxWaitFrames, 3}),
-                         [](const ::testing::TestParamInfo<GapCase>& c) {
-                             return std::string(c.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ReplayGap,
+    ::testing::Values(GapCase{"OneFrame", 1, 1}, GapCase{"ADay", kMaxWaitFrames, 1},
+                      GapCase{"ADayAndAFrame", kMaxWaitFrames + 1, 2},
+                      GapCase{"TwentyFiveHours", std::int64_t{25} * 60 * 60 * 60, 2},
+                      GapCase{"ThreeDays", 3 * kMaxWaitFrames, 3}),
+    [](const ::testing::TestParamInfo<GapCase>& c) { return std::string(c.param.name); });
 
 TEST(ReplayRecorder, AGapPastADayWithoutFrameCallsIsStillSplit) {
     std::string text;
