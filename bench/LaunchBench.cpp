@@ -17,6 +17,7 @@
 #include "ChildModes.h"
 #include "ChildProcess.h"
 #include "GameHarness.h"
+#include "Smoke.h"
 #include "app/AssetCheck.h"
 #include "engine/base/Assets.h"
 #include "engine/base/ContentHash.h"
@@ -43,7 +44,7 @@ Launch launchToFirstFrame() {
     engine::HeadlessBackend backend({1024, 768});
     engine::Host host(backend, store);
     registerHostActivity();
-    GameApp app;
+    GameApp app(host.engine());
     if (!host.launch(app)) return out;
     host.frame(engine::frameTime(1) - engine::frameTime(0));
     engine::DrawList list;
@@ -76,7 +77,7 @@ BENCHMARK(BM_LaunchToFirstFrameWarm)->UseManualTime()->Unit(benchmark::kMillisec
 void BM_LaunchToFirstFrameCold(benchmark::State& state) {
     std::vector<double> ms, check;
     for (auto _ : state) {
-        for (int i = 0; i < kColdLaunches; ++i) {
+        for (int i = 0; i < bench::counted(kColdLaunches); ++i) {
             bench::ChildResult r = bench::runSelf({bench::kLaunchOnceFlag});
             if (!r.ok || !r.values.count("launch_ms")) {
                 state.SkipWithError(("the launch child failed: " + r.output).c_str());
