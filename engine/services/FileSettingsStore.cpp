@@ -213,12 +213,15 @@ void FileSettingsStore::lock() {
             if (fd.fd < 0 && errno == EEXIST) continue;  // another game made it just now
         }
         // An existing lock file in a folder this user cannot write still takes a lock.
-        if (fd.fd < 0 && (errno == EACCES || errno == EROFS))
+        int openError = fd.fd < 0 ? errno : 0;
+        if (openError == EACCES || openError == EROFS) {
             fd.fd = ::open(lockPath.c_str(), O_RDONLY | kFlags);
+            if (fd.fd < 0 && errno != ENOENT) openError = errno;
+        }
         if (fd.fd < 0)
-            throw refuse(errno == ELOOP    ? "is a symbolic link"
-                         : errno == EISDIR ? "is a directory"
-                                           : "cannot be opened: " + errorText(errno));
+            throw refuse(openError == ELOOP    ? "is a symbolic link"
+                         : openError == EISDIR ? "is a directory"
+                                               : "cannot be opened: " + errorText(openError));
         struct stat info {};
         if (::fstat(fd.fd, &info) != 0) throw refuse("cannot be examined: " + errorText(errno));
         if (!S_ISREG(info.st_mode)) throw refuse("is not a regular file");
