@@ -73,7 +73,10 @@ async function contentTag(file, size, mtime) {
 
 export function startServer({ root, port = 0, host = '127.0.0.1' }) {
   const base = path.resolve(root);
+  let inFlight = 0;
   const server = createServer(async (req, res) => {
+    ++inFlight;
+    res.once('close', () => --inFlight);
     for (const [k, v] of Object.entries(kSecurityHeaders)) res.setHeader(k, v);
     if (req.method !== 'GET' && req.method !== 'HEAD') {
       res.writeHead(405, { Allow: 'GET, HEAD' }).end();
@@ -153,6 +156,8 @@ export function startServer({ root, port = 0, host = '127.0.0.1' }) {
       resolve({
         url: `http://${host}:${a.port}/`,
         sent,
+        // Requests taken and not yet answered in full.
+        inFlight: () => inFlight,
         close: () => new Promise((done) => { server.closeAllConnections?.(); server.close(done); }),
       });
     });

@@ -198,6 +198,15 @@ EMSCRIPTEN_KEEPALIVE const char* gelarion_dump_text() {
     return s.text.c_str();
 }
 
+EMSCRIPTEN_KEEPALIVE double gelarion_frame() {
+    if (!engine::web::session || !engine::web::session->host) return 0;
+    return static_cast<double>(engine::web::session->host->engine().frame());
+}
+
+EMSCRIPTEN_KEEPALIVE void gelarion_set_fixed_frames(int frames) {
+    engine::web::guarded([&](Session& s) { s.clock.setFixedFrames(frames); });
+}
+
 EMSCRIPTEN_KEEPALIVE const char* gelarion_boxes_text() {
     if (!engine::web::session) return "";
     Session& s = *engine::web::session;
