@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <random>
@@ -37,6 +38,18 @@ void openLink(int which) {
                                error.c_str());
 }
 
+// The icon an install puts in the hicolor theme, found from the pack as the game itself is: the
+// build tree and an installed tree keep both side by side ("assets" and "icons", "gelarion" and
+// "icons" under share). Empty when there is none.
+std::string windowIcon() {
+    std::filesystem::path pack = std::filesystem::path(engine::assets::root()).lexically_normal();
+    if (!pack.has_filename()) pack = pack.parent_path();
+    const std::filesystem::path icon =
+        pack.parent_path() / "icons/hicolor/128x128/apps" / (GELARION_APP_ID ".png");
+    std::error_code ec;
+    return std::filesystem::is_regular_file(icon, ec) ? icon.string() : std::string();
+}
+
 }  // namespace
 
 int runDesktopGame(const RunnerOptions& o, std::chrono::steady_clock::time_point started,
@@ -52,6 +65,10 @@ int runDesktopGame(const RunnerOptions& o, std::chrono::steady_clock::time_point
         return 2;
     }
     engine::FileSettingsStore& store = *opened;
+    // Docks match the window to the desktop entry by this name (X11's WM_CLASS, Wayland's
+    // app_id), which SDL reads as its video starts. A name the player set stays.
+    ::setenv("SDL_VIDEO_X11_WMCLASS", GELARION_APP_ID, 0);
+    ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", GELARION_APP_ID, 0);
     // Before any window, so a missing display is the one thing said.
     if (auto why = engine::sdl::openVideo()) {
         std::fprintf(stderr, "error: %s\n", why->c_str());
@@ -83,6 +100,7 @@ int runDesktopGame(const RunnerOptions& o, std::chrono::steady_clock::time_point
                                                : engine::sdl::RendererKind::Accelerated;
     d.clock = clock;
     d.uiFont = engine::assets::path(kGameFont);
+    d.iconPath = windowIcon();
     // Each session its own customers, unless a seed is asked for; the replay keeps it.
     d.seed = o.seedGiven ? o.seed : std::random_device{}();
     d.start = o.clockGiven ? o.clock : engine::LocalClock().now();

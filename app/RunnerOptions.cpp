@@ -86,6 +86,10 @@ std::optional<RunnerOptions> parseOptions(const std::vector<std::string>& args,
             a == "--script" || a == "--frames" || a == "--screenshot" || a == "--record" ||
             a == "--trace")
             launchGiven = true;
+        if (a == "--help" || a == "-h" || a == "--version") {
+            (a == "--version" ? o.version : o.help) = true;
+            return o;
+        }
         if (a == "--headless") {
             o.headless = true;
         } else if (a == "--window") {

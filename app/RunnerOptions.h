@@ -12,6 +12,9 @@
 #include "engine/services/SettingsStore.h"
 
 struct RunnerOptions {
+    // --help or --version: print that and exit, whatever else is given.
+    bool help = false;
+    bool version = false;
     bool headless = false;
     engine::Size window{1024, 768};  // in points
     // Headless: pixels per point (1 or 2) of the shots; the desktop takes its screen's density.

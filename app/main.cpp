@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/About.h"
 #include "app/AssetCheck.h"
 #include "app/ReplayRun.h"
 #include "app/RunnerOptions.h"
@@ -19,14 +20,17 @@
 
 namespace {
 
-// The pack built next to the executable, else the build tree's.
+// The pack beside the executable in the build tree, else where an install puts it relative to
+// the executable (GELARION_INSTALLED_ASSETS, e.g. ../share/gelarion), so an installed tree can
+// be moved as a whole.
 std::string assetDir(const RunnerOptions& o) {
     if (o.assetDir) return *o.assetDir;
     std::error_code ec;
     auto exe = std::filesystem::canonical("/proc/self/exe", ec);
-    if (!ec && std::filesystem::is_directory(exe.parent_path() / "assets"))
+    if (ec) return GELARION_INSTALLED_ASSETS;
+    if (std::filesystem::is_directory(exe.parent_path() / "assets", ec))
         return (exe.parent_path() / "assets").string();
-    return GELARION_ASSET_DIR;
+    return (exe.parent_path() / GELARION_INSTALLED_ASSETS).lexically_normal().string();
 }
 
 }  // namespace
@@ -39,6 +43,10 @@ int main(int argc, char** argv) {
     if (!options) {
         std::fprintf(stderr, "error: %s\n", error.c_str());
         return 2;
+    }
+    if (options->help || options->version) {
+        std::fputs((options->help ? usageText() : versionText()).c_str(), stdout);
+        return 0;
     }
     engine::assets::setRoot(assetDir(*options));
     // A broken pack stops here, by name, rather than mid-scene.

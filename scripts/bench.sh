@@ -10,4 +10,6 @@ export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=true
 scripts/deps.sh
 cmake -G Ninja -S . -B build-bench -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build-bench -j "$(nproc)" --target gelarion_bench
+# Whatever a benchmark would keep stays out of the player's data folder.
+export XDG_DATA_HOME=$PWD/build-bench/data
 exec build-bench/bench/gelarion_bench "$@"

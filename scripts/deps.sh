@@ -1,16 +1,37 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, or says exactly which apt-get line is missing.
+# Installs the Debian packages a command needs, or says exactly which apt-get line is missing.
+#   scripts/deps.sh play    what building and playing the desktop game needs (scripts/play.sh)
+#   scripts/deps.sh         everything: the tests, the tools, the browser build, the packaging
+#   scripts/deps.sh --list [play]   prints the package names instead
 set -euo pipefail
 
-packages=(
-    cmake ninja-build ccache g++ make pkg-config clang-format clang-tidy
-    libgtest-dev libbenchmark-dev
+# The compiler and the build, the libraries the game links, and what the asset generator uses
+# (cairo to paint, sox and lame for the sounds, the font).
+play=(
+    cmake ninja-build g++ pkg-config
     libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libjpeg62-turbo-dev
     libxml2-dev libstb-dev libcairo2-dev
     sox libsox-fmt-mp3 lame fonts-lobstertwo
-    xvfb xauth xdotool
-    emscripten node-acorn chromium pngquant
 )
+# The rest of the test command: shared compile cache, formatting and lint, the test and benchmark
+# libraries, a virtual display, the browser build and its browser, and the install checks.
+develop=(
+    ccache make clang-format clang-tidy
+    libgtest-dev libbenchmark-dev
+    xvfb xauth xdotool x11-utils
+    emscripten node-acorn chromium pngquant
+    nginx libnginx-mod-http-brotli-static util-linux
+    desktop-file-utils appstream lintian dpkg-dev file man-db
+)
+
+list=false
+if [ "${1:-}" = --list ]; then list=true; shift; fi
+case ${1:-all} in
+    play) packages=("${play[@]}") ;;
+    all) packages=("${play[@]}" "${develop[@]}") ;;
+    *) echo "usage: scripts/deps.sh [--list] [play]" >&2; exit 2 ;;
+esac
+if $list; then printf '%s\n' "${packages[@]}"; exit 0; fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -20,6 +20,7 @@ done
 [ -x "$game" ] || { echo "no $game: cmake --build $build --target gelarion minimal_present" >&2; exit 1; }
 hz=$(getconf CLK_TCK)
 work=$(mktemp -d)
+export XDG_DATA_HOME=$work/data  # the sessions' replays stay out of the player's folder
 xpid=""
 gpid=""
 cleanup() {

@@ -1,19 +1,117 @@
 #!/usr/bin/env bash
-# The test command: installs what is missing, builds the default and the sanitizer presets and
-# runs every test in both. Fails when any step or any test fails.
+# The test command.
+#   scripts/test.sh         everything CI runs: installs what is missing, builds the default and
+#                           the sanitizer presets, runs every test in both, clang-tidy, the
+#                           browser build and its tests, the format check. Independent steps run
+#                           side by side; each writes its log to build/test-logs/STEP.log.
+#   scripts/test.sh quick   the loop while editing: the incremental default build, the native
+#                           tests not labelled slow, clang-tidy on the files changed since the
+#                           main branch, and the format check.
+# GELARION_JOBS sets the parallel jobs of every step (default: the cores this process may use).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # ccache keys on paths below the checkout, so every checkout shares one cache.
 export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=true
-scripts/deps.sh
-jobs=$(nproc)
-for preset in default asan; do
-    cmake --preset "$preset" >/dev/null
-    cmake --build --preset "$preset" -j "$jobs"
-    ctest --preset "$preset" -j "$jobs" --timeout 900 -LE long
-    # The default build made the compile database clang-tidy reads.
-    if [ "$preset" = default ]; then TIDY_JOBS=$jobs scripts/tidy.sh; fi
-done
-# The browser version: its build, its unit tests and the browser tests in chromium.
-scripts/web.sh test
-scripts/format-check.sh
+jobs=${GELARION_JOBS:-$(nproc)}
+export GELARION_JOBS=$jobs
+logs=build/test-logs
+started=$SECONDS
+
+say() { printf 'test: %s (%ds)\n' "$*" $((SECONDS - started)); }
+
+# Runs one named step with its output in $logs/NAME.log; prints its outcome and, on failure,
+# the end of its log. Returns the step's status.
+step() {
+    local name=$1 t0=$SECONDS status=0
+    shift
+    "$@" >"$logs/$name.log" 2>&1 || status=$?
+    if [ "$status" -eq 0 ]; then
+        printf 'test: %-14s passed in %ds\n' "$name" $((SECONDS - t0))
+    else
+        printf 'test: %-14s FAILED (status %d) after %ds; the end of %s:\n' \
+            "$name" "$status" $((SECONDS - t0)) "$logs/$name.log"
+        tail -n 150 "$logs/$name.log" | sed 's/^/    /'
+    fi
+    return "$status"
+}
+
+configure() {
+    cmake --preset "$1" >/dev/null
+}
+
+default_tests() { ctest --preset default -j "$jobs" --timeout 900 -LE long; }
+# Steps run in a `||` context, where set -e does not stop them: chain with &&.
+asan_build_and_tests() {
+    cmake --build --preset asan -j "$jobs" && ctest --preset asan -j "$jobs" --timeout 900 -LE long
+}
+tidy_all() { TIDY_JOBS=$jobs scripts/tidy.sh; }
+web_all() { scripts/web.sh test; }
+
+# The files changed since this branch left the main branch, committed or not.
+changed_files() {
+    local base
+    base=$(git merge-base HEAD main 2>/dev/null || git merge-base HEAD origin/main 2>/dev/null ||
+        git rev-parse HEAD)
+    { git diff --name-only "$base" -- ; git ls-files --others --exclude-standard; } | sort -u
+}
+
+quick() {
+    mkdir -p "$logs"
+    [ -f build/build.ninja ] || configure default
+    say "building the default preset"
+    cmake --build --preset default -j "$jobs"
+    say "native tests not labelled slow"
+    ctest --preset default -j "$jobs" --timeout 300 -LE 'slow|long' 2>&1 | tail -n 25
+    [ "${PIPESTATUS[0]}" -eq 0 ]
+    local sources=()
+    local f
+    while IFS= read -r f; do
+        [ -f "$f" ] && sources+=("$f")
+    done < <(changed_files | grep -E '^(engine|game|app|tests|bench|fuzz|assets)/.*\.cpp$' || true)
+    if [ ${#sources[@]} -gt 0 ]; then
+        say "clang-tidy on ${#sources[@]} changed file(s)"
+        TIDY_JOBS=$jobs scripts/tidy.sh build "${sources[@]}"
+    else
+        say "clang-tidy: no changed sources"
+    fi
+    scripts/format-check.sh
+    say "quick loop passed"
+}
+
+full() {
+    scripts/deps.sh
+    mkdir -p "$logs"
+    # A misformatted file fails in a second, before any build.
+    step format scripts/format-check.sh
+    configure default
+    configure asan
+    step build cmake --build --preset default -j "$jobs"
+    # Everything below needs only the default build. The sanitizer build and clang-tidy are
+    # pure CPU; the browser steps spend much of their time waiting on chromium and node.
+    local pids=() status=0
+    step default-tests default_tests &
+    pids+=($!)
+    step tidy tidy_all &
+    pids+=($!)
+    step asan asan_build_and_tests &
+    pids+=($!)
+    step web web_all &
+    pids+=($!)
+    for pid in "${pids[@]}"; do
+        wait "$pid" || status=1
+    done
+    if [ "$status" -ne 0 ]; then
+        say "FAILED"
+        exit 1
+    fi
+    say "every step passed"
+}
+
+case "${1:-full}" in
+    full) full ;;
+    quick) quick ;;
+    *)
+        echo "usage: scripts/test.sh [quick]" >&2
+        exit 2
+        ;;
+esac

@@ -6,7 +6,9 @@
 #   scripts/web.sh bench          builds it and measures the loading budgets (web/bench/budget.mjs)
 #   scripts/web.sh test [NAME..]  builds it, runs the unit tests of engine/web natively under the
 #                                 sanitizers, then the browser tests in Debian's chromium (only
-#                                 web/tests/NAME.test.mjs when names are given)
+#                                 web/tests/NAME.test.mjs when names are given), then the headers,
+#                                 loading and offline tests again with the site behind nginx
+#                                 (web/nginx/gelarion.conf)
 #   scripts/web.sh unit           only the unit tests, built incrementally
 #   scripts/web.sh browser [NAME..]  only the browser tests, on the page as last built
 # Everything it makes, the npm package cache included, stays in build-web/. A folder already
@@ -62,10 +64,11 @@ e2e=$out/e2e
 browser_package() {
     need_tools browser
     mkdir -p "$e2e"
-    rm -rf "$e2e/tests" "$e2e/bench"
+    rm -rf "$e2e/tests" "$e2e/bench" "$e2e/nginx"
     cp web/package.json web/package-lock.json web/serve.mjs "$e2e/"
     cp -r web/tests "$e2e/tests"
     cp -r web/bench "$e2e/bench"
+    cp -r web/nginx "$e2e/nginx"
     [ -d "$e2e/node_modules/playwright-core" ] && cmp -s web/package-lock.json "$e2e/.installed-lock" ||
         { (cd "$e2e" && npm ci --no-audit --no-fund --cache "$out/npm-cache" --loglevel=error) &&
           cp web/package-lock.json "$e2e/.installed-lock"; }
@@ -83,10 +86,34 @@ browser_tests() {
     # Each test file has a chromium of its own, which draws in software: about two cores each.
     local concurrency=$((jobs / 2))
     [ "$concurrency" -ge 1 ] || concurrency=1
+    # The same page behind nginx as it ships: what it sends, loading and playing offline.
+    local behind=()
+    for name in headers loading pwa; do
+        [ $# -eq 0 ] || [[ " $* " == *" $name "* ]] && behind+=("$e2e/tests/$name.test.mjs")
+    done
     # The tests wait on the game's frames and trace, never on the clock; these limits only stop a
     # test that hangs, and are sized for a loaded 2-core machine.
-    GELARION_WEB_SITE="$out/site" GELARION_WEB_SHOTS="$out/shots" GELARION_NATIVE="$root/build/gelarion" \
-        timeout 3600 node --test --test-concurrency="$concurrency" --test-timeout=600000 "${files[@]}"
+    run_node_tests() {
+        GELARION_WEB_SITE="$out/site" GELARION_NATIVE="$root/build/gelarion" \
+            timeout 3600 node --test --test-concurrency="$1" --test-timeout=600000 "${@:2}"
+    }
+    if [ ${#behind[@]} -eq 0 ]; then
+        GELARION_WEB_SHOTS="$out/shots" run_node_tests "$concurrency" "${files[@]}"
+    elif [ "$concurrency" -lt 2 ]; then
+        GELARION_WEB_SHOTS="$out/shots" run_node_tests 1 "${files[@]}"
+        GELARION_WEB_SERVER=nginx GELARION_WEB_SHOTS="$out/shots/nginx" run_node_tests 1 "${behind[@]}"
+    else
+        # Side by side: one of the runs behind nginx, the rest on serve.mjs.
+        local status=0 pid
+        GELARION_WEB_SERVER=nginx GELARION_WEB_SHOTS="$out/shots/nginx" \
+            run_node_tests 1 "${behind[@]}" > "$out/nginx-tests.log" 2>&1 &
+        pid=$!
+        GELARION_WEB_SHOTS="$out/shots" run_node_tests $((concurrency - 1)) "${files[@]}" || status=1
+        wait "$pid" || status=1
+        echo "web: behind nginx:"
+        cat "$out/nginx-tests.log"
+        [ "$status" -eq 0 ] || { echo "web: browser tests FAILED" >&2; return 1; }
+    fi
     echo "web: screenshots in $out/shots"
 }
 

@@ -1,10 +1,13 @@
 // A small static server for the built page: files under one folder only, GET and HEAD only, on
 // the loopback address, with the security headers any host of the page must send (README).
-// Tests start it on a free port; `node serve.mjs DIR [PORT]` serves by hand.
+// Tests start it on a free port; `node serve.mjs DIR [PORT]` serves by hand. It stays up: a
+// download the client drops gives its descriptor back, a file that cannot be read is a 500 to
+// that client alone, and a link never leads out of the folder.
 import { createHash } from 'node:crypto';
 import { createServer } from 'node:http';
-import { createReadStream, promises as fs } from 'node:fs';
+import { promises as fs } from 'node:fs';
 import path from 'node:path';
+import { pipeline } from 'node:stream';
 import { fileURLToPath } from 'node:url';
 
 const kTypes = {
@@ -65,18 +68,48 @@ export const kSecurityHeaders = {
 
 // A strong validator from the bytes themselves, so a rebuild that changes nothing keeps it.
 const tags = new Map();
-async function contentTag(file, size, mtime) {
+async function contentTag(handle, file, size, mtime) {
   const key = `${file}\0${size}\0${mtime.getTime()}`;
-  if (!tags.has(key)) tags.set(key, createHash('sha256').update(await fs.readFile(file)).digest('base64url').slice(0, 22));
+  if (!tags.has(key)) tags.set(key, createHash('sha256').update(await handle.readFile()).digest('base64url').slice(0, 22));
   return tags.get(key);
+}
+
+const kMissing = new Set(['ENOENT', 'ENOTDIR', 'ELOOP', 'ENAMETOOLONG']);
+class NotHere extends Error {}
+
+// An open regular file at `file` whose real path lies inside `realBase` (links are followed,
+// but only to files of the folder), or null when there is none; other errors are thrown.
+async function openInside(file, realBase) {
+  let real;
+  try {
+    real = await fs.realpath(file);
+  } catch (e) {
+    if (kMissing.has(e.code)) return null;
+    throw e;
+  }
+  if (!real.startsWith(realBase + path.sep)) return null;
+  let handle;
+  try {
+    handle = await fs.open(real, 'r');
+  } catch (e) {
+    if (kMissing.has(e.code)) return null;
+    throw e;
+  }
+  try {
+    const st = await handle.stat();
+    if (st.isFile()) return { handle, st };
+  } catch (e) {
+    await handle.close();
+    throw e;
+  }
+  await handle.close();
+  return null;
 }
 
 export function startServer({ root, port = 0, host = '127.0.0.1' }) {
   const base = path.resolve(root);
-  let inFlight = 0;
+  const realBase = fs.realpath(base);
   const server = createServer(async (req, res) => {
-    ++inFlight;
-    res.once('close', () => --inFlight);
     for (const [k, v] of Object.entries(kSecurityHeaders)) res.setHeader(k, v);
     if (req.method !== 'GET' && req.method !== 'HEAD') {
       res.writeHead(405, { Allow: 'GET, HEAD' }).end();
@@ -96,22 +129,27 @@ export function startServer({ root, port = 0, host = '127.0.0.1' }) {
       res.writeHead(404).end();
       return;
     }
+    // The copy being sent and the file it stands for; each is closed once it is done with.
+    let opened = null, copy = null;
+    const closeAll = () => {
+      for (const f of [opened, copy]) f?.handle.close().catch(() => {});
+      opened = copy = null;
+    };
     try {
-      const st = await fs.stat(file);
-      if (!st.isFile()) throw new Error('not a file');
+      opened = await openInside(file, await realBase);
+      if (!opened) throw new NotHere();
       // A precompressed copy when the client takes one; the validators are per copy.
-      let body = file, size = st.size, encoding = null, mtime = st.mtime;
+      let body = opened, encoding = null;
       for (const [e, ext] of encodings(req.headers['accept-encoding'])) {
-        const copy = await fs.stat(file + ext).catch(() => null);
-        if (copy && copy.isFile()) {
-          body = file + ext;
-          size = copy.size;
+        copy = await openInside(file + ext, await realBase);
+        if (copy) {
+          body = copy;
           encoding = e;
-          mtime = copy.mtime;
           break;
         }
       }
-      const etag = `"${await contentTag(body, size, mtime)}"`;
+      const { size, mtime } = body.st;
+      const etag = `"${await contentTag(body.handle, file + (encoding ? `.${encoding}` : ''), size, mtime)}"`;
       const headers = {
         'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
         'Cache-Control': cacheControl(name),
@@ -126,16 +164,31 @@ export function startServer({ root, port = 0, host = '127.0.0.1' }) {
         ? match.split(',').map((t) => t.trim().replace(/^W\//, '')).some((t) => t === etag || t === '*')
         : since !== undefined && !Number.isNaN(Date.parse(since)) &&
           Math.floor(mtime.getTime() / 1000) <= Math.floor(Date.parse(since) / 1000);
-      if (fresh) {
-        res.writeHead(304, headers).end();
+      if (fresh || req.method === 'HEAD') {
+        closeAll();
+        if (!fresh) headers['Content-Length'] = size;
+        res.writeHead(fresh ? 304 : 200, headers).end();
         return;
       }
       headers['Content-Length'] = size;
+      // The stream owns the copy's descriptor from here; the other one is done with.
+      const stream = body.handle.createReadStream({ start: 0, autoClose: true });
+      (body === copy ? opened : copy)?.handle.close().catch(() => {});
+      opened = copy = null;
       res.writeHead(200, headers);
-      if (req.method === 'HEAD') res.end();
-      else createReadStream(body).pipe(res);
+      // A client that goes away, or a read that fails half way, ends both sides: the descriptor
+      // is given back and the client sees a cut answer, never a whole-looking short one.
+      pipeline(stream, res, () => {});
     } catch (e) {
-      res.writeHead(404).end();
+      closeAll();
+      if (res.headersSent) {
+        res.destroy();
+      } else if (e instanceof NotHere) {
+        res.writeHead(404).end();
+      } else {
+        console.error(`serve: ${name}: ${e.message}`);
+        res.writeHead(500).end();
+      }
     }
   });
   // Bytes written to clients, headers included: what a visit transferred.
@@ -152,12 +205,13 @@ export function startServer({ root, port = 0, host = '127.0.0.1' }) {
   return new Promise((resolve, reject) => {
     server.once('error', reject);
     server.listen(port, host, () => {
+      // From here on a failed accept (no descriptors left, say) is said and the server goes on.
+      server.off('error', reject);
+      server.on('error', (e) => console.error(`serve: ${e.message}`));
       const a = server.address();
       resolve({
         url: `http://${host}:${a.port}/`,
         sent,
-        // Requests taken and not yet answered in full.
-        inFlight: () => inFlight,
         close: () => new Promise((done) => { server.closeAllConnections?.(); server.close(done); }),
       });
     });

@@ -2,6 +2,7 @@
 #include "engine/sdl/SdlBackend.h"
 
 #include <SDL.h>
+#include <stb/stb_image.h>
 
 #include <cmath>
 #include <filesystem>
@@ -41,6 +42,22 @@ std::string pickFont(const std::string& wanted) {
         if (std::filesystem::is_regular_file(f, ec)) return f;
     debuglog::note("render", "no font for dialogs; they show without text");
     return {};
+}
+
+void setWindowIcon(SDL_Window* window, const std::string& path) {
+    int w = 0, h = 0, comp = 0;
+    unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &comp, 4);
+    if (!pixels) {
+        debuglog::note("render", "no window icon from %s: %s", path.c_str(),
+                       stbi_failure_reason() ? stbi_failure_reason() : "unknown");
+        return;
+    }
+    if (SDL_Surface* icon =
+            SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32)) {
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
+    }
+    stbi_image_free(pixels);
 }
 
 }  // namespace
@@ -94,6 +111,7 @@ SdlBackend::SdlBackend(const DesktopOptions& opts)
     p.window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                 SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
     if (!p.window) throw std::runtime_error(std::string("no window: ") + SDL_GetError());
+    if (!opts.iconPath.empty()) setWindowIcon(p.window, opts.iconPath);
     MadeRenderer made = makeRenderer(p.window, opts.renderer);
     SDL_Renderer* r = made.renderer;
     if (!r) throw std::runtime_error(std::string("no renderer: ") + SDL_GetError());

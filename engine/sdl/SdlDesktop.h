@@ -42,6 +42,8 @@ struct DesktopOptions {
     RendererKind renderer = RendererKind::Automatic;
     // Font of the dialog, banner and card; empty: the first of a few system fonts found.
     std::string uiFont;
+    // A PNG the window shows as its icon (title bar, task switcher); empty or unreadable: none.
+    std::string iconPath;
     // The random source's seed. Default 1.
     std::uint32_t seed = 1;
     // The local time of day at launch; the game's clock moves on with its frames. Default noon.

@@ -24,9 +24,10 @@ describe('headers', () => {
     const of = (re) => built.find((n) => re.test(n));
     for (const [name, status] of [['', 200], ['index.html', 200], [of(/^game\.\w+\.js$/), 200],
                                   [of(/^game\.\w+\.wasm$/), 200], [of(/^menu-1x\.\w+\.pack$/), 200],
-                                  ['no-such-file', 404], ['..%2f..%2fetc', 404]]) {
+                                  ['no-such-file', 404], ['..%2f..%2fetc', [400, 404]]]) {
       const r = await fetch(server.url + name);
-      assert.equal(r.status, status, name);
+      // A way out of the folder is a missing file to serve.mjs and a bad request to nginx.
+      assert.ok([status].flat().includes(r.status), `${name}: ${r.status}`);
       const csp = r.headers.get('content-security-policy');
       assert.equal(csp, kContentSecurityPolicy, name);
       assert.match(csp, /(^|; )script-src 'self' 'wasm-unsafe-eval'(;|$)/);

@@ -10,7 +10,7 @@ import { accessSync, constants, existsSync, mkdirSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
-import { startServer } from '../serve.mjs';
+import { serveSite } from './servers.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const siteDir = process.env.GELARION_WEB_SITE || path.resolve(here, '../../build-web/site');
@@ -50,10 +50,11 @@ export async function openBrowser() {
   return browser;
 }
 
+// The site served by serve.mjs, or by nginx when GELARION_WEB_SERVER=nginx (servers.mjs).
 export function site(dir = siteDir, program = 'index.html') {
   if (!existsSync(path.join(dir, program)))
     throw new Error(`no ${program} in ${dir}: build it with scripts/web.sh build`);
-  return startServer({ root: dir });
+  return serveSite(dir);
 }
 
 // A phone of 568 x 320 points (CSS pixels) at two pixels per point, by touch.

@@ -6,7 +6,7 @@ import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync }
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { startServer } from '../serve.mjs';
+import { serveSite } from './servers.mjs';
 import { Finger, kPhone, openBrowser, screenshot, settledNode, site, siteDir, waitAnimationFrames,
          waitTrace } from './helpers.mjs';
 
@@ -23,14 +23,12 @@ after(async () => {
 // A PNG's size from its header.
 const pngSize = (bytes) => [bytes.readUInt32BE(16), bytes.readUInt32BE(20)];
 
-// Once `server` has answered every request and none came while the page showed 30 frames: what a
-// visit transfers has all been sent.
+// Once no more bytes have gone out while the page showed 30 frames: what a visit transfers has
+// all been sent (either server counts a request once it is answered).
 async function quiet(server, page) {
-  for (;;) {
-    while (server.inFlight() > 0) await waitAnimationFrames(page, 1);
-    const sent = server.sent();
+  for (let sent = -1; server.sent() !== sent;) {
+    sent = server.sent();
     await waitAnimationFrames(page, 30);
-    if (server.inFlight() === 0 && server.sent() === sent) return;
   }
 }
 
@@ -123,7 +121,7 @@ describe('a repeat visit', () => {
   for (const c of [{ name: 'with the service worker', serviceWorkers: 'allow' },
                    { name: 'on the HTTP cache alone', serviceWorkers: 'block' }]) {
     test(`transfers at most 100 KB (${c.name})`, async () => {
-      const own = await startServer({ root: siteDir });
+      const own = await serveSite(siteDir);
       const context = await browser.newContext({ ...kPhone, serviceWorkers: c.serviceWorkers });
       try {
         const page = await context.newPage();
@@ -156,7 +154,7 @@ describe('a new version', () => {
   test('is picked up on a later visit, and no visit mixes old and new files', async () => {
     const dir = mkdtempSync(path.join(os.tmpdir(), 'gelarion-site-'));
     cpSync(siteDir, dir, { recursive: true });
-    const own = await startServer({ root: dir });
+    const own = await serveSite(dir);
     const context = await browser.newContext(kPhone);
     const scripts = (page) => page.evaluate(() => performance.getEntriesByType('resource')
       .map((e) => new URL(e.name).pathname.slice(1)).filter((p) => /^game\.\w+\.(js|wasm)$/.test(p)).sort());
