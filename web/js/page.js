@@ -61,7 +61,8 @@ GelarionWeb.page = (function () {
   });
   expose('gelarionDump', () => lines(Module._gelarion_dump_text()));
   // The whole 1/60 s frames the game has run, drawn or not: tests wait on these, not on time.
-  expose('gelarionFrame', () => (Module._gelarion_frame ? Module._gelarion_frame() : 0));
+  // Zero until the game has started (the program may be loaded without running).
+  expose('gelarionFrame', () => (started ? Module._gelarion_frame() : 0));
   // The current session's replay, for `gelarion --replay` (README: Reporting a bug).
   const replay = () => (Module._gelarion_replay_text ? UTF8ToString(Module._gelarion_replay_text())
                                                       : '');
