@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { kDesktop, kPhone, node, openBrowser, openGame, screenshot, settledNode, site, toPage,
-         trace, waitFrames, waitTrace } from './helpers.mjs';
+         trace, waitAnimationFrames, waitFrames, waitTrace } from './helpers.mjs';
 
 let browser, server;
 before(async () => {
@@ -168,23 +168,37 @@ describe('phone of 1136 x 640 by touch', () => {
     }
   });
 
-  test('the machine choice home button shows the interstitial card, and a tap closes it',
+  test('the machine choice home button shows the interstitial card, and a tap or 2 s of the game close it',
        async () => {
     const { context, page } = await openGame(browser, server.url, { device: kPhone });
     try {
-      const play = await centre(page, 'playButton');
-      await page.touchscreen.tap(play.x, play.y);
-      await waitTrace(page, /^\S+ scene ChooseBunch$/);
-      const home = await centre(page, 'home');
-      const from = (await trace(page)).length;
-      await page.touchscreen.tap(home.x, home.y);
-      await waitTrace(page, /^\S+ host IntertialCall$/, { from });
-      await page.waitForSelector('#card', { state: 'visible' });
-      assert.equal(await page.textContent('#card .text'), 'Interstitial');
-      await waitTrace(page, /^\S+ scene MainMenu$/, { from });
+      const home = async () => {
+        const play = await centre(page, 'playButton');
+        await page.touchscreen.tap(play.x, play.y);
+        await waitTrace(page, /^\S+ scene ChooseBunch$/);
+        const button = await centre(page, 'home');
+        const from = (await trace(page)).length;
+        await page.touchscreen.tap(button.x, button.y);
+        const call = await waitTrace(page, /^(\S+) host IntertialCall$/, { from });
+        assert.equal(await page.isVisible('#card'), true);
+        assert.equal(await page.textContent('#card .text'), 'Interstitial');
+        await waitTrace(page, /^\S+ scene MainMenu$/, { from });
+        // The frame it came in, from the line's time in the game.
+        return Math.round(Number(call.match[1]) * 60);
+      };
+      await home();
       await screenshot(page, 'phone-interstitial-card.png');
       await page.tap('#card');
       await page.waitForSelector('#card', { state: 'hidden' });
+
+      // Untouched, it stays for 2 s of the game's time, however long the machine takes for them.
+      const shown = await home();
+      const untilFrame = (f) => page.waitForFunction((n) => window.gelarionFrame() >= n, f, { polling: 'raf' });
+      await untilFrame(shown + 60);
+      assert.equal(await page.isVisible('#card'), true, 'the card closed before its time');
+      await untilFrame(shown + 121);
+      await waitAnimationFrames(page, 2);
+      assert.equal(await page.isVisible('#card'), false, 'the card stays past its time');
     } finally {
       await context.close();
     }
