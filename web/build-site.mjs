@@ -187,15 +187,20 @@ swap('href="style.css"', `href="${style}"`);
 swap('<script src="loader.js"></script>',
      `<script src="${loader}" data-files='${attr(JSON.stringify(files))}'></script>`);
 // Everything before the first frame starts with the page, not a round trip later with the
-// loader; the menu pack of the density the loader will choose (devicePixelRatio >= 1.5: 2x).
+// loader; the menu pack of the set the loader will choose: the 2x set once a design pixel covers
+// more than 1.25 device pixels (1024 x 768 design points fitted to the page at its pixel ratio),
+// said here per common pixel ratio, as a media query cannot multiply.
+const twoX = [[3, 427, 321], [2, 641, 481], [1, 1281, 961]]
+  .map(([r, w, h]) => `((min-resolution: ${r}dppx) and (min-width: ${w}px) and (min-height: ${h}px))`)
+  .join(' or ');
 const dense = files.sets['2x'] ? '2x' : '1x';
 const preloads = [
   `<link rel="preload" href="${files.game}" as="script">`,
   `<link rel="preload" href="${files.wasm.url}" as="fetch" crossorigin="anonymous">`,
   `<link rel="preload" href="${files.font.url}" as="fetch" crossorigin="anonymous">`,
   ...(dense === '1x' ? [`<link rel="preload" href="${files.sets['1x'].menu.url}" as="fetch" crossorigin="anonymous">`]
-    : [`<link rel="preload" href="${files.sets['2x'].menu.url}" as="fetch" crossorigin="anonymous" media="(min-resolution: 1.5dppx)">`,
-       `<link rel="preload" href="${files.sets['1x'].menu.url}" as="fetch" crossorigin="anonymous" media="not all and (min-resolution: 1.5dppx)">`]),
+    : [`<link rel="preload" href="${files.sets['2x'].menu.url}" as="fetch" crossorigin="anonymous" media="${twoX}">`,
+       `<link rel="preload" href="${files.sets['1x'].menu.url}" as="fetch" crossorigin="anonymous" media="not (${twoX})">`]),
 ];
 swap('<link rel="stylesheet"', `${preloads.join('\n  ')}\n  <link rel="stylesheet"`);
 swap('<link rel="icon" href="data:,">',

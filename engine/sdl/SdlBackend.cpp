@@ -139,7 +139,7 @@ SdlBackend::SdlBackend(const DesktopOptions& opts)
 SdlBackend::~SdlBackend() = default;
 
 int SdlBackend::contentScale() const {
-    return parts_->renderer->pixelScale() >= 2 ? 2 : 1;
+    return pictureSetFor(window_, parts_->renderer->pixelScale());
 }
 
 float SdlBackend::pixelScale() const {

@@ -5,8 +5,8 @@
 // The window opens at the game's size in points and can be resized or made full screen (F11,
 // Alt+Enter). The game keeps its size in points: the whole view is scaled to the window,
 // keeping its aspect ratio with black bars (never stretched), and touches map back through the
-// bars. When the drawn view has at least two pixels per point (a high-density display, or a
-// window grown to twice the game's size), the 2x pictures are used and text is rasterised at
+// bars. Once a design pixel covers more than 1.25 of the window's pixels (a high-density display,
+// or a window grown by more than a quarter), the 2x pictures are used and text is rasterised at
 // the drawn density.
 #pragma once
 
@@ -28,7 +28,7 @@ class SdlBackend : public Backend {
     SdlBackend& operator=(const SdlBackend&) = delete;
 
     Size windowSize() const override { return window_; }
-    // Pixels per point of the drawn view, as the picture set wants it: 2 from two on, else 1.
+    // The picture set the drawn view wants: 2 once a design pixel covers more than 1.25 pixels.
     int contentScale() const override;
     // Titles the window (the game passes "My Game").
     std::unique_ptr<View> createView(const std::string& title) override;

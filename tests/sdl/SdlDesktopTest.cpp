@@ -247,11 +247,14 @@ TEST_F(SdlDesktopTest, FailuresAreReportedNotThrown) {
 namespace {
 
 // A resized or full-screen window scales the whole view, keeping the game's points: the view is
-// letterboxed, never stretched, touches map back through the bars, and from two pixels per
-// point on the pictures come from the 2x set.
+// letterboxed, never stretched, touches map back through the bars, and once a design pixel (the
+// 1x pictures' own) covers more than 1.25 pixels the pictures come from the 2x set.
 TEST_F(SdlDesktopTest, AResizedWindowScalesTheViewKeepingItsShapeAndPoints) {
     sdltest::writeSolidPicture(assets_.path() / kPictureSet2x, "green_20x20.png", 40, 40,
                                {0, 255, 0, 255});
+    // Half the size the 1x pictures are painted for: 2.5 pixels per point is 1.25 per design pixel.
+    const Size points{512, 384};
+    opts_.window = points;
     sdl::SdlBackend backend(opts_);
     Host host(backend, store_);
     ASSERT_TRUE(host.launch(app_));
@@ -268,10 +271,11 @@ TEST_F(SdlDesktopTest, AResizedWindowScalesTheViewKeepingItsShapeAndPoints) {
         int scale;          // the picture set in use
         int barX, barY;     // the letterbox on each side
     } cases[] = {
-        {640, 480, 2, 2, 0, 0},        // twice the size: the 2x pictures
-        {960, 480, 2, 2, 160, 0},      // wider: bars left and right
-        {400, 600, 1.25f, 1, 0, 150},  // taller: bars above and below, the 1x pictures
-        {320, 240, 1, 1, 0, 0},        // back to the game's own size
+        {1344, 1008, 2.625f, 2, 0, 0},    // 1.3125 pixels per design pixel: the 2x pictures
+        {1600, 1008, 2.625f, 2, 128, 0},  // wider: bars left and right
+        {1280, 960, 2.5f, 1, 0, 0},       // exactly 1.25: still the 1x pictures
+        {512, 960, 1, 1, 0, 288},         // taller: bars above and below
+        {512, 384, 1, 1, 0, 0},           // back to the game's own size
     };
     for (const Case& c : cases) {
         SDL_SetWindowSize(window, c.width, c.height);
@@ -281,7 +285,7 @@ TEST_F(SdlDesktopTest, AResizedWindowScalesTheViewKeepingItsShapeAndPoints) {
         EXPECT_FLOAT_EQ(backend.pixelScale(), c.pixels) << at;
         EXPECT_EQ(host.engine().contentScale(), c.scale) << at;
         EXPECT_EQ(sprite->texture()->scale, c.scale) << at;
-        EXPECT_EQ(Engine::current().director().winSize(), kWindow) << at << ": still in points";
+        EXPECT_EQ(Engine::current().director().winSize(), points) << at << ": still in points";
 
         // A click in the window's units lands on the point under it, bars taken off.
         app_.touches.clear();
@@ -300,7 +304,7 @@ TEST_F(SdlDesktopTest, AResizedWindowScalesTheViewKeepingItsShapeAndPoints) {
         }
         ASSERT_EQ(app_.touches.size(), 1u) << at;
         EXPECT_NEAR(app_.touches[0].x, 100, 1) << at;
-        EXPECT_NEAR(app_.touches[0].y, kWindow.height - 60, 1) << at;
+        EXPECT_NEAR(app_.touches[0].y, points.height - 60, 1) << at;
     }
 }
 
