@@ -2,7 +2,9 @@
 // launching, touches from mouse events, background and foreground on focus changes, quitting,
 // and the last frame saved for smoke tests.
 #include <gtest/gtest.h>
+
 #include <stb/stb_image.h>
+#include "engine/base/FrameMemory.h"
 
 #include <SDL.h>
 
@@ -306,6 +308,71 @@ TEST_F(SdlDesktopTest, AResizedWindowScalesTheViewKeepingItsShapeAndPoints) {
         EXPECT_NEAR(app_.touches[0].x, 100, 1) << at;
         EXPECT_NEAR(app_.touches[0].y, points.height - 60, 1) << at;
     }
+}
+
+// On the software renderer a frame that changed in a few places redraws and shows only those:
+// what lies outside them stays as the last frame left it, and what lies inside is what drawing
+// the whole frame gives.
+TEST_F(SdlDesktopTest, AFrameChangedInAFewPlacesRedrawsOnlyThose) {
+    sdl::SdlBackend backend(opts_);
+    SDL_Surface* surface = SDL_GetWindowSurface(SDL_GetWindowFromID(backend.windowId()));
+    ASSERT_NE(surface, nullptr);
+    ASSERT_EQ(SDL_BYTESPERPIXEL(surface->format->format), 4);
+    auto quad = [](DrawList& l, Rect r, Color4 c) {
+        const DrawVertex bl{r.minX(), r.minY(), 0, 1, c}, br{r.maxX(), r.minY(), 1, 1, c};
+        const DrawVertex tr{r.maxX(), r.maxY(), 1, 0, c}, tl{r.minX(), r.maxY(), 0, 0, c};
+        const DrawVertex v[6] = {bl, br, tr, bl, tr, tl};
+        l.addTriangles(nullptr, Blend::Alpha, v, 6);
+    };
+    auto frame = [&](float redX, Color4 blue) {
+        DrawList l;
+        l.view = kWindow;
+        quad(l, {{0, 0}, kWindow}, {60, 60, 60, 255});
+        quad(l, {{redX, 20}, {20, 20}}, {255, 0, 0, 255});
+        quad(l, {{260, 180}, {30, 30}}, blue);
+        return l;
+    };
+    // A pixel at drawing coordinates (origin bottom-left).
+    auto pixel = [&](int x, int y) -> std::uint32_t& {
+        auto* row = static_cast<std::uint8_t*>(surface->pixels) +
+                    static_cast<std::ptrdiff_t>(surface->h - 1 - y) * surface->pitch;
+        return reinterpret_cast<std::uint32_t*>(row)[x];
+    };
+    auto pixels = [&] {
+        std::vector<std::uint32_t> out;
+        for (int y = 0; y < surface->h; ++y)
+            for (int x = 0; x < surface->w; ++x) out.push_back(pixel(x, y));
+        return out;
+    };
+
+    FrameMemory memory;
+    const DrawList first = frame(20, {0, 0, 255, 255});
+    backend.presentChange(first, memory.update(first));  // the first frame: whole
+    ASSERT_TRUE(backend.takePresented());
+    const std::uint32_t grey = pixel(160, 120);
+    const std::uint32_t marker = grey ^ 0x00ffffffu;
+    pixel(160, 120) = marker;  // between the changes: a partial frame leaves it alone
+
+    const DrawList second = frame(40, {0, 0, 200, 255});  // red moved, blue darker
+    const FrameChange change = memory.update(second);
+    ASSERT_TRUE(change.changed);
+    ASSERT_EQ(change.areaCount, 2u);
+    backend.presentChange(second, change);
+    EXPECT_TRUE(backend.takePresented());
+    EXPECT_EQ(pixel(160, 120), marker) << "outside the changes: not drawn";
+    EXPECT_EQ(pixel(25, 25), grey) << "where the red square was";
+    std::vector<std::uint32_t> partial = pixels();
+
+    backend.present(second);  // the same frame drawn whole
+    ASSERT_TRUE(backend.takePresented());
+    std::vector<std::uint32_t> whole = pixels();
+    ASSERT_EQ(partial.size(), whole.size());
+    partial[static_cast<std::size_t>(120 * surface->w + 160)] = grey;
+    EXPECT_EQ(partial, whole) << "inside the changes: as the whole frame draws them";
+
+    // Unchanged: nothing drawn or shown.
+    backend.presentChange(second, memory.update(second));
+    EXPECT_FALSE(backend.takePresented());
 }
 
 TEST_F(SdlDesktopTest, FullScreenKeysToggleAndComeBackToTheWindow) {

@@ -82,8 +82,11 @@ GelarionWeb.screen = (function () {
     if (!view) return;
     const f = fit(view, a, ratio());
     const canvas = el('game');
+    const resized = canvas.width !== f.pixelWidth || canvas.height !== f.pixelHeight;
     if (canvas.width !== f.pixelWidth) canvas.width = f.pixelWidth;
     if (canvas.height !== f.pixelHeight) canvas.height = f.pixelHeight;
+    // A resized canvas is cleared: a game asleep on a still screen draws it again.
+    if (resized && GelarionWeb.renderer) GelarionWeb.renderer.wakeGame();
     place(el('stage'), f);
     // The overlays are laid out for a 768-unit-high view.
     el('stage').style.setProperty('--u', `${f.cssHeight / 768}px`);
