@@ -26,7 +26,7 @@ using namespace hit::ids;
 class ServingScene::Hits final : public DayHits {
   public:
     Hits(ServingScene& s, Vec2 start, Vec2 finger)
-        : s_(s), start_(start), finger_(finger), assist_(Engine::current().touchAssist()) {
+        : s_(s), start_(start), finger_(finger), assist_(s.game().engine.touchAssist()) {
         if (!assist_) return;
         // Where a touch begins: the cone stack, the cones, the station's items and the coins.
         hit::Targets began;

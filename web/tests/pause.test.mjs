@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { kDesktop, kPhone3x, kTablet, openBrowser, openGame, screenshot, site, toPage, trace,
-         waitTrace } from './helpers.mjs';
+         waitAnimationFrames, waitTrace } from './helpers.mjs';
 
 let browser, server;
 before(async () => {
@@ -45,7 +45,7 @@ async function setHidden(page, hidden) {
   }, hidden);
 }
 
-// Paused: the music off and the frame loop standing, through a little real time; then Continue
+// Paused: the music off and the frame loop standing while the browser shows frames; then Continue
 // plays the music again and frames come.
 async function assertPausedUntilContinue(page, { from, shot, press }) {
   await waitTrace(page, /^\S+ music pause$/, { from });
@@ -53,7 +53,7 @@ async function assertPausedUntilContinue(page, { from, shot, press }) {
   assert.equal((await page.evaluate(() => window.gelarionAudio())).musicSounding, false);
   const dump = await page.evaluate(() => window.gelarionDump());
   const lines = (await trace(page)).length;
-  await page.waitForTimeout(600);
+  await waitAnimationFrames(page, 36);
   assert.deepEqual(await page.evaluate(() => window.gelarionDump()), dump, 'the scene stands');
   assert.equal((await trace(page)).length, lines, 'nothing happens while paused');
   if (shot) await screenshot(page, shot);
