@@ -114,11 +114,11 @@ GelarionWeb.page = (function () {
       if (document.visibilityState === 'hidden') keepReplay();
     });
     window.addEventListener('pagehide', keepReplay);
-    // Starts once the font is ready and this tab may play; a phone held upright waits until it
-    // is turned, so the game's window is the landscape view.
-    let fontsReady = false, claimed = false;
+    // Starts once the font is ready, this tab may play and the saves are restored; a phone
+    // held upright waits until it is turned, so the game's window is the landscape view.
+    let fontsReady = false, claimed = false, restored = false;
     const start = () => {
-      if (started || !fontsReady || !claimed || GelarionWeb.screen.portrait()) return;
+      if (started || !fontsReady || !claimed || !restored || GelarionWeb.screen.portrait()) return;
       started = true;
       try {
         try {
@@ -146,7 +146,9 @@ GelarionWeb.page = (function () {
       .then(() => { fontsReady = true; });
     GelarionWeb.tabs.claim(() => {
       claimed = true;
-      ready.then(start);
+      // What a killed browser kept only in IndexedDB, back in local storage before the store
+      // reads it (js/storage.js).
+      GelarionWeb.storage.restore().then(() => { restored = true; }).then(() => ready).then(start);
     }, stopped);
   };
 
