@@ -159,6 +159,15 @@ EMSCRIPTEN_KEEPALIVE void gelarion_visibility(int hidden) {
     });
 }
 
+// The sharper set's pictures are in (js/loader.js): what is shown moves to them, and so does
+// everything loaded from now on. Pixels only: points, touches and the trace stay as they are.
+EMSCRIPTEN_KEEPALIVE void gelarion_content_scale(int scale) {
+    engine::web::guarded([&](Session& s) {
+        s.backend.setContentScale(scale);
+        s.host->engine().setContentScale(s.backend.contentScale());
+    });
+}
+
 // The game has moved to another tab: no frame, touch or store write from this one again.
 EMSCRIPTEN_KEEPALIVE void gelarion_stop() {
     if (engine::web::session) engine::web::session->stopped = true;

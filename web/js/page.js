@@ -97,10 +97,10 @@ GelarionWeb.page = (function () {
   Module.onAbort = (what) => fail(String(what));
   // The game is away from the screen while the page is hidden or the turn prompt is up, and
   // back when neither holds.
-  let started = false, away = false;
+  let started = false, launched = false, away = false;
   function updateAway() {
     const now = document.visibilityState === 'hidden' || GelarionWeb.screen.portrait();
-    if (!started || now === away) return;
+    if (!launched || now === away) return;
     away = now;
     Module._gelarion_visibility(away ? 1 : 0);
   }
@@ -120,6 +120,11 @@ GelarionWeb.page = (function () {
     const start = () => {
       if (started || !fontsReady || !claimed || !restored || GelarionWeb.screen.portrait()) return;
       started = true;
+      // The view is fixed now; the backgrounds of its device class come first if not here yet.
+      GelarionWeb.loader.forView(GelarionWeb.screen.launchSize()).then(launch);
+    };
+    const launch = () => {
+      launched = true;
       try {
         try {
           const last = window.localStorage.getItem(kReplayItem);

@@ -151,8 +151,10 @@ describe('replays', () => {
   before(async () => { browser = await openBrowser(); });
   after(async () => { await browser?.close(); });
 
-  // Enough mouse moves, all in one go, to take a replay past its size limit.
-  const fill = (page) => page.evaluate(() => {
+  // Enough mouse moves, all in one go, to take a replay past its size limit; a touch reaches the
+  // game once the whole pack is in.
+  const fill = (page) => page.waitForFunction(() => window.GelarionWeb.loader.complete(), null,
+                                              { timeout: 60000 }).then(() => page.evaluate(() => {
     const canvas = document.getElementById('game');
     const r = canvas.getBoundingClientRect();
     const at = (i) => ({ clientX: r.left + 10 + (i * 7) % 900, clientY: r.top + 10 + (i * 13) % 700, button: 0,
@@ -160,7 +162,7 @@ describe('replays', () => {
     canvas.dispatchEvent(new MouseEvent('mousedown', at(0)));
     for (let i = 1; i < 60000; ++i) window.dispatchEvent(new MouseEvent('mousemove', at(i)));
     window.dispatchEvent(new MouseEvent('mouseup', at(60000)));
-  });
+  }));
   const kCut = '\n# the recording stops here: the file reached its size limit\n';
   const kept = (page) => page.evaluate(() => [localStorage.getItem('gelarion-replay'),
                                               localStorage.getItem('gelarion-replay-last')]);
@@ -180,14 +182,16 @@ describe('replays', () => {
     const work = mkdtempSync(path.join(os.tmpdir(), 'gelarion-replays-'));
     try {
       await fill(page);
-      await page.waitForFunction((cut) => window.gelarionReplay().includes(cut), kCut, { timeout: 20000 });
+      await page.waitForFunction((cut) => window.gelarionReplay().includes(cut), kCut,
+                              { timeout: 20000, polling: 200 });
       await page.reload();
       await waitTrace(page, /^\S+ scene MainMenu$/);
       const [, first] = await kept(page);
       whole(first, 'the last session');
 
       await fill(page);
-      await page.waitForFunction((cut) => window.gelarionReplay().includes(cut), kCut, { timeout: 20000 });
+      await page.waitForFunction((cut) => window.gelarionReplay().includes(cut), kCut,
+                              { timeout: 20000, polling: 200 });
       await hide(page);
       const [current, last] = await kept(page);
       whole(current, 'this session');
