@@ -10,7 +10,7 @@ The game:
   --window WxH            window size in points (default 1024x768)
   --renderer software|accelerated   force one renderer (default: the cheap one here)
   --seed N, --clock HH:MM:SS        fix the random seed and the time of day at launch
-  --store PATH            saved progress (default $XDG_DATA_HOME/gelarion/settings)
+  --store PATH            the saved progress (default: settings in the data folder below)
   --set KEY=VALUE         write a stored key before launch (repeatable)
   --record FILE           write the session's replay to FILE
   --trace FILE            write the session's trace lines to FILE
@@ -27,8 +27,8 @@ The runner:
   -h, --help              print this and exit
   --version               print the version and exit
 
-Replays of the last 20 sessions are kept in $XDG_DATA_HOME/gelarion/replays
-(~/.local/share/gelarion/replays); see the manual page, gelarion(6).
+The game keeps its progress (settings) and the replays of the last 20 sessions (replays/) in
+~/.local/share/gelarion, or $XDG_DATA_HOME/gelarion when that is set; see gelarion(6).
 )";
 }
 

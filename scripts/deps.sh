@@ -21,7 +21,7 @@ develop=(
     xvfb xauth xdotool x11-utils
     emscripten node-acorn chromium pngquant
     nginx libnginx-mod-http-brotli-static util-linux
-    desktop-file-utils appstream lintian dpkg-dev file
+    desktop-file-utils appstream lintian dpkg-dev file man-db
 )
 
 list=false

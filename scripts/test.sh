@@ -7,7 +7,9 @@
 #   scripts/test.sh quick   the loop while editing: the incremental default build, the native
 #                           tests not labelled slow, clang-tidy on the files changed since the
 #                           main branch, and the format check.
-# GELARION_JOBS sets the parallel jobs of every step (default: the cores this process may use).
+# GELARION_JOBS sets the parallel jobs of every step (default: the cores this process may use);
+# GELARION_TEST_TOGETHER=0 runs the steps after the default build one at a time (the default
+# below 6 jobs), 1 side by side.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # ccache keys on paths below the checkout, so every checkout shares one cache.
@@ -87,16 +89,23 @@ full() {
     configure asan
     step build cmake --build --preset default -j "$jobs"
     # Everything below needs only the default build. The sanitizer build and clang-tidy are
-    # pure CPU; the browser steps spend much of their time waiting on chromium and node.
-    local pids=() status=0
-    step default-tests default_tests &
-    pids+=($!)
-    step tidy tidy_all &
-    pids+=($!)
-    step asan asan_build_and_tests &
-    pids+=($!)
-    step web web_all &
-    pids+=($!)
+    # pure CPU; the browser steps spend much of their time waiting on chromium and node. Side by
+    # side they fill a machine with cores to spare; on a small one (fewer than 6 jobs) they only
+    # slow each other down, so they run one after another there, and the browser tests get the
+    # machine to themselves. GELARION_TEST_TOGETHER=1 or 0 chooses.
+    local together=${GELARION_TEST_TOGETHER:-}
+    if [ -z "$together" ]; then
+        if [ "$jobs" -ge 6 ]; then together=1; else together=0; fi
+    fi
+    local pids=() status=0 pair
+    for pair in default-tests:default_tests tidy:tidy_all asan:asan_build_and_tests web:web_all; do
+        if [ "$together" = 1 ]; then
+            step "${pair%%:*}" "${pair#*:}" &
+            pids+=($!)
+        else
+            step "${pair%%:*}" "${pair#*:}" || status=1
+        fi
+    done
     for pid in "${pids[@]}"; do
         wait "$pid" || status=1
     done
