@@ -10,12 +10,12 @@
 
 using namespace engine;
 
-// The serving core's friend accessor, as its tests use it: here to replay the intro and to
+// The serving scene's friend accessor, as its tests use it: here to replay the intro and to
 // check the moment.
 struct ServingTestAccess {
     static void replayIntro(ServingScene& s, int day) { s.buildIntro(day); }
-    static int dragCode(ServingScene& s) { return s.dragCode; }
-    static bool orderActive(ServingScene& s, int k) { return s.slot(k).orderActive; }
+    static int dragCode(ServingScene& s) { return s.day().state().dragCode; }
+    static bool orderActive(ServingScene& s, int k) { return s.day().slot(k).orderActive; }
     static int flyingCoins(ServingScene& s) {
         int n = 0;
         for (Node* coin : coinsOf(s))
@@ -23,8 +23,9 @@ struct ServingTestAccess {
         return n;
     }
     static bool introRunning(ServingScene& s) {
-        return s.introVeil && s.introSign && s.introVeil->runningActionCount() > 0 &&
-               s.introSign->runningActionCount() > 0;
+        const ServingPictures& p = s.pics_;
+        return p.introVeil && p.introSign && p.introVeil->runningActionCount() > 0 &&
+               p.introSign->runningActionCount() > 0;
     }
     static std::vector<Node*> coinsOf(ServingScene& s) {
         std::vector<Node*> out;

@@ -12,8 +12,9 @@
 #   engine_headless   engine/headless   on core
 #   engine_sdl        engine/sdl        on core (native, with SDL2)
 #   engine_web        engine/web        on core (emscripten)
+#   game_day          game/day          the rules of a serving day, on base alone
 #   game_shell        game/shell        on core and services, no backend
-#   game_menus, game_serving          on shell; game_candy, game_demo on serving
+#   game_menus on shell, game_serving on shell and day; game_candy, game_demo on serving
 #   game              game/*.cpp        the top: the application object and the scene registry
 #
 # Before including it, set GELARION_ROOT (the repository) and define the interface targets
@@ -78,9 +79,10 @@ endif()
 gelarion_layer(engine_core DIRS engine/core LINK engine_services engine_particles engine_base)
 gelarion_layer(engine_headless DIRS engine/headless LINK engine_core)
 
+gelarion_layer(game_day DIRS game/day LINK engine_base)
 gelarion_layer(game_shell DIRS game/shell LINK engine_core engine_services)
 gelarion_layer(game_menus DIRS game/menus LINK game_shell)
-gelarion_layer(game_serving DIRS game/serving LINK game_shell)
+gelarion_layer(game_serving DIRS game/serving LINK game_shell game_day)
 gelarion_layer(game_candy DIRS game/candy LINK game_serving)
 gelarion_layer(game_demo DIRS game/demo LINK game_serving)
 # The top of game/ sees every scene; its own headers are linked one by one, so the folders

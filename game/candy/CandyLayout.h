@@ -25,10 +25,6 @@ inline constexpr ServingLayout kCandyMachineLayout = [] {
     l.machineHotspots[4] = {517, 368};
     l.machineHotspots[5] = {555, 368};
     l.machineHotspotCount = 6;
-    // Slot 2 does not slow the tick here; the meters drain by slot.
-    l.slots[1].tickSeconds = 1.0;
-    l.slots[2].meterFactor = 3.8;
-    l.slots[3].meterFactor = 3.0;
     return l;
 }();
 

@@ -51,24 +51,26 @@ std::vector<std::unique_ptr<Action>> movesThrough(const std::vector<Vec2>& scree
 bool Help::init() {
     if (!ServingScene::init()) return false;
     // Only the clock icon and the "Demo Level" label show; the numbers are never played for.
-    for (Label* l : {scoreLabel.get(), coinLabel.get(), targetLabel.get()}) l->setString("-");
-    for (Node* n : {static_cast<Node*>(scoreIcon.get()), static_cast<Node*>(scoreLabel.get()),
-                    static_cast<Node*>(coinIcon.get()), static_cast<Node*>(coinLabel.get()),
-                    static_cast<Node*>(targetIcon.get()), static_cast<Node*>(targetLabel.get())})
+    ServingPictures& p = pics();
+    for (Label* l : {p.scoreLabel.get(), p.coinLabel.get(), p.targetLabel.get()}) l->setString("-");
+    for (Node* n :
+         {static_cast<Node*>(p.scoreIcon.get()), static_cast<Node*>(p.scoreLabel.get()),
+          static_cast<Node*>(p.coinIcon.get()), static_cast<Node*>(p.coinLabel.get()),
+          static_cast<Node*>(p.targetIcon.get()), static_cast<Node*>(p.targetLabel.get())})
         n->setVisible(false);
-    clockLabel->setString("Demo Level");
-    clockLabel->setColor({0, 0, 0});
+    p.clockLabel->setString("Demo Level");
+    p.clockLabel->setColor({0, 0, 0});
     return true;
 }
 
 void Help::AddInitial() {
-    topMenu->setEnabled(true);
-    clockLabel->runAction(
-        jumpTo(kLabelJumpSeconds, clockLabel->position(), kJumpHeight * scaleMin, kLabelJumps));
-    buildHotspots();
-    AddItems();
-    OnCharacter(1);
-    scheduleOnce("OnChar_Item1", seconds(2.7), [this] { OnChar_Item(1); });
+    Label* clock = pics().clockLabel.get();
+    pics().topMenu->setEnabled(true);
+    clock->runAction(
+        jumpTo(kLabelJumpSeconds, clock->position(), kJumpHeight * scaleMin, kLabelJumps));
+    build(Piece::Hotspots);
+    build(Piece::MachineTargets);
+    build(Piece::FirstCustomer);
 
     Sprite* a = addSprite("Arrow_1_2-ipad.png", uniform(kArrowStart), scaleMin, 0, "arrow");
     std::vector<Vec2> bobs;
@@ -82,13 +84,12 @@ void Help::AddInitial() {
 }
 
 void Help::ConeVisible() {
-    buildContainers();
-    buildTubs();
-    Sprite* cone = place(1).container.get();
+    build(Piece::ConesAndTubs);
+    Sprite* cone = pics().place(1).container.get();
     cone->setPosition(uniform(kConeStack));
     cone->setVisible(true);
     arrow->setVisible(false);
-    Vec2 home = uniform(layout.places[0]);
+    Vec2 home = uniform(layout().places[0]);
     cone->runAction(sequence(moveTo(1.0, home),
                              jumpTo(kConeJumpSeconds, home, kJumpHeight * scaleMin, kConeJumps),
                              delay(1.0), callFunc([this] { DisplayCream(); })));
@@ -105,11 +106,12 @@ void Help::DisplayCream() {
     arrow->runAction(sequence(movesThrough(sweep)));
 
     // The demo builds exactly what customer 1 ordered.
-    MachinePlace& m = place(1);
+    PlacePictures& m = pics().place(1);
+    const SlotState& order = day().slot(1);
     m.upperLayer->setVisible(false);
     m.lowerLayer->setVisible(true);
-    m.upperLayer->setTexture(pictureFor("ice-cream_2_%d-ipad.png", slot(1).orderUpper));
-    m.lowerLayer->setTexture(pictureFor("ice-cream_1_%d-ipad.png", slot(1).orderLower));
+    m.upperLayer->setTexture(pictureFor("ice-cream_2_%d-ipad.png", order.orderUpper));
+    m.lowerLayer->setTexture(pictureFor("ice-cream_1_%d-ipad.png", order.orderLower));
     float height = kJumpHeight * scaleMin;
     m.lowerLayer->runAction(jumpTo(kConeJumpSeconds, m.lowerLayer->position(), height, kConeJumps));
     m.upperLayer->runAction(sequence(
@@ -118,26 +120,27 @@ void Help::DisplayCream() {
 }
 
 void Help::GiveCone() {
-    coinIcon->setVisible(true);
-    coinLabel->setVisible(true);
+    ServingPictures& p = pics();
+    p.coinIcon->setVisible(true);
+    p.coinLabel->setVisible(true);
     arrow->stopAllActions();
     arrow->setVisible(false);
-    MachinePlace& m = place(1);
+    PlacePictures& m = p.place(1);
     for (Sprite* n : {m.container.get(), m.upperLayer.get(), m.lowerLayer.get()})
         n->runAction(moveTo(kCarrySeconds, uniform(kTowardsCustomer)));
 
-    Vec2 from = slot(1).customerBody ? slot(1).customerBody->position() : Vec2{};
+    Vec2 from = p.slot(1).customerBody ? p.slot(1).customerBody->position() : Vec2{};
     Sprite* coin = addSprite("Coin_1_1-ipad.png", from, scaleMin, 0, "servedCoin");
     coin->setVisible(false);
-    servedCoins.emplace_back(coin);
+    p.servedCoins.emplace_back(coin);
     coin->runAction(sequence(delay(kCarrySeconds), show(), moveTo(1.5, uniform(kCoinSpot)),
-                             delay(1.0), moveTo(1.5, coinIcon->position()),
+                             delay(1.0), moveTo(1.5, p.coinIcon->position()),
                              callFunc([this] { CoinSound(); }), removeSelf()));
 }
 
 void Help::CoinSound() {
     Engine::current().sound().playEffect("Earn Coin.mp3");
-    coinLabel->setString("5");
+    pics().coinLabel->setString("5");
     scheduleOnce("ChangeScene", seconds(kChangeSceneSeconds), [this] { ChangeScene(); });
 }
 

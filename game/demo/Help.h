@@ -1,4 +1,4 @@
-// The guided demo day: the serving core with a script instead of a player. One customer orders,
+// The guided demo day: the serving scene with a script instead of a player. One customer orders,
 // an arrow points at the cone stack, the cone is filled with exactly that order and carried to
 // the customer, a coin flies to the coin display, and the stored day opens. Touch stays off.
 #pragma once
@@ -18,10 +18,9 @@ inline constexpr ServingLayout kDemoLayout = [] {
 
 inline constexpr ServingRules kDemoRules = [] {
     ServingRules r;
+    r.day = &kDemoDay;
     r.introAndInfoSign = false;
     r.addInitialSeconds = 1.0;
-    r.orderPatienceUnits = 20;
-    r.firstArrivalChain = false;
     return r;
 }();
 
@@ -32,7 +31,7 @@ class Help : public ServingScene {
     bool init() override;
     const char* sceneName() const override { return "Help"; }
 
-  protected:
+  private:
     // The script, in the order its steps call each other.
     void AddInitial() override;
     void ConeVisible();
@@ -41,7 +40,6 @@ class Help : public ServingScene {
     void CoinSound();
     void ChangeScene();
 
-  private:
     friend std::unique_ptr<Help> createLayer<Help>();
     Help() : ServingScene(kDemoLayout, kDemoRules) {}
 

@@ -1,4 +1,4 @@
-// The first machine's serving day for days 4 to 15: the serving core with the first
+// The first machine's serving day for days 4 to 15: the serving scene with the first
 // machine's layout table and rules, as they stand.
 #pragma once
 

@@ -1,31 +1,17 @@
-// The first machine's days 1 to 3: the serving core without upper creams. Orders still draw
+// The first machine's days 1 to 3: the serving day without upper creams. Orders still draw
 // both creams but show and match the lower one only; the alert words and logs its own way, and
-// the free-coins button rests until its count-up has run.
+// the free-coins button rests until its count-up has run (kPreDayRules).
 #pragma once
 
 #include <memory>
 
 #include "game/serving/ServingScene.h"
 
-// Only the lower cream counts; everything else is the first machine's.
-inline constexpr ServingRules kPreDayRules = [] {
-    ServingRules r;
-    r.upperCreams = false;
-    return r;
-}();
-
 class Screen1Pre : public ServingScene {
   public:
     static std::unique_ptr<Screen1Pre> create() { return createLayer<Screen1Pre>(); }
     static std::unique_ptr<engine::Scene> scene() { return makeScene(create()); }
     const char* sceneName() const override { return "Screen1Pre"; }
-
-  protected:
-    void afterOrderShown(int slot) override;
-    std::string alertCoinWording(bool passed) const override;
-    void alertDiagnostic(AlertStep step, bool passed) override;
-    void onFreeCoinsGranted() override;
-    void onCountUpEnded() override;
 
   private:
     friend std::unique_ptr<Screen1Pre> createLayer<Screen1Pre>();

@@ -1,10 +1,8 @@
-// Collecting served coins: the oldest coin under the touch flies to the HUD, counts the serve
-// and pays score and coins by the gap since the previous collection, into the HUD and the
-// stored totals.
+// Collecting served coins: the oldest coin under the touch flies to the HUD, and the day counts
+// the serve and pays by the gap since the previous collection, shown in the HUD and stored.
 #include "engine/core/Actions.h"
 #include "engine/core/Engine.h"
 #include "engine/services/Log.h"
-#include "game/serving/CoinRewards.h"
 #include "game/serving/ServingScene.h"
 #include "game/shell/Progress.h"
 
@@ -17,32 +15,29 @@ constexpr int kCoinZ = 10;
 }  // namespace
 
 void ServingScene::collectCoin() {
-    for (auto it = servedCoins.begin(); it != servedCoins.end(); ++it) {
+    auto& coins = pics_.servedCoins;
+    for (auto it = coins.begin(); it != coins.end(); ++it) {
         Sprite* coin = it->get();
         if (!coin) continue;
         coin->setLocalZOrder(kCoinZ);
         if (!coin->boundingBox().containsPoint(touchPoint)) continue;
-
-        servedCount += 1;
-        targetLabel->setString(debuglog::format("%d/%d", servedCount, target));
         // A coin still sliding to its spot leaves from where it is.
         coin->stopAllActions();
-        coin->runAction(sequence(moveTo(kCoinFlightSeconds, coinIcon->position()), removeSelf()));
-        servedCoins.erase(it);
-
-        Engine& e = Engine::current();
-        int now = e.clock().now().secondsSinceMidnight();
-        int gap = now - lastCollectTime;
-        lastCollectTime = now;
-        const CoinReward& reward = coinRewardFor(gap);
-        dayScore += reward.dayScore;
-        dayCoins += reward.dayCoins;
-        scoreLabel->setString(std::to_string(dayScore));
-        debuglog::write(kTag, "Score = %d and TimeSoFar=%d", dayScore, gap);
-        coinLabel->setString(std::to_string(dayCoins));
-        progress::addScore(reward.storedScore);
-        progress::addCoins(reward.storedCoins);
-        e.sound().playEffect("Earn Coin.mp3");
+        coin->runAction(
+            sequence(moveTo(kCoinFlightSeconds, pics_.coinIcon->position()), removeSelf()));
+        coins.erase(it);
+        day_.collectCoin(Engine::current().clock().now().secondsSinceMidnight());
         return;
     }
+}
+
+void ServingScene::showCoinCollected(const DayEvent& e) {
+    const DayState& d = day_.state();
+    pics_.targetLabel->setString(debuglog::format("%d/%d", d.servedCount, d.target));
+    pics_.scoreLabel->setString(std::to_string(d.dayScore));
+    debuglog::write(kTag, "Score = %d and TimeSoFar=%d", d.dayScore, e.value);
+    pics_.coinLabel->setString(std::to_string(d.dayCoins));
+    progress::addScore(e.reward->storedScore);
+    progress::addCoins(e.reward->storedCoins);
+    Engine::current().sound().playEffect("Earn Coin.mp3");
 }

@@ -1,9 +1,6 @@
-// Customers and orders: walking in, drawing and showing an order, the one patience tick of
-// the scene, the frequent check with its time-out departures, and refilling a served slot.
-#include <cstdio>
-
+// Customers and orders as the scene shows them: walking in, the order bubble with its cone or
+// stick, the patience meter, and taking a slot's pictures away after a departure or a serve.
 #include "engine/core/Actions.h"
-#include "engine/core/Engine.h"
 #include "engine/services/Log.h"
 #include "game/serving/ServingScene.h"
 
@@ -12,26 +9,13 @@ using namespace engine;
 namespace {
 
 constexpr const char* kTag = "game";
-constexpr double kOrderAfterArrivalSeconds = 2.7;
 constexpr double kWalkSeconds = 2.5;
-
-// A random number 1..3.
-int randomKind() {
-    return static_cast<int>(Engine::current().random().next() % 3) + 1;
-}
-
-// The first-arrival chain: slot k's first order brings slot k + 1's first customer.
-struct ChainStep {
-    double arrivalSeconds, orderSeconds;
-};
-constexpr ChainStep kChain[] = {{2.0, 4.5}, {2.0, 4.7}, {2.0, 4.7}};
 
 }  // namespace
 
 void ServingScene::OnCharacter(int k) {
-    CustomerSlot& s = slot(k);
-    const SlotLayout& at = layout.slots[k - 1];
-    s.returnPending = false;
+    SlotPictures& s = pics_.slot(k);
+    const SlotLayout& at = layout_.slots[k - 1];
     Sprite* body = addSprite("P_A_Custmer_1_1-ipad.png", uniform(at.walkStart), scaleMin, 0,
                              numberedKey("customerBody", k));
     Sprite* face = addSprite("Custermer_1_2-ipad.png", uniform(at.walkStart), scaleMin, 0,
@@ -46,41 +30,34 @@ void ServingScene::OnCharacter(int k) {
     s.customerFace = face;
 }
 
-void ServingScene::showOrderContent(int k) {
-    CustomerSlot& s = slot(k);
-    Vec2 at = uniform(layout.slots[k - 1].orderPic);
+void ServingScene::showOrder(int k, int bubbleVariant) {
+    SlotPictures& s = pics_.slot(k);
+    const SlotState& o = day_.slot(k);
+    const SlotLayout& at = layout_.slots[k - 1];
+    s.orderBubble = addSprite(pictureFor("Green_1_%d-ipad.png", bubbleVariant), uniform(at.bubble),
+                              layout_.bubbleScale * scaleMin, 0, numberedKey("orderBubble", k));
+    Vec2 pic = uniform(at.orderPic);
+    if (o.orderKind == kStickOrder) {
+        s.orderStickPic = addSprite(pictureFor("Cho_Strick_1_%d-ipad.png", o.orderStick), pic,
+                                    scaleMin, 0, numberedKey("orderStickPic", k));
+        return;
+    }
     s.orderCone =
-        addSprite("Empty_Cone_1_1-ipad.png", at, scaleMin, 0, numberedKey("orderCone", k));
-    s.orderLower = randomKind();
-    s.orderLowerPic = addSprite(pictureFor("ice-cream_1_%d-ipad.png", s.orderLower), at, scaleMin,
+        addSprite("Empty_Cone_1_1-ipad.png", pic, scaleMin, 0, numberedKey("orderCone", k));
+    s.orderLowerPic = addSprite(pictureFor("ice-cream_1_%d-ipad.png", o.orderLower), pic, scaleMin,
                                 0, numberedKey("orderLowerPic", k));
-    s.orderUpper = randomKind();
-    s.orderUpperPic = addSprite(pictureFor("ice-cream_2_%d-ipad.png", s.orderUpper), at, scaleMin,
+    s.orderUpperPic = addSprite(pictureFor("ice-cream_2_%d-ipad.png", o.orderUpper), pic, scaleMin,
                                 0, numberedKey("orderUpperPic", k));
-    debuglog::write(kTag, "Cutomer%d ---> CreamNo=%d and CreamUpperNo=%d", k, s.orderLower,
-                    s.orderUpper);
+    debuglog::write(kTag, "Cutomer%d ---> CreamNo=%d and CreamUpperNo=%d", k, o.orderLower,
+                    o.orderUpper);
+    // Where only the lower cream counts the bubble shows the cone with it alone.
+    if (!rules_.day->upperCreams) s.orderUpperPic->setVisible(false);
 }
 
-void ServingScene::OnChar_Item(int k) {
-    CustomerSlot& s = slot(k);
-    const SlotLayout& at = layout.slots[k - 1];
-    beforeOrderBubble(k);
-    bubbleVariant = randomKind();
-    s.orderBubble = addSprite(pictureFor("Green_1_%d-ipad.png", bubbleVariant), uniform(at.bubble),
-                              layout.bubbleScale * scaleMin, 0, numberedKey("orderBubble", k));
-    showOrderContent(k);
-
-    if (rules.firstArrivalChain && k < kSlotCount && chainStarted[k - 1] == 0) {
-        chainStarted[k - 1] = 1;
-        int next = k + 1;
-        scheduleOnce(numberedKey("OnCharacter", next), seconds(kChain[k - 1].arrivalSeconds),
-                     [this, next] { OnCharacter(next); });
-        scheduleOnce(numberedKey("OnChar_Item", next), seconds(kChain[k - 1].orderSeconds),
-                     [this, next] { OnChar_Item(next); });
-    }
-
-    Vec2 meterAt = uniform(at.meter);
-    float meterScale = layout.meterScale * scaleMin;
+void ServingScene::showMeter(int k) {
+    SlotPictures& s = pics_.slot(k);
+    Vec2 meterAt = uniform(layout_.slots[k - 1].meter);
+    float meterScale = layout_.meterScale * scaleMin;
     s.meterFrame =
         addSprite("Meter_1_1-ipad.png", meterAt, meterScale, 0, numberedKey("meterFrame", k));
     ProgressBar* bar = addChild(ProgressBar::create("Meter_1_2-ipad.png"), 0);
@@ -91,75 +68,13 @@ void ServingScene::OnChar_Item(int k) {
     bar->setPosition(meterAt);
     bar->setScale(meterScale);
     s.meterBar = bar;
-
-    s.patience = rules.orderPatienceUnits;
-    s.orderActive = true;
-
-    unschedule("changeBar1");
-    unschedule("update_sche");
-    schedule("changeBar1", seconds(at.tickSeconds), [this](float dt) { changeBar1(dt); });
-    schedule("update_sche", seconds(0.01), [this](float dt) { update_sche(dt); });
-    afterOrderShown(k);
-}
-
-void ServingScene::changeBar1(float) {
-    for (CustomerSlot& s : slots)
-        if (s.orderActive) s.patience -= 1;
-}
-
-void ServingScene::update_sche(float) {
-    if (servedCount >= target) endDayPassed();
-    for (int k = 1; k <= kSlotCount; ++k) {
-        CustomerSlot& s = slot(k);
-        if (!s.orderActive || !s.meterBar) continue;
-        const SlotLayout& at = layout.slots[k - 1];
-        s.meterBar->setPercentage(static_cast<float>(at.meterFactor * s.patience));
-        float shown = s.meterBar->percentage();
-        bool out = at.departAtThreshold ? shown <= 10.0f : shown < 10.0f;
-        // Once the day is over nobody leaves or comes any more; the meters only freeze.
-        if (out && !dayOver_) departSlot(k);
-    }
-}
-
-void ServingScene::removeOrderPictures(int k) {
-    CustomerSlot& s = slot(k);
-    for (NodeRef<Sprite>* pic : {&s.orderCone, &s.orderLowerPic, &s.orderUpperPic})
-        if (*pic) (*pic)->removeFromParent();
-}
-
-void ServingScene::resetOrderOnTimeout(int k) {
-    slot(k).orderLower = 0;
-    slot(k).orderUpper = 0;
 }
 
 void ServingScene::removeSlotPictures(int k) {
-    CustomerSlot& s = slot(k);
-    removeOrderPictures(k);
-    for (NodeRef<Sprite>* pic : {&s.orderBubble, &s.customerBody, &s.customerFace})
+    SlotPictures& s = pics_.slot(k);
+    for (NodeRef<Sprite>* pic : {&s.orderCone, &s.orderLowerPic, &s.orderUpperPic, &s.orderStickPic,
+                                 &s.orderBubble, &s.customerBody, &s.customerFace})
         if (*pic) (*pic)->removeFromParent();
     if (s.meterBar) s.meterBar->removeFromParent();
     if (s.meterFrame) s.meterFrame->removeFromParent();
-}
-
-void ServingScene::departSlot(int k) {
-    CustomerSlot& s = slot(k);
-    const SlotLayout& at = layout.slots[k - 1];
-    s.orderActive = false;
-    resetOrderOnTimeout(k);
-    removeSlotPictures(k);
-    s.returnPending = true;
-    scheduleOnce(numberedKey("OnCharacter", k), seconds(at.returnArrivalSeconds),
-                 [this, k] { OnCharacter(k); });
-    scheduleOnce(numberedKey("OnChar_Item", k), seconds(at.returnOrderSeconds),
-                 [this, k] { OnChar_Item(k); });
-}
-
-void ServingScene::clearServedSlot(int k) {
-    CustomerSlot& s = slot(k);
-    s.orderActive = false;
-    removeSlotPictures(k);
-    if (s.returnPending) return;
-    OnCharacter(k);
-    scheduleOnce(numberedKey("OnChar_Item", k), seconds(kOrderAfterArrivalSeconds),
-                 [this, k] { OnChar_Item(k); });
 }

@@ -13,117 +13,109 @@ using namespace engine;
 namespace {
 constexpr const char* kTag = "game";
 constexpr int kAlertZ = 60;
-constexpr int kLastSecondsWarning = 10;
 constexpr int kFreeCoins = 50;
 constexpr int kCountUpStep = 5;
 constexpr std::uint8_t kAlertVeilOpacity = 180;
 constexpr const char* kEarnCoinSound = "Earn Coin.mp3";
+constexpr std::uint8_t kRestingOpacity = 150;
+constexpr std::uint8_t kFullOpacity = 255;
 }  // namespace
 
-int ServingScene::readDayNumber() const {
-    return progress::firstMachineDay();
-}
-
-void ServingScene::advanceDay() {
-    progress::advanceFirstMachineDay();
-}
-
-void ServingScene::openNextDay() {
-    progress::openFirstMachineDay();
-}
-
-void ServingScene::Update_Timer(float) {
-    timeLeft -= 1;
-    if (timeLeft < 1) unschedule("Update_Timer");
-    clockLabel->setString(debuglog::format("%02d:%02d", timeLeft / 60, timeLeft % 60));
-    if (timeLeft <= kLastSecondsWarning) Engine::current().sound().playEffect("SelectTool.mp3");
-    if (timeLeft == 0) endDayLost();
+void ServingScene::Update_Timer(int timeLeft) {
+    pics_.clockLabel->setString(debuglog::format("%02d:%02d", timeLeft / 60, timeLeft % 60));
 }
 
 void ServingScene::endDayPassed() {
-    TouchEnable(false);
-    unscheduleAllCallbacks();
-    dayOver_ = true;
-    advanceDay();
-    debuglog::write(kTag, "Serve Count = %d and Time=%d", servedCount, timeLeft);
-    scheduleOnce("OnAlert", seconds(1.0), [this] { OnAlert(); });
+    if (rules_.machine == Machine::Candy)
+        progress::advanceSecondMachineDay();
+    else
+        progress::advanceFirstMachineDay();
+    debuglog::write(kTag, "Serve Count = %d and Time=%d", day_.state().servedCount,
+                    day_.state().timeLeft);
 }
 
 void ServingScene::endDayLost() {
-    unscheduleAllCallbacks();
-    dayOver_ = true;
-    TouchEnable(false);
-    scheduleOnce("OnAlert", seconds(1.0), [this] { OnAlert(); });
-    debuglog::write(kTag, "Serve Count = %d", servedCount);
+    debuglog::write(kTag, "Serve Count = %d", day_.state().servedCount);
 }
 
-std::string ServingScene::alertCoinWording(bool passed) const {
-    if (!passed) return coinLabel->string();
-    return debuglog::format("%s and Total Coins=%d", coinLabel->string().c_str(),
-                            progress::coins());
+void ServingScene::alertStep(int n, bool passed) {
+    // The game-over alert only logs that it starts.
+    if (!rules_.alertStepLog || (n > 0 && !passed)) return;
+    debuglog::write(kTag, rules_.alertStepLog, n == 0 ? 1 : n);
 }
 
 void ServingScene::OnAlert() {
-    bool passed = timeLeft > 0;
-    alertDiagnostic(AlertStep::Begin, passed);
+    bool passed = day_.state().timeLeft > 0;
+    alertStep(0, passed);
     auto stretched = [this](const std::string& file, const char* name) {
-        Sprite* s = addSprite(file, stretch(layout.alertCentre), 1, kAlertZ, name);
+        Sprite* s = addSprite(file, stretch(layout_.alertCentre), 1, kAlertZ, name);
         s->setScale(scaleX, scaleY);
         return s;
     };
-    alertVeil = stretched("BG_Black_1_1-ipad.png", "alertVeil");
-    alertVeil->setOpacity(kAlertVeilOpacity);
-    coinCountUp = 0;
-    if (passed) alertDiagnostic(AlertStep::PassedPanelChosen, passed);
-    alertPanel =
+    pics_.alertVeil = stretched("BG_Black_1_1-ipad.png", "alertVeil");
+    pics_.alertVeil->setOpacity(kAlertVeilOpacity);
+    coinCountUp_ = 0;
+    if (passed) alertStep(1, passed);
+    pics_.alertPanel =
         stretched(passed ? "BG_Alert_Level_Completed_1_1-ipad.png" : "Alert_Game_Over_1_1-ipad.png",
                   "alertPanel");
-    alertDiagnostic(AlertStep::PanelAdded, passed);
+    alertStep(2, passed);
 
     Menu* menu = addMenu("alertMenu", kAlertZ);
-    alertNextButton = addButton(
+    pics_.alertNextButton = addButton(
         menu, passed ? "BT_A_Next_1_1-ipad.png" : "BT_Restart_1_1-ipad.png",
-        [this](ImageButton* b) { onNext(b); }, stretch(layout.alertNext), scaleMin,
+        [this](ImageButton* b) { onNext(b); }, stretch(layout_.alertNext), scaleMin,
         "alertNextButton");
-    alertHomeButton = addButton(
+    pics_.alertHomeButton = addButton(
         menu, "BT_Home_1_1-ipad.png", [this](ImageButton* b) { onHome(b); },
-        stretch(layout.alertHome), scaleMin, "alertHomeButton");
-    alertFreeCoinButton = addButton(
+        stretch(layout_.alertHome), scaleMin, "alertHomeButton");
+    pics_.alertFreeCoinButton = addButton(
         menu, "BT_Free_Game_1_1-ipad.png", [this](ImageButton* b) { onFreeCoin(b); },
-        stretch(layout.alertFreeCoin), scaleMin, "alertFreeCoinButton");
-    alertMenu = menu;
-    alertDiagnostic(AlertStep::MenuAdded, passed);
+        stretch(layout_.alertFreeCoin), scaleMin, "alertFreeCoinButton");
+    pics_.alertMenu = menu;
+    alertStep(3, passed);
 
     auto text = [this](const std::string& s, Vec2 at, const char* name) {
-        Label* l = addChild(Label::create(s, kGameFont, layout.alertTextSize * scaleMin), kAlertZ);
+        Label* l = addChild(Label::create(s, kGameFont, layout_.alertTextSize * scaleMin), kAlertZ);
         l->setName(name);
         l->setColor({0, 0, 0});
         l->setPosition(stretch(at));
         return l;
     };
-    alertCoinText = text(alertCoinWording(passed), layout.alertCoinText, "alertCoinText");
-    alertDiagnostic(AlertStep::CoinTextAdded, passed);
-    alertScoreText = text(scoreLabel->string(), layout.alertScoreText, "alertScoreText");
-    alertDiagnostic(AlertStep::ScoreTextAdded, passed);
+    std::string coinWording = pics_.coinLabel->string();
+    if (passed && rules_.alertShowsTotal)
+        coinWording =
+            debuglog::format("%s and Total Coins=%d", coinWording.c_str(), progress::coins());
+    pics_.alertCoinText = text(coinWording, layout_.alertCoinText, "alertCoinText");
+    alertStep(4, passed);
+    pics_.alertScoreText =
+        text(pics_.scoreLabel->string(), layout_.alertScoreText, "alertScoreText");
+    alertStep(5, passed);
 
     schedule("increaseCoins", seconds(0.0001), [this](float dt) { increaseCoins(dt); });
 }
 
 void ServingScene::increaseCoins(float) {
-    coinCountUp += kCountUpStep;
-    if (dayCoins < coinCountUp) {
-        onCountUpEnded();
-        alertCoinText->setString(std::to_string(dayCoins));
+    coinCountUp_ += kCountUpStep;
+    if (day_.state().dayCoins < coinCountUp_) {
+        if (rules_.freeCoinButtonRests && pics_.alertFreeCoinButton) {
+            pics_.alertFreeCoinButton->setOpacity(kFullOpacity);
+            pics_.alertFreeCoinButton->setEnabled(true);
+        }
+        pics_.alertCoinText->setString(std::to_string(day_.state().dayCoins));
         unschedule("increaseCoins");
     } else {
-        alertCoinText->setString(std::to_string(coinCountUp));
+        pics_.alertCoinText->setString(std::to_string(coinCountUp_));
     }
 }
 
 void ServingScene::onNext(ImageButton*) {
     playButtonSound();
     unscheduleAllCallbacks();
-    openNextDay();
+    if (rules_.machine == Machine::Candy)
+        SceneManager::OnScreen2();
+    else
+        progress::openFirstMachineDay();
 }
 
 void ServingScene::onHome(ImageButton*) {
@@ -134,13 +126,16 @@ void ServingScene::onHome(ImageButton*) {
 void ServingScene::onFreeCoin(ImageButton*) {
     Engine& e = Engine::current();
     InterfaceJNI::IntertialCall_Video();
-    coinCountUp = dayCoins;
+    coinCountUp_ = day_.state().dayCoins;
     e.sound().playEffect(kEarnCoinSound);
     progress::addCoins(kFreeCoins);
-    dayCoins += kFreeCoins;
-    alertCoinText->setString(std::to_string(dayCoins));
+    day_.grantFreeCoins(kFreeCoins);
+    pics_.alertCoinText->setString(std::to_string(day_.state().dayCoins));
     e.messageBox().show("You get free coins", kMessageTitle);
-    onFreeCoinsGranted();
+    if (rules_.freeCoinButtonRests && pics_.alertFreeCoinButton) {
+        pics_.alertFreeCoinButton->setOpacity(kRestingOpacity);
+        pics_.alertFreeCoinButton->setEnabled(false);
+    }
     schedule("increaseCoins", seconds(0.0001), [this](float dt) { increaseCoins(dt); });
     scheduleOnce("ChangeScene", seconds(1.0), [this] { ChangeScene(); });
 }

@@ -1,5 +1,5 @@
-// Where everything of a serving day stands, in design points, with the scales and delays that
-// belong to a place: one table per machine. The first machine's table is below; a variant
+// Where everything of a serving day stands, in design points, with the scales that belong to a
+// place: one table per machine. The first machine's table is below; a variant
 // copies it and changes only its own rows, so a position is always one edit.
 #pragma once
 
@@ -9,17 +9,12 @@
 
 // One customer slot at the counter.
 struct SlotLayout {
-    engine::Vec2 walkStart;       // where the customer appears
-    engine::Vec2 stand;           // where the customer waits
-    engine::Vec2 bubble;          // order bubble
-    engine::Vec2 orderPic;        // cone and creams inside the bubble
-    engine::Vec2 meter;           // patience meter frame and bar
-    engine::Vec2 coinSpot;        // where the served coin waits to be tapped
-    double tickSeconds;           // the patience tick's interval after this slot's order
-    double meterFactor;           // meter percent per patience unit
-    bool departAtThreshold;       // leaves at exactly the threshold too, not only below it
-    double returnArrivalSeconds;  // after a time-out: next customer starts walking in
-    double returnOrderSeconds;    // after a time-out: next customer orders
+    engine::Vec2 walkStart;  // where the customer appears
+    engine::Vec2 stand;      // where the customer waits
+    engine::Vec2 bubble;     // order bubble
+    engine::Vec2 orderPic;   // cone and creams inside the bubble
+    engine::Vec2 meter;      // patience meter frame and bar
+    engine::Vec2 coinSpot;   // where the served coin waits to be tapped
 };
 
 // An anchored HUD item: x follows the screen's width by (scaleX - scaleMin) * anchor.
@@ -71,50 +66,10 @@ struct ServingLayout {
 
     // --- customers ---
     std::array<SlotLayout, 4> slots{{
-        {{1390, 120},
-         {890, 120},
-         {930, 220},
-         {910, 235},
-         {960, 226},
-         {735, 145},
-         1.0,
-         4.0,
-         false,
-         2.0,
-         4.7},
-        {{-320, 120},
-         {180, 120},
-         {95, 220},
-         {75, 235},
-         {125, 226},
-         {310, 145},
-         1.5,
-         4.0,
-         true,
-         3.0,
-         5.7},
-        {{1305, 300},
-         {805, 300},
-         {820, 420},
-         {800, 432},
-         {850, 423},
-         {735, 145},
-         1.0,
-         4.0,
-         true,
-         4.0,
-         6.7},
-        {{-240, 290},
-         {260, 290},
-         {250, 440},
-         {230, 452},
-         {280, 443},
-         {310, 145},
-         1.0,
-         4.0,
-         true,
-         2.0,
-         4.7},
+        {{1390, 120}, {890, 120}, {930, 220}, {910, 235}, {960, 226}, {735, 145}},
+        {{-320, 120}, {180, 120}, {95, 220}, {75, 235}, {125, 226}, {310, 145}},
+        {{1305, 300}, {805, 300}, {820, 420}, {800, 432}, {850, 423}, {735, 145}},
+        {{-240, 290}, {260, 290}, {250, 440}, {230, 452}, {280, 443}, {310, 145}},
     }};
     float bubbleScale = 0.8f;  // times scaleMin
     float meterScale = 0.65f;  // times scaleMin

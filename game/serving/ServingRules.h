@@ -1,13 +1,19 @@
-// What a serving scene does differently from the others, as data: the intro's timings and
-// opacities, which creams count, the target display, the pictures that differ per machine.
-// Behaviour that cannot be data is a virtual hook on ServingScene instead.
+// What a serving scene shows differently from the others, as data: the rules of its day, which
+// machine's stored day it plays, the intro's timings and opacities, the target display, the
+// pictures that differ per machine, and the alert's wording.
 #pragma once
 
 #include <cstdint>
 
+#include "game/day/DayRules.h"
+
+// Whose stored day a scene plays, advances when it is passed and opens again at Next.
+enum class Machine { First, Candy };
+
 struct ServingRules {
-    // Orders and cones carry an upper cream; false: only lower creams take part in any rule.
-    bool upperCreams = true;
+    // The day's own rules (orders, patience, sticks, the table row).
+    const DayRules* day = &kFirstMachineDay;
+    Machine machine = Machine::First;
 
     // The intro veil and day sign, and the info sign shown during discard drags; the demo has
     // none of them.
@@ -20,16 +26,28 @@ struct ServingRules {
     // The opening step (containers, hotspots, first customer) runs this long after set-up.
     double addInitialSeconds = 6.5;
 
-    // Patience units of a new order, and whether each slot's first order brings the next
-    // slot's first customer.
-    int orderPatienceUnits = 25;
-    bool firstArrivalChain = true;
-
     // The served/target display jumps at the opening.
     bool targetJumps = true;
 
     const char* machinePicture = "Menice_1_1-ipad.png";
     const char* infoSignPicture = "Information_1_1-ipad.png";
+
+    // The level-completed alert's coin text names the stored total before the count-up.
+    bool alertShowsTotal = true;
+    // Logged with the step number (1 to 5) as the alert is built, or nothing.
+    const char* alertStepLog = nullptr;
+    // The free-coins button rests (dimmed, disabled) until the count-up it starts has run.
+    bool freeCoinButtonRests = false;
 };
 
 inline constexpr ServingRules kFirstMachineRules{};
+
+// Days 1 to 3: only the lower cream counts, and the alert words and logs its own way.
+inline constexpr ServingRules kPreDayRules = [] {
+    ServingRules r;
+    r.day = &kPreDay;
+    r.alertShowsTotal = false;
+    r.alertStepLog = "DDDDDDDDDDDDDDDDDDDDDDDDDD_%d";
+    r.freeCoinButtonRests = true;
+    return r;
+}();

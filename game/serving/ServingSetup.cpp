@@ -28,7 +28,9 @@ std::string numberedKey(const char* family, int n) {
     return std::string(family) + std::to_string(n);
 }
 
-ServingScene::ServingScene(const ServingLayout& l, const ServingRules& r) : layout(l), rules(r) {}
+ServingScene::ServingScene(const ServingLayout& l, const ServingRules& r,
+                           std::unique_ptr<SideStation> station)
+    : layout_(l), rules_(r), station_(std::move(station)), day_(*r.day, *this, *this) {}
 
 Vec2 ServingScene::hud(const HudItem& item) const {
     return {scaleMin * item.at.x + (scaleX - scaleMin) * item.anchor, scaleMin * item.at.y};
@@ -38,55 +40,54 @@ void ServingScene::TouchEnable(bool on) {
     setTouchEnabled(on);
 }
 
+std::uint32_t ServingScene::next() {
+    return Engine::current().random().next();
+}
+
+int ServingScene::storedDay() const {
+    return rules_.machine == Machine::Candy ? progress::secondMachineDay()
+                                            : progress::firstMachineDay();
+}
+
 bool ServingScene::init() {
     if (!initPreamble()) return false;
-    for (CustomerSlot& s : slots) s.orderLower = s.orderUpper = 1;
-    dayCoins = 0;
-    lastPlacedPlace = 0;
     buildBackground();
     TouchEnable(false);
-    timeLeft = 0;
-    target = 0;
-    int day = readDayNumber();
+    int day = storedDay();
     debuglog::write(kTag, "DayNumber=%d", day);
-    if (rules.introAndInfoSign) buildIntro(day);
-    if (auto limits = limitsFor(day)) {
-        timeLeft = limits->timeLimitSeconds;
-        target = limits->target;
-    }
+    if (rules_.introAndInfoSign) buildIntro(day);
+    day_.start(day, Engine::current().clock().now().secondsSinceMidnight());
     if (int bg = progress::backgroundNumber(); bg > 0)
-        background->setTexture(deviceCheck == kDeviceClassHd
-                                   ? pictureFor("i_BG_Splash_1_%d-hd.jpg", bg)
-                                   : pictureFor("BG_Splash_1_%d-ipad.jpg", bg));
+        pics_.background->setTexture(deviceCheck == kDeviceClassHd
+                                         ? pictureFor("i_BG_Splash_1_%d-hd.jpg", bg)
+                                         : pictureFor("BG_Splash_1_%d-ipad.jpg", bg));
     buildBackButton();
     buildScenery();
     buildHud();
-    lastCollectTime = Engine::current().clock().now().secondsSinceMidnight();
-    dayScore = 0;
-    scheduleOnce("AddInitial", seconds(rules.addInitialSeconds), [this] { AddInitial(); });
+    scheduleOnce("AddInitial", seconds(rules_.addInitialSeconds), [this] { AddInitial(); });
     InterfaceJNI::BannerHide();
-    if (rules.introAndInfoSign) buildInfoSign();
+    if (rules_.introAndInfoSign) buildInfoSign();
     return true;
 }
 
 void ServingScene::buildBackground() {
-    background = addBackground("i_BG_Splash_1_1-hd.jpg", "BG_Splash_1_1-ipad.jpg");
+    pics_.background = addBackground("i_BG_Splash_1_1-hd.jpg", "BG_Splash_1_1-ipad.jpg");
 }
 
 void ServingScene::buildIntro(int day) {
     auto stretched = [this](const std::string& file, int z, std::uint8_t opacity,
                             const char* name) {
-        Sprite* s = addSprite(file, stretch(layout.introCentre), 1, z, name);
+        Sprite* s = addSprite(file, stretch(layout_.introCentre), 1, z, name);
         s->setScale(scaleX, scaleY);
         s->setOpacity(opacity);
         return s;
     };
-    introVeil = stretched("BG_Black_1_1-ipad.png", 150, rules.veilStartOpacity, "introVeil");
-    introSign = stretched(pictureFor("Alert_Text_1_%d-ipad.png", day), 100, rules.signStartOpacity,
-                          "introSign");
+    pics_.introVeil = stretched("BG_Black_1_1-ipad.png", 150, rules_.veilStartOpacity, "introVeil");
+    pics_.introSign = stretched(pictureFor("Alert_Text_1_%d-ipad.png", day), 100,
+                                rules_.signStartOpacity, "introSign");
 
     std::vector<std::unique_ptr<Action>> sign;
-    if (rules.introLeadSeconds > 0) sign.push_back(delay(rules.introLeadSeconds));
+    if (rules_.introLeadSeconds > 0) sign.push_back(delay(rules_.introLeadSeconds));
     sign.push_back(fadeTo(1.0, 255));
     sign.push_back(scaleTo(0.2, 1.15f * scaleX, 1.15f * scaleY));
     sign.push_back(scaleTo(0.2, scaleX, scaleY));
@@ -95,39 +96,42 @@ void ServingScene::buildIntro(int day) {
     sign.push_back(fadeTo(0.5, 0));
     sign.push_back(callFunc([this] { TouchEnable(true); }));
     sign.push_back(removeSelf());
-    introSign->runAction(sequence(std::move(sign)));
+    pics_.introSign->runAction(sequence(std::move(sign)));
 
     std::vector<std::unique_ptr<Action>> veil;
-    if (rules.introLeadSeconds > 0) veil.push_back(delay(rules.introLeadSeconds));
+    if (rules_.introLeadSeconds > 0) veil.push_back(delay(rules_.introLeadSeconds));
     for (std::uint8_t o : {100, 225, 225, 225, 100, 200, 100, 200}) veil.push_back(fadeTo(0.5, o));
     veil.push_back(delay(1.0));
     veil.push_back(removeSelf());
-    introVeil->runAction(sequence(std::move(veil)));
+    pics_.introVeil->runAction(sequence(std::move(veil)));
 }
 
 void ServingScene::buildBackButton() {
     Menu* menu = addMenu("topMenu");
-    backButton = addButton(
+    pics_.backButton = addButton(
         menu, "BT_Back_1_1-ipad.png", [this](ImageButton* b) { OnBack(b); },
-        stretch(layout.backButton), scaleMin, "backButton");
+        stretch(layout_.backButton), scaleMin, "backButton");
     menu->setEnabled(false);
-    topMenu = menu;
+    pics_.topMenu = menu;
 }
 
 void ServingScene::buildScenery() {
-    counter = addSprite("P_Table_1_1-ipad.png", uniform(layout.counter), scaleMin, 0, "counter");
-    machine = addSprite(rules.machinePicture, uniform(layout.machine), scaleMin, 0, "machine");
-    machineEye = addSprite("Menice_Eye_1_1-ipad.png", uniform(layout.machineEye),
-                           layout.machineEyeScale * scaleMin, 0, "machineEye");
+    pics_.counter =
+        addSprite("P_Table_1_1-ipad.png", uniform(layout_.counter), scaleMin, 0, "counter");
+    pics_.machine =
+        addSprite(rules_.machinePicture, uniform(layout_.machine), scaleMin, 0, "machine");
+    pics_.machineEye = addSprite("Menice_Eye_1_1-ipad.png", uniform(layout_.machineEye),
+                                 layout_.machineEyeScale * scaleMin, 0, "machineEye");
     auto blink = makeAnimation(
         {"Menice_Eye_1_1-ipad.png", "Menice_Eye_1_2-ipad.png", "Menice_Eye_1_3-ipad.png"}, 0.8);
     Engine::current().animations().add(blink, "animation2");
-    machineEye->runAction(repeatForever(animate(blink)));
-    dustbin = addSprite("Dustbin_1_1-ipad.png", uniform(layout.dustbin), scaleMin, 0, "dustbin");
+    pics_.machineEye->runAction(repeatForever(animate(blink)));
+    pics_.dustbin =
+        addSprite("Dustbin_1_1-ipad.png", uniform(layout_.dustbin), scaleMin, 0, "dustbin");
 }
 
 void ServingScene::buildHud() {
-    const ServingLayout& l = layout;
+    const ServingLayout& l = layout_;
     auto label = [this](const std::string& text, float size, const HudItem& at, int z,
                         const char* name) {
         // The window's scale goes into the font size only: scaling the node as well would
@@ -137,82 +141,118 @@ void ServingScene::buildHud() {
         t->setPosition(hud(at));
         return t;
     };
-    scoreIcon = addSprite("BT_Score_1_1-ipad.png", hud(l.scoreIcon), scaleMin, 0, "scoreIcon");
-    scoreLabel = label("0", l.scoreLabelSize, l.scoreLabel, 0, "scoreLabel");
-    coinIcon = addSprite("BT_Coin_2_1-ipad.png", hud(l.coinIcon), scaleMin, 0, "coinIcon");
-    coinLabel = label("0", l.coinLabelSize, l.coinLabel, 0, "coinLabel");
-    clockIcon = addSprite("Time_1_1-ipad.png", hud(l.clockIcon), scaleMin, 0, "clockIcon");
-    clockLabel = label("", l.clockLabelSize, l.clockLabel, 10, "clockLabel");
-    targetIcon = addSprite("BT_Target_1_1-ipad.png", hud(l.targetIcon), scaleMin, 0, "targetIcon");
-    targetLabel = label(debuglog::format("0/%d", target), l.targetLabelSize, l.targetLabel, 10,
-                        "targetLabel");
+    pics_.scoreIcon =
+        addSprite("BT_Score_1_1-ipad.png", hud(l.scoreIcon), scaleMin, 0, "scoreIcon");
+    pics_.scoreLabel = label("0", l.scoreLabelSize, l.scoreLabel, 0, "scoreLabel");
+    pics_.coinIcon = addSprite("BT_Coin_2_1-ipad.png", hud(l.coinIcon), scaleMin, 0, "coinIcon");
+    pics_.coinLabel = label("0", l.coinLabelSize, l.coinLabel, 0, "coinLabel");
+    pics_.clockIcon = addSprite("Time_1_1-ipad.png", hud(l.clockIcon), scaleMin, 0, "clockIcon");
+    pics_.clockLabel = label("", l.clockLabelSize, l.clockLabel, 10, "clockLabel");
+    pics_.targetIcon =
+        addSprite("BT_Target_1_1-ipad.png", hud(l.targetIcon), scaleMin, 0, "targetIcon");
+    pics_.targetLabel = label(debuglog::format("0/%d", day_.state().target), l.targetLabelSize,
+                              l.targetLabel, 10, "targetLabel");
 }
 
 void ServingScene::buildInfoSign() {
     GridNode* grid = addChild(GridNode::create(), 150);
     grid->setName("infoGrid");
-    Sprite* sign = grid->addChild(Sprite::create(rules.infoSignPicture), 10);
+    Sprite* sign = grid->addChild(Sprite::create(rules_.infoSignPicture), 10);
     sign->setName("infoSign");
-    sign->setPosition(uniform(layout.infoSign));
+    sign->setPosition(uniform(layout_.infoSign));
     sign->setScale(scaleMin);
     sign->setVisible(false);
     grid->runAction(repeatForever(waves3D(60, 15, 10, 18, 15)));
-    infoSign = sign;
+    pics_.infoSign = sign;
 }
 
 void ServingScene::buildHotspots() {
-    coneHotspot = addSprite("50_50.png", uniform(layout.coneHotspot), scaleMin, 0, "coneHotspot");
-    coneHotspot->setVisible(false);
-    dustbinHotspot = addSprite("50_50.png", uniform(layout.dustbinHotspot),
-                               layout.dustbinHotspotScale * scaleMin, 0, "dustbinHotspot");
-    dustbinHotspot->setVisible(false);
+    pics_.coneHotspot =
+        addSprite("50_50.png", uniform(layout_.coneHotspot), scaleMin, 0, "coneHotspot");
+    pics_.coneHotspot->setVisible(false);
+    pics_.dustbinHotspot = addSprite("50_50.png", uniform(layout_.dustbinHotspot),
+                                     layout_.dustbinHotspotScale * scaleMin, 0, "dustbinHotspot");
+    pics_.dustbinHotspot->setVisible(false);
 }
 
 void ServingScene::buildContainers() {
     auto hidden = [this](const std::string& file, int p, const char* family) {
         Sprite* s =
-            addSprite(file, uniform(layout.places[p - 1]), scaleMin, 0, numberedKey(family, p));
+            addSprite(file, uniform(layout_.places[p - 1]), scaleMin, 0, numberedKey(family, p));
         s->setVisible(false);
         return s;
     };
     for (int p = 1; p <= kPlaceCount; ++p)
-        place(p).container = hidden("Empty_Cone_1_1-ipad.png", p, "container");
+        pics_.place(p).container = hidden("Empty_Cone_1_1-ipad.png", p, "container");
     for (int p = 1; p <= kPlaceCount; ++p)
-        place(p).lowerLayer = hidden("ice-cream_1_1-ipad.png", p, "lowerLayer");
+        pics_.place(p).lowerLayer = hidden("ice-cream_1_1-ipad.png", p, "lowerLayer");
     for (int p = 1; p <= kPlaceCount; ++p)
-        place(p).upperLayer = hidden(pictureFor("ice-cream_2_%d-ipad.png", p), p, "upperLayer");
+        pics_.place(p).upperLayer =
+            hidden(pictureFor("ice-cream_2_%d-ipad.png", p), p, "upperLayer");
 }
 
 void ServingScene::buildTubs() {
     for (int k = 1; k <= kCreamKinds; ++k)
-        creamTubs[k - 1] =
-            addSprite(pictureFor("ICup_Ice-cream_1_%d-ipad.png", k), uniform(layout.tubs[k - 1]),
-                      layout.tubScale * scaleMin, 0, numberedKey("creamTub", k));
+        pics_.creamTubs[k - 1] =
+            addSprite(pictureFor("ICup_Ice-cream_1_%d-ipad.png", k), uniform(layout_.tubs[k - 1]),
+                      layout_.tubScale * scaleMin, 0, numberedKey("creamTub", k));
 }
 
 void ServingScene::AddInitial() {
-    topMenu->setEnabled(true);
-    if (rules.targetJumps)
-        targetLabel->runAction(jumpTo(5.0, targetLabel->position(), 10 * scaleMin, 5));
-    buildHotspots();
-    buildContainers();
-    buildTubs();
-    addMachineExtras();
-    AddItems();
-    OnCharacter(1);
-    scheduleOnce("OnChar_Item1", seconds(2.7), [this] { OnChar_Item(1); });
+    pics_.topMenu->setEnabled(true);
+    if (rules_.targetJumps)
+        pics_.targetLabel->runAction(jumpTo(5.0, pics_.targetLabel->position(), 10 * scaleMin, 5));
+    build(Piece::Hotspots);
+    build(Piece::ConesAndTubs);
+    if (station_) station_->build(*this);
+    build(Piece::MachineTargets);
+    build(Piece::FirstCustomer);
     scheduleOnce("Start", seconds(1.5), [this] { Start(); });
-    schedule("Update_Timer", seconds(1.0), [this](float dt) { Update_Timer(dt); });
+    day_.openMachine();
+    day_.startClock();
+}
+
+void ServingScene::build(Piece piece) {
+    switch (piece) {
+        case Piece::Hotspots:
+            buildHotspots();
+            break;
+        case Piece::MachineTargets:
+            AddItems();
+            if (station_) station_->buildTargets(*this);
+            break;
+        case Piece::ConesAndTubs:
+            buildContainers();
+            buildTubs();
+            break;
+        case Piece::FirstCustomer:
+            day_.arrive(1);
+            scheduleOnce("OnChar_Item1", seconds(2.7),
+                         [this] { day_.fire(DayTimer::OnChar_Item, 1); });
+            break;
+    }
 }
 
 void ServingScene::AddItems() {
-    for (int n = 1; n <= layout.machineHotspotCount; ++n) {
-        Sprite* s = addSprite("20_20.png", uniform(layout.machineHotspots[n - 1]), 1, 0,
+    for (int n = 1; n <= layout_.machineHotspotCount; ++n) {
+        Sprite* s = addSprite("20_20.png", uniform(layout_.machineHotspots[n - 1]), 1, 0,
                               numberedKey("machineHotspot", n));
         s->setScale(scaleX, scaleY);
         s->setVisible(false);
-        machineHotspots[n - 1] = s;
+        pics_.machineHotspots[n - 1] = s;
     }
+}
+
+Sprite* ServingScene::addStationSprite(const std::string& file, Vec2 design,
+                                       const std::string& name) {
+    return addSprite(file, uniform(design), scaleMin, 0, name);
+}
+
+Sprite* ServingScene::addStationTarget(Vec2 design, const std::string& name) {
+    Sprite* s = addSprite("20_20.png", uniform(design), 1, 0, name);
+    s->setScale(scaleX, scaleY);
+    s->setVisible(false);
+    return s;
 }
 
 void ServingScene::Start() {

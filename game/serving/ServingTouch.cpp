@@ -1,8 +1,6 @@
-// Preparing and serving by touch: cones from the cone hotspot, lower creams from the machine's
-// handles, upper creams from the tubs, serve and discard drags by dragCode, the serve with its
-// coin and completion, and the star effect of the dustbin.
+// Where a touch becomes a command of the day: the hit tests the rules ask, on the pictures as
+// they stand (touchBegan, touchMoved, touchEnded below), and the cone events shown in return.
 #include "engine/core/Actions.h"
-#include "engine/core/Engine.h"
 #include "engine/services/Log.h"
 #include "game/serving/HitTests.h"
 #include "game/serving/ServingScene.h"
@@ -10,205 +8,151 @@
 using namespace engine;
 using hit::contains;
 using hit::overlaps;
-using hit::shown;
 
 namespace {
 
 constexpr const char* kTag = "game";
-constexpr double kServeLockSeconds = 2.0;
 constexpr double kCoinSlideSeconds = 1.5;
 constexpr int kDragZ = 10;
 
 }  // namespace
 
-bool ServingScene::coneMatches(int p, int k) const {
-    const MachinePlace& m = place(p);
-    const CustomerSlot& s = slot(k);
-    return m.placeLower == s.orderLower && (!rules.upperCreams || m.placeUpper == s.orderUpper);
-}
+// The hit tests of one touch: `start` is where it began, `finger` where it is now.
+class ServingScene::Hits final : public DayHits {
+  public:
+    Hits(ServingScene& s, Vec2 start, Vec2 finger) : s_(s), start_(start), finger_(finger) {}
 
-bool ServingScene::coneComplete(int p) const {
-    const MachinePlace& m = place(p);
-    return m.placeLower != 0 && (!rules.upperCreams || m.placeUpper != 0);
-}
+    bool coneHotspot() const override { return contains(s_.pics_.coneHotspot, start_); }
+    bool container(int p) const override { return contains(place(p).container, start_); }
+    bool handle(int k) const override { return onMachineHotspot(k); }
+    bool fillPoint(int p) const override { return onMachineHotspot(kPlaceCount + p); }
+    bool tub(int k) const override { return contains(s_.pics_.creamTubs[k - 1], finger_); }
+    bool lowerLayer(int p) const override { return contains(place(p).lowerLayer, finger_); }
+    // A dragged cone over a customer or the dustbin.
+    bool coneOverCustomer(int p, int k) const override {
+        return overlaps(place(p).container, s_.pics_.slot(k).customerBody);
+    }
+    bool coneOverDustbin(int p) const override {
+        return overlaps(place(p).container, s_.pics_.dustbinHotspot);
+    }
+    // The side station's items: the same tests on its pictures.
+    bool stickHotspot() const override { return s_.station_ && s_.station_->hotspot(start_); }
+    bool stick(int p) const override { return s_.station_ && s_.station_->item(p, start_); }
+    bool chocolate(int k) const override { return s_.station_ && s_.station_->coating(k, start_); }
+    bool stickPlace(int p) const override {
+        return s_.station_ && s_.station_->itemPlace(p, finger_);
+    }
+    bool stickOverCustomer(int p, int k) const override {
+        return s_.station_ && s_.station_->itemOver(p, s_.pics_.slot(k).customerBody);
+    }
+    bool stickOverDustbin(int p) const override {
+        return s_.station_ && s_.station_->itemOver(p, s_.pics_.dustbinHotspot);
+    }
+
+  private:
+    PlacePictures& place(int p) const { return s_.pics_.place(p); }
+    bool onMachineHotspot(int n) const {
+        Sprite* h = s_.machineHotspot(n);
+        return h && h->boundingBox().containsPoint(finger_);
+    }
+
+    ServingScene& s_;
+    Vec2 start_, finger_;
+};
 
 void ServingScene::onTouchBegan(Vec2 p) {
+    finger_ = p;
     GameLayer::onTouchBegan(p);
     collectCoin();
 }
 
 void ServingScene::TouchOnSprite() {
-    if (contains(coneHotspot, touchPoint)) {
-        for (int p = 1; p <= kPlaceCount; ++p) {
-            if (place(p).container && !place(p).container->isVisible()) {
-                place(p).container->setVisible(true);
-                lastPlacedPlace = p;
-                break;
-            }
-        }
-    }
-    touchBeganAfterConeHotspot();
-
-    auto on = [this](int p) { return contains(place(p).container, touchPoint); };
-    bool picked = true;
-    if (on(1) && shown(place(1).container)) {
-        bool matchesAny = false;
-        for (int k = 1; k <= kSlotCount; ++k) matchesAny = matchesAny || coneMatches(1, k);
-        dragCode = matchesAny ? 1 : 4;
-    } else if (on(2) && coneComplete(2) && shown(place(2).container)) {
-        dragCode = 2;
-    } else if (on(3) && coneComplete(3) && shown(place(3).container)) {
-        dragCode = 3;
-    } else if (on(2) && shown(place(2).container)) {
-        dragCode = 5;
-    } else if (on(3) && shown(place(3).container)) {
-        dragCode = 6;
-    } else {
-        picked = false;
-    }
-    touchBeganAfterContainers(picked);
+    day_.touchBegan(Hits(*this, touchPoint, touchPoint));
 }
 
 void ServingScene::onTouchMoved(Vec2 p) {
     logPoint(p);
-    lowerCreamSteps(p);
-    if (rules.upperCreams) upperCreamSteps(p);
-    if (dragCode >= 1 && dragCode <= 3)
-        serveDrag(dragCode, p);
-    else if (dragCode >= 4 && dragCode <= 6)
-        discardDrag(dragCode - 3, p);
-    touchMovedExtras(p);
+    finger_ = p;
+    day_.touchMoved(Hits(*this, touchPoint, p));
 }
 
-void ServingScene::lowerCreamSteps(Vec2 at) {
-    for (int k = 1; k <= kCreamKinds; ++k) {
-        int& held = lowerCreamHeld[k - 1];
-        if (machineHotspot(k) && machineHotspot(k)->boundingBox().containsPoint(at) && held == 0)
-            held = 1;
-        for (int p = 1; p <= kPlaceCount; ++p) {
-            Sprite* fill = machineHotspot(kPlaceCount + p);
-            MachinePlace& m = place(p);
-            if (fill && fill->boundingBox().containsPoint(at) && held == 1 && shown(m.container)) {
-                playButtonSound();
-                m.placeLower = k;
-                held = 0;
-                m.lowerLayer->setVisible(true);
-                m.lowerLayer->setTexture(pictureFor("ice-cream_1_%d-ipad.png", k));
-            }
-        }
-        if (k == 2) debuglog::write(kTag, "ConeCream2=%d----", place(2).placeLower);
-    }
-}
-
-void ServingScene::upperCreamSteps(Vec2 at) {
-    for (int k = 1; k <= kCreamKinds; ++k) {
-        int& held = upperCreamHeld[k - 1];
-        if (contains(creamTubs[k - 1], at) && held == 0) held = 1;
-        for (int p = 1; p <= kPlaceCount; ++p) {
-            MachinePlace& m = place(p);
-            if (contains(m.lowerLayer, at) && held == 1 && shown(m.lowerLayer)) {
-                playButtonSound();
-                m.placeUpper = k;
-                held = 0;
-                m.upperLayer->setVisible(true);
-                m.upperLayer->setTexture(pictureFor("ice-cream_2_%d-ipad.png", k));
-            }
-        }
-    }
+void ServingScene::onTouchEnded(Vec2 p) {
+    finger_ = p;
+    day_.touchEnded();
 }
 
 void ServingScene::putPlaceAt(int p, Vec2 screen) {
-    MachinePlace& m = place(p);
+    PlacePictures& m = pics_.place(p);
     for (NodeRef<Sprite>* n : {&m.container, &m.lowerLayer, &m.upperLayer})
         if (*n) (*n)->setPosition(screen);
 }
 
 void ServingScene::putPlaceBack(int p) {
-    putPlaceAt(p, uniform(layout.places[p - 1]));
+    putPlaceAt(p, uniform(layout_.places[p - 1]));
 }
 
-void ServingScene::serveDrag(int p, Vec2 at) {
-    MachinePlace& m = place(p);
-    for (NodeRef<Sprite>* n : {&m.container, &m.lowerLayer, &m.upperLayer})
-        if (*n) (*n)->setLocalZOrder(kDragZ);
-    for (int k = 1; k <= kSlotCount; ++k) {
-        if (!coneMatches(p, k) || !slot(k).orderActive) continue;
-        putPlaceAt(p, at);
-        if (overlaps(m.container, slot(k).customerBody))
-            serveCone(k, p);
-        else
-            dropConsumed = false;
+void ServingScene::showPlaceEvent(const DayEvent& e) {
+    using K = DayEvent::Kind;
+    PlacePictures& m = pics_.place(e.place);
+    switch (e.kind) {
+        case K::ConeOut:
+            if (m.container) m.container->setVisible(true);
+            break;
+        case K::LowerFilled:
+            playButtonSound();
+            m.lowerLayer->setVisible(true);
+            m.lowerLayer->setTexture(pictureFor("ice-cream_1_%d-ipad.png", e.value));
+            break;
+        case K::LowerChecked:
+            debuglog::write(kTag, "ConeCream2=%d----", e.value);
+            break;
+        case K::UpperFilled:
+            playButtonSound();
+            m.upperLayer->setVisible(true);
+            m.upperLayer->setTexture(pictureFor("ice-cream_2_%d-ipad.png", e.value));
+            break;
+        case K::ConeRaised:
+            for (NodeRef<Sprite>* n : {&m.container, &m.lowerLayer, &m.upperLayer})
+                if (*n) (*n)->setLocalZOrder(kDragZ);
+            break;
+        case K::ConeFollows:
+            putPlaceAt(e.place, finger_);
+            break;
+        case K::ConeHandedOver:
+            if (const auto& body = pics_.slot(e.slot).customerBody)
+                putPlaceAt(e.place, body->position() + layout_.slot4ServeOffset * scaleMin);
+            break;
+        case K::Discarded:
+            starsAt(m.container->position());
+            break;
+        case K::ConeBack:
+            putPlaceBack(e.place);
+            break;
+        case K::ConeCleared:
+            for (NodeRef<Sprite>* n : {&m.container, &m.lowerLayer, &m.upperLayer})
+                if (*n) (*n)->setVisible(false);
+            putPlaceBack(e.place);
+            break;
+        default:
+            break;
     }
 }
 
-void ServingScene::discardDrag(int p, Vec2 at) {
-    MachinePlace& m = place(p);
-    for (NodeRef<Sprite>* n : {&m.container, &m.lowerLayer, &m.upperLayer})
-        if (*n) (*n)->setLocalZOrder(kDragZ);
-    putPlaceAt(p, at);
-    if (infoSign) infoSign->setVisible(true);
-    if (!overlaps(m.container, dustbinHotspot)) return;
-    TouchEnable(false);
-    effectPoint = m.container->position();
-    LoadParticleEffect();
-    for (NodeRef<Sprite>* n : {&m.container, &m.lowerLayer, &m.upperLayer})
-        if (*n) (*n)->setVisible(false);
-    putPlaceBack(p);
-    m.placeLower = 0;
-    m.placeUpper = 0;
+void ServingScene::showInfoSign(bool on) {
+    if (pics_.infoSign) pics_.infoSign->setVisible(on);
 }
 
-void ServingScene::serveCone(int k, int p) {
-    if (k == 4 && slot(4).customerBody) {
-        Vec2 body = slot(4).customerBody->position();
-        putPlaceAt(p, body + layout.slot4ServeOffset * scaleMin);
-    }
-    issueServe(k);
-}
-
-void ServingScene::issueServe(int k) {
-    dropConsumed = true;
-    servedSlot = k;
-    TouchEnable(false);
-    scheduleOnce("enableInteraction", seconds(kServeLockSeconds), [this] { enableInteraction(); });
-    Vec2 from = slot(k).customerBody ? slot(k).customerBody->position() : Vec2{};
+void ServingScene::dropCoin(int k) {
+    const auto& body = pics_.slot(k).customerBody;
+    Vec2 from = body ? body->position() : Vec2{};
     Sprite* coin = addSprite("Coin_1_1-ipad.png", from, scaleMin, 0, "servedCoin");
-    servedCoins.emplace_back(coin);
-    coin->runAction(moveTo(kCoinSlideSeconds, uniform(layout.slots[k - 1].coinSpot)));
-    scheduleOnce("setRePosition", seconds(kServeLockSeconds), [this] { setRePosition(); });
+    pics_.servedCoins.emplace_back(coin);
+    coin->runAction(moveTo(kCoinSlideSeconds, uniform(layout_.slots[k - 1].coinSpot)));
 }
 
-void ServingScene::onTouchEnded(Vec2) {
-    if (infoSign) infoSign->setVisible(false);
-    if (dragCode >= 1 && dragCode <= 3) {
-        if (dropConsumed)
-            dropConsumed = false;
-        else
-            putPlaceBack(dragCode);
-    } else if (dragCode >= 4 && dragCode <= 6) {
-        putPlaceBack(dragCode - 3);
-    }
-    touchEndedExtras();
-    dragCode = 0;
-}
-
-void ServingScene::returnServedItem() {
-    if (dragCode < 1 || dragCode > 3) return;
-    MachinePlace& m = place(dragCode);
-    m.placeLower = 0;
-    m.placeUpper = 0;
-    for (NodeRef<Sprite>* n : {&m.container, &m.lowerLayer, &m.upperLayer})
-        if (*n) (*n)->setVisible(false);
-    putPlaceBack(dragCode);
-}
-
-void ServingScene::setRePosition() {
-    returnServedItem();
-    if (servedSlot >= 1 && servedSlot <= kSlotCount) clearServedSlot(servedSlot);
-}
-
-void ServingScene::enableInteraction() {
-    TouchEnable(true);
+void ServingScene::starsAt(Vec2 screen) {
+    effectPoint_ = screen;
+    LoadParticleEffect();
 }
 
 void ServingScene::LoadParticleEffect() {
@@ -216,8 +160,7 @@ void ServingScene::LoadParticleEffect() {
     stars->setName("starEffect");
     stars->setScale(scaleMin);
     stars->setVisible(true);
-    stars->setPosition(effectPoint);
+    stars->setPosition(effectPoint_);
     stars->runAction(sequence(delay(1.0), removeSelf()));
-    starEffect = stars;
-    TouchEnable(true);
+    pics_.starEffect = stars;
 }

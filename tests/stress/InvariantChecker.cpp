@@ -120,8 +120,9 @@ std::string InvariantChecker::servingState(ScriptedGame& game) {
     for (int k = 1; k <= kSlotCount; ++k) {
         if (nodes.bodies[k - 1] > 1)
             return std::to_string(nodes.bodies[k - 1]) + " customers in slot " + std::to_string(k);
-        const CustomerSlot& slot = ServingTestAccess::slot(*s, k);
-        if (slot.orderActive && (!nodes.meters[k - 1] || !slot.meterBar))
+        const SlotState& slot = ServingTestAccess::slot(*s, k);
+        if (slot.orderActive &&
+            (!nodes.meters[k - 1] || !ServingTestAccess::pictures(*s).slot(k).meterBar))
             return "active order in slot " + std::to_string(k) + " without its meter";
     }
     return "";

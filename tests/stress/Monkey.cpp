@@ -275,7 +275,7 @@ void Monkey::serve() {
 void Monkey::serveCone(int k) {
     auto* s = dynamic_cast<ServingScene*>(game_.layer());
     if (!s) return;
-    const CustomerSlot& order = ServingTestAccess::slot(*s, k);
+    const SlotState& order = ServingTestAccess::slot(*s, k);
     // Mostly the order as asked, sometimes a wrong cream.
     int lower = dice_.percent(85) ? order.orderLower : dice_.between(1, 3);
     int upper = dice_.percent(85) ? order.orderUpper : dice_.between(1, 3);
@@ -301,8 +301,8 @@ void Monkey::serveStick(int k) {
     if (!s) return;
     int place = 0;
     for (int p = 1; p <= kStickPlaceCount && !place; ++p) {
-        const StickPlace& sp = CandyTestAccess::stickPlace(*s, p);
-        if (sp.stick && sp.stick->isVisible() && sp.stickColour == 0) place = p;
+        const StickPlaceState& sp = CandyTestAccess::stickPlace(*s, p);
+        if (sp.shown && sp.stickColour == 0) place = p;
     }
     if (!place) place = dice_.between(1, kStickPlaceCount);
     int colour = dice_.percent(85) ? CandyTestAccess::stickOrder(*s, k).orderStick

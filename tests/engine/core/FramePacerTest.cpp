@@ -19,6 +19,7 @@ struct Call {
 struct PacerCase {
     const char* name;
     std::vector<Call> calls;
+    friend void PrintTo(const PacerCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class FramePacerCases : public ::testing::TestWithParam<PacerCase> {};

@@ -7,12 +7,12 @@
 using namespace engine;
 
 void CandyTestAccess::withdrawOrder(Screen2& s, int k) {
-    CustomerSlot& c = s.slot(k);
-    s.removeOrderPictures(k);
-    if (c.orderBubble) c.orderBubble->removeFromParent();
+    SlotPictures& c = ServingTestAccess::pictures(s).slot(k);
+    for (NodeRef<Sprite>* pic : {&c.orderCone, &c.orderLowerPic, &c.orderUpperPic, &c.orderStickPic,
+                                 &c.orderBubble, &c.meterFrame})
+        if (*pic) (*pic)->removeFromParent();
     if (c.meterBar) c.meterBar->removeFromParent();
-    if (c.meterFrame) c.meterFrame->removeFromParent();
-    c.orderActive = false;
+    s.day().slot(k).orderActive = false;
 }
 
 namespace candytest {
@@ -52,8 +52,8 @@ void CandyTest::touchPath(const std::vector<Vec2>& points, bool lift) {
     if (lift) up(points.back());
 }
 
-void CandyTest::orderUntil(
-    int k, const std::function<bool(const CustomerSlot&, const SlotStickOrder&)>& fits) {
+void CandyTest::orderUntil(int k,
+                           const std::function<bool(const SlotState&, const SlotState&)>& fits) {
     for (int tries = 0; tries < 500; ++tries) {
         if (slot(k).orderActive && fits(slot(k), stickOrder(k))) return;
         CandyTestAccess::withdrawOrder(scene(), k);
@@ -63,13 +63,13 @@ void CandyTest::orderUntil(
 }
 
 void CandyTest::stickOrderFor(int k, int colour) {
-    orderUntil(k, [colour](const CustomerSlot&, const SlotStickOrder& o) {
+    orderUntil(k, [colour](const SlotState&, const SlotState& o) {
         return o.orderKind == kStickOrder && o.orderStick == colour;
     });
 }
 
 void CandyTest::coneOrderFor(int k, int lower, int upper) {
-    orderUntil(k, [lower, upper](const CustomerSlot& c, const SlotStickOrder& o) {
+    orderUntil(k, [lower, upper](const SlotState& c, const SlotState& o) {
         return o.orderKind == kConeOrder && c.orderLower == lower && c.orderUpper == upper;
     });
 }

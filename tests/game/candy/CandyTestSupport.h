@@ -12,11 +12,11 @@
 #include "game/candy/Screen2.h"
 
 struct CandyTestAccess {
-    static SlotStickOrder& stickOrder(Screen2& s, int k) { return s.stickOrder(k); }
-    static StickPlace& stickPlace(Screen2& s, int p) { return s.stickPlace(p); }
-    static int& chocolateHeld(Screen2& s, int k) { return s.chocolate(k).chocolateHeld; }
-    // The scene's own new-order operation for slot k.
-    static void newOrder(Screen2& s, int k) { s.OnChar_Item(k); }
+    static SlotState& stickOrder(Screen2& s, int k) { return s.day().slot(k); }
+    static StickPlaceState& stickPlace(Screen2& s, int p) { return s.day().stick(p); }
+    static int& chocolateHeld(Screen2& s, int k) { return s.day().state().chocolateHeld[k - 1]; }
+    // The day's own new-order operation for slot k.
+    static void newOrder(Screen2& s, int k) { s.day().fire(DayTimer::OnChar_Item, k); }
     // Takes slot k's order away (bubble, order pictures, meter) and leaves the customer.
     static void withdrawOrder(Screen2& s, int k);
 };
@@ -34,10 +34,10 @@ class CandyTest : public gametest::GameTest {
     void until(double t);
     double sinceSetUp() { return now() - setUp_; }
 
-    CustomerSlot& slot(int k) { return ServingTestAccess::slot(scene(), k); }
-    MachinePlace& place(int p) { return ServingTestAccess::place(scene(), p); }
-    SlotStickOrder& stickOrder(int k) { return CandyTestAccess::stickOrder(scene(), k); }
-    StickPlace& stickPlace(int p) { return CandyTestAccess::stickPlace(scene(), p); }
+    SlotState& slot(int k) { return ServingTestAccess::slot(scene(), k); }
+    PlaceState& place(int p) { return ServingTestAccess::place(scene(), p); }
+    SlotState& stickOrder(int k) { return CandyTestAccess::stickOrder(scene(), k); }
+    StickPlaceState& stickPlace(int p) { return CandyTestAccess::stickPlace(scene(), p); }
     int& held(int k) { return CandyTestAccess::chocolateHeld(scene(), k); }
     int& dragCode() { return ServingTestAccess::dragCode(scene()); }
 
@@ -48,8 +48,7 @@ class CandyTest : public gametest::GameTest {
     void touchPath(const std::vector<engine::Vec2>& points, bool lift = true);
 
     // Draws new orders for slot k (keeping its customer) until one satisfies `fits`.
-    void orderUntil(int k,
-                    const std::function<bool(const CustomerSlot&, const SlotStickOrder&)>& fits);
+    void orderUntil(int k, const std::function<bool(const SlotState&, const SlotState&)>& fits);
     void stickOrderFor(int k, int colour);
     void coneOrderFor(int k, int lower, int upper);
 

@@ -39,7 +39,7 @@ TEST_F(StickOrderTest, HalfAreStickOrdersAndEveryColourAndCreamEvenlySpread) {
         const int lowerBefore = slot(k).orderLower, upperBefore = slot(k).orderUpper;
         const int colourBefore = stickOrder(k).orderStick;
         CandyTestAccess::newOrder(scene(), k);
-        const SlotStickOrder& o = stickOrder(k);
+        const SlotState& o = stickOrder(k);
         ASSERT_TRUE(o.orderKind == kConeOrder || o.orderKind == kStickOrder);
         if (o.orderKind == kStickOrder) {
             ++sticks;
@@ -90,7 +90,7 @@ TEST_F(StickOrderTest, HalfAreStickOrdersAndEveryColourAndCreamEvenlySpread) {
 TEST_F(StickOrderTest, StickOrderCustomerRefusesEveryContainer) {
     openAtFirstOrder();
     // A stick order for chocolate 1 over the untouched cone order 1 and 1.
-    orderUntil(1, [](const CustomerSlot& c, const SlotStickOrder& o) {
+    orderUntil(1, [](const SlotState& c, const SlotState& o) {
         return o.orderKind == kStickOrder && o.orderStick == 1 && c.orderLower == 1 &&
                c.orderUpper == 1;
     });
@@ -148,7 +148,7 @@ TEST_F(StickOrderTest, TimeOutClearsTheOrderOfItsOwnKind) {
     ASSERT_TRUE(slot(1).orderActive);
 
     // A cone order whose slot still remembers a colour other than 1 from a stick order.
-    orderUntil(1, [](const CustomerSlot& c, const SlotStickOrder& o) {
+    orderUntil(1, [](const SlotState& c, const SlotState& o) {
         return o.orderKind == kConeOrder && c.orderLower == 3 && c.orderUpper == 2 &&
                o.orderStick != 1;
     });

@@ -158,7 +158,7 @@ class TouchBeginTest : public StickTouchTest, public ::testing::WithParamInterfa
 TEST_P(TouchBeginTest, WantedWhenSomeStickOrderAsksItsColour) {
     const BeginCase& c = GetParam();
     openAtFirstOrder();
-    orderUntil(1, [&c](const CustomerSlot&, const SlotStickOrder& o) {
+    orderUntil(1, [&c](const SlotState&, const SlotState& o) {
         return o.orderKind == c.kind && o.orderStick == c.asked;
     });
     for (int n = 0; n < c.touched; ++n) putOutStick();

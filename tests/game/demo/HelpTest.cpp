@@ -161,7 +161,7 @@ TEST_P(HelpSeedTest, CreamsShownEqualCustomerOnesOrder) {
     openDay(1);
     eng().random().seed(GetParam());
     until(12.0);
-    const CustomerSlot& s = slot(1);
+    const SlotState& s = slot(1);
     EXPECT_TRUE(traceHas("log", "Cutomer1 ---> CreamNo=" + std::to_string(s.orderLower) +
                                     " and CreamUpperNo=" + std::to_string(s.orderUpper)));
     EXPECT_EQ(picture("lowerLayer1"), "ice-cream_1_" + std::to_string(s.orderLower) + "-ipad.png");
@@ -220,6 +220,9 @@ TEST_F(HelpTest, BackButtonLeavesFromOneSecondOn) {
 struct EndCase {
     int day;
     const char* scene;
+    friend void PrintTo(const EndCase& c, std::ostream* os) {
+        *os << "day " << c.day << " opens " << c.scene;
+    }
 };
 
 class HelpEndTest : public HelpTest, public ::testing::WithParamInterface<EndCase> {};

@@ -110,7 +110,7 @@ TEST_F(OpeningTest, FirstCustomersArriveAndOrderOnTheChain) {
         ASSERT_NE(node(bubble), nullptr);
         EXPECT_TRUE(slot(st.slot).orderActive);
         EXPECT_EQ(slot(st.slot).patience, 25);
-        const CustomerSlot& c = slot(st.slot);
+        const SlotState& c = slot(st.slot);
         char line[80];
         std::snprintf(line, sizeof line, "Cutomer%d ---> CreamNo=%d and CreamUpperNo=%d", st.slot,
                       c.orderLower, c.orderUpper);

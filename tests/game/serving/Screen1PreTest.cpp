@@ -60,7 +60,7 @@ class Screen1PreTest : public servingtest::ServingTest {
 
 TEST_F(Screen1PreTest, OrdersShowTheLowerCreamOnlyAndLogBoth) {
     openAtFirstOrder(1);
-    const CustomerSlot& s = slot(1);
+    const SlotState& s = slot(1);
     EXPECT_TRUE(traceHas("log", "Cutomer1 ---> CreamNo=" + std::to_string(s.orderLower) +
                                     " and CreamUpperNo=" + std::to_string(s.orderUpper)));
     ASSERT_NE(node("orderUpperPic1"), nullptr);

@@ -9,24 +9,28 @@
 #include "game/serving/ServingScene.h"
 #include "game/shell/SceneManager.h"
 
-// Read and, for setting up a situation, write access to the serving core's state.
+// The day's model behind the scene, read and, for setting up a situation, written; and what
+// only the scene knows (coins on the counter, touch on).
 struct ServingTestAccess {
-    static CustomerSlot& slot(ServingScene& s, int k) { return s.slot(k); }
-    static MachinePlace& place(ServingScene& s, int p) { return s.place(p); }
-    static int& dragCode(ServingScene& s) { return s.dragCode; }
-    static int& servedCount(ServingScene& s) { return s.servedCount; }
-    static int& target(ServingScene& s) { return s.target; }
-    static int& timeLeft(ServingScene& s) { return s.timeLeft; }
-    static int& dayScore(ServingScene& s) { return s.dayScore; }
-    static int& dayCoins(ServingScene& s) { return s.dayCoins; }
-    static int& servedSlot(ServingScene& s) { return s.servedSlot; }
-    static int& lastCollectTime(ServingScene& s) { return s.lastCollectTime; }
-    static int& lastPlacedPlace(ServingScene& s) { return s.lastPlacedPlace; }
-    static int& lowerHeld(ServingScene& s, int k) { return s.lowerCreamHeld[k - 1]; }
-    static int& upperHeld(ServingScene& s, int k) { return s.upperCreamHeld[k - 1]; }
-    static bool dropConsumed(ServingScene& s) { return s.dropConsumed; }
-    static std::size_t coinsWaiting(ServingScene& s) { return s.servedCoins.size(); }
+    static ServingDay& day(ServingScene& s) { return s.day(); }
+    static SlotState& slot(ServingScene& s, int k) { return s.day().slot(k); }
+    static PlaceState& place(ServingScene& s, int p) { return s.day().place(p); }
+    static DayState& state(ServingScene& s) { return s.day().state(); }
+    static int& dragCode(ServingScene& s) { return state(s).dragCode; }
+    static int& servedCount(ServingScene& s) { return state(s).servedCount; }
+    static int& target(ServingScene& s) { return state(s).target; }
+    static int& timeLeft(ServingScene& s) { return state(s).timeLeft; }
+    static int& dayScore(ServingScene& s) { return state(s).dayScore; }
+    static int& dayCoins(ServingScene& s) { return state(s).dayCoins; }
+    static int& servedSlot(ServingScene& s) { return state(s).servedSlot; }
+    static int& lastCollectTime(ServingScene& s) { return state(s).lastCollectTime; }
+    static int& lastPlacedPlace(ServingScene& s) { return state(s).lastPlacedPlace; }
+    static int& lowerHeld(ServingScene& s, int k) { return state(s).lowerCreamHeld[k - 1]; }
+    static int& upperHeld(ServingScene& s, int k) { return state(s).upperCreamHeld[k - 1]; }
+    static bool dropConsumed(ServingScene& s) { return state(s).dropConsumed; }
+    static std::size_t coinsWaiting(ServingScene& s) { return s.pics_.servedCoins.size(); }
     static bool touchOn(ServingScene& s) { return s.touchEnabled(); }
+    static ServingPictures& pictures(ServingScene& s) { return s.pics_; }
 };
 
 namespace servingtest {
@@ -49,8 +53,8 @@ class ServingTest : public gametest::GameTest {
     double sinceSetUp() { return now() - setUp_; }
 
     // The state of the running scene.
-    CustomerSlot& slot(int k) { return ServingTestAccess::slot(scene(), k); }
-    MachinePlace& place(int p) { return ServingTestAccess::place(scene(), p); }
+    SlotState& slot(int k) { return ServingTestAccess::slot(scene(), k); }
+    PlaceState& place(int p) { return ServingTestAccess::place(scene(), p); }
 
     // Design-space helpers at 1024 x 768, where design points are drawing points.
     engine::Vec2 at(const std::string& name) { return centreOf(name); }

@@ -152,10 +152,26 @@ TEST_F(ProgressTest, CoinsAndScoreStopAtTheLargestIntInsteadOfWrapping) {
 }
 
 TEST_F(ProgressTest, KeysHaveTheirTypes) {
-    EXPECT_EQ(progress::keys().size(), 11u);
-    EXPECT_EQ(progress::typeOf("IsFirstAttttttt"), progress::KeyType::Int);
-    EXPECT_EQ(progress::typeOf("SoundOn"), progress::KeyType::Bool);
-    EXPECT_EQ(progress::typeOf("soundon"), std::nullopt);  // case-sensitive
+    using progress::KeyType;
+    struct Case {
+        const char* key;
+        std::optional<KeyType> type;
+    } cases[] = {
+        {"IsFirstTime", KeyType::Bool},
+        {"valuecoin", KeyType::Int},
+        {"scorevalue", KeyType::Int},
+        {"M1_DayNumber", KeyType::Int},
+        {"M2_DayNumber", KeyType::Int},
+        {"MachineStatus", KeyType::Bool},
+        {"SoundOn", KeyType::Bool},
+        {"IsFirstAttttttt", KeyType::Int},
+        {"showInstruction", KeyType::Bool},
+        {"TurnShow", KeyType::Bool},
+        {"BGNO", KeyType::Int},
+        {"soundon", std::nullopt},  // case-sensitive
+        {"NoSuchKey", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(progress::typeOf(c.key), c.type) << c.key;
 }
 
 }  // namespace
