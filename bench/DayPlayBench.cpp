@@ -10,6 +10,7 @@
 #include "DayPlayer.h"
 #include "GameHarness.h"
 #include "HarnessTable.h"
+#include "Smoke.h"
 #include "game/shell/SceneManager.h"
 
 namespace {
@@ -56,7 +57,7 @@ void BM_PlayDay15(benchmark::State& state) {
     state.counters["alert_shown"] = passed / n;
     state.counters["x_realtime"] = gameSeconds / wallSeconds;
 }
-BENCHMARK(BM_PlayDay15)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlayDay15)->Unit(benchmark::kMillisecond)->Iterations(bench::counted(3));
 
 void BM_IdleDay15(benchmark::State& state) {
     double gameSeconds = 0, wallSeconds = 0;
@@ -68,9 +69,9 @@ void BM_IdleDay15(benchmark::State& state) {
         const double start = session.now();
         state.ResumeTiming();
 
+        // Only the game's frames are timed: the alert is looked for once, after them.
         auto t0 = std::chrono::steady_clock::now();
-        while (!session.node("alertPanel") && session.now() - start < kDaySeconds + 3)
-            session.frames(1);
+        session.seconds(kDaySeconds + 3);
         auto t1 = std::chrono::steady_clock::now();
 
         state.PauseTiming();
@@ -84,6 +85,6 @@ void BM_IdleDay15(benchmark::State& state) {
     state.counters["alert_shown"] = lost / n;
     state.counters["x_realtime"] = gameSeconds / wallSeconds;
 }
-BENCHMARK(BM_IdleDay15)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_IdleDay15)->Unit(benchmark::kMillisecond)->Iterations(bench::counted(3));
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "ChildModes.h"
 #include "ChildProcess.h"
 #include "GameHarness.h"
+#include "Smoke.h"
 #include "app/AssetCheck.h"
 #include "engine/base/Assets.h"
 #include "engine/sdl/SdlOffscreen.h"
@@ -70,7 +71,7 @@ BENCHMARK(BM_LaunchToFirstFrameWarm)->UseManualTime()->Unit(benchmark::kMillisec
 void BM_LaunchToFirstFrameCold(benchmark::State& state) {
     std::vector<double> ms, check;
     for (auto _ : state) {
-        for (int i = 0; i < kColdLaunches; ++i) {
+        for (int i = 0; i < bench::counted(kColdLaunches); ++i) {
             bench::ChildResult r = bench::runSelf({bench::kLaunchOnceFlag});
             if (!r.ok || !r.values.count("launch_ms")) {
                 state.SkipWithError(("the launch child failed: " + r.output).c_str());

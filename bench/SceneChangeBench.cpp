@@ -29,7 +29,8 @@ class SceneChange {
   public:
     explicit SceneChange(int scale)
         : target_(1024 * scale, 768 * scale, engine::sdl::OffscreenTarget::kWindowFormat) {
-        session_.eng().setContentScale(scale);
+        // The engine exists once the session boots; the scale is one of its starting options.
+        session_.setup().scale = scale;
         if (target_.ok() && scale > 1) {
             const auto s = static_cast<float>(scale);
             SDL_RenderSetScale(target_.renderer().get(), s, s);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "BusyServing.h"
+#include "Smoke.h"
 #include "engine/base/DrawList.h"
 #include "engine/base/FrameMemory.h"
 #include "engine/sdl/SdlOffscreen.h"
@@ -178,7 +179,7 @@ BENCHMARK(BM_BusyFrameSoftware)
     ->Args({1024, 768, 2})
     ->Args({2048, 1536, 1})
     ->UseManualTime()
-    ->Iterations(240)
+    ->Iterations(bench::counted(240))
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,7 +4,9 @@
 # /proc/PID/stat), memory its peak resident set (VmHWM from /proc/PID/status), frame figures
 # come from --frame-stats. Reports figures; checks nothing.
 #   scripts/measure-desktop.sh [BUILD_DIR] [WHAT...]
-# WHAT: menu, instruction, firstframe, session[=SECONDS] (default 1800); default: the first three.
+# WHAT: menu, menu2x (the window at 2048x1536), instruction, background, firstframe,
+# session[=SECONDS] (default 1800); default: menu, instruction, firstframe. Each CPU figure comes
+# with its process's wake-ups per second; the menus with the minimal program's CPU beside them.
 # BUILD_DIR (default build-bench) must hold gelarion and bench/minimal_present.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -33,7 +35,7 @@ trap cleanup EXIT
 # A display of our own on the first free number.
 for n in $(seq 90 140); do
     [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] && continue
-    Xvfb :$n -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb :$n -screen 0 2560x1600x24 -nolisten tcp >/dev/null 2>&1 &
     xpid=$!
     export DISPLAY=:$n
     for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
@@ -42,6 +44,8 @@ done
 export SDL_AUDIODRIVER=dummy  # sound is mixed as on a machine with a sound card
 
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# Wake-ups of all the process's threads so far: each time one went to sleep and woke again.
+wakeups() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ {n += $2} END {print n + 0}'; }
 hwm_mb() { awk '/VmHWM/ {printf "%.1f", $2 / 1024}' "/proc/$1/status"; }
 now() { date +%s.%N; }
 
@@ -67,22 +71,61 @@ tap() {
     sleep 0.1
     xdotool mouseup 1
 }
-# cores SECONDS: the game's CPU over the next SECONDS, in cores.
+# cores SECONDS [PID]: the process's CPU over the next SECONDS, in cores, and its wake-ups per
+# second ("0.012 cores, 1.5 wake-ups/s").
 cores() {
-    local t0 c0 t1 c1
-    t0=$(now); c0=$(cpu_ticks "$gpid")
+    local pid=${2:-$gpid} t0 c0 w0 t1 c1 w1
+    t0=$(now); c0=$(cpu_ticks "$pid"); w0=$(wakeups "$pid")
     sleep "$1"
-    t1=$(now); c1=$(cpu_ticks "$gpid")
-    awk -v c="$((c1 - c0))" -v hz="$hz" -v t0="$t0" -v t1="$t1" \
-        'BEGIN {printf "%.3f", c / hz / (t1 - t0)}'
+    t1=$(now); c1=$(cpu_ticks "$pid"); w1=$(wakeups "$pid")
+    awk -v c="$((c1 - c0))" -v w="$((w1 - w0))" -v hz="$hz" -v t0="$t0" -v t1="$t1" \
+        'BEGIN {printf "%.3f cores, %.1f wake-ups/s", c / hz / (t1 - t0), w / (t1 - t0)}'
 }
+# minimal_cores SIZE SECONDS: the minimal program clearing and presenting every frame at SIZE on
+# the software renderer, as the game draws here: its CPU over SECONDS.
+minimal_cores() {
+    "$minimal" --software --window "$1" --seconds $(($2 + 3)) >/dev/null &
+    local mpid=$!
+    sleep 2
+    echo "minimal program at $1, clearing and presenting every frame: $(cores "$2" "$mpid")"
+    wait "$mpid" 2>/dev/null || true
+}
+# resize W H: the game's window to W x H pixels.
+resize() { xdotool windowsize --sync "$win" "$1" "$2" 2>/dev/null || xdotool windowsize "$win" "$1" "$2"; sleep 1; }
 
 for w in "${what[@]}"; do
     case $w in
         menu)
+            minimal_cores 1024x768 20
             start_game
             sleep 3
-            echo "main menu at 1024x768: $(cores 20) cores over 20 s, peak RSS $(hwm_mb "$gpid") MB"
+            echo "main menu at 1024x768: $(cores 20) over 20 s, peak RSS $(hwm_mb "$gpid") MB"
+            stop_game
+            ;;
+        menu2x)
+            minimal_cores 2048x1536 20
+            start_game
+            sleep 2
+            resize 2048 1536
+            sleep 2
+            echo "main menu at 2048x1536: $(cores 20) over 20 s, peak RSS $(hwm_mb "$gpid") MB"
+            stop_game
+            ;;
+        background)
+            start_game
+            sleep 3
+            xdotool windowfocus "$win" 2>/dev/null || true
+            sleep 1
+            # Another window takes the focus (there is no window manager to minimise with).
+            "$minimal" --window 64x64 --seconds 30 >/dev/null &
+            opid=$!
+            sleep 1
+            other=$(xdotool search --pid "$opid" 2>/dev/null | head -1)
+            xdotool windowfocus "$other" 2>/dev/null || true
+            sleep 3
+            echo "in the background (focus elsewhere, music paused): $(cores 20) over 20 s"
+            kill "$opid" 2>/dev/null || true
+            wait "$opid" 2>/dev/null || true
             stop_game
             ;;
         instruction)
@@ -92,12 +135,13 @@ for w in "${what[@]}"; do
             sleep 3.5
             tap 180 340  # the first machine's card: the instruction page the first time
             sleep 3
-            echo "still instruction page: $(cores 20) cores over 20 s, peak RSS $(hwm_mb "$gpid") MB"
+            echo "still instruction page: $(cores 20) over 20 s, peak RSS $(hwm_mb "$gpid") MB"
             stop_game
             ;;
         firstframe)
             for i in 1 2 3 4 5; do
                 "$minimal" | sed "s/^/minimal SDL program: /"
+                "$minimal" --software | sed "s/^/minimal SDL program, software renderer: /"
                 "$game" --store "$work/store$i" --frame-stats --frames 2 2>&1 >/dev/null |
                     grep "^frames " | sed "s/^/game: /"
             done

@@ -53,7 +53,70 @@ Rect textBounds(const Affine& t, Size box) {
     return b.rect(kPadPixels);
 }
 
+float areaOf(const Rect& r) {
+    return r.size.width * r.size.height;
+}
+
+Rect unite(const Rect& a, const Rect& b) {
+    Bounds u;
+    u.add(a);
+    u.add(b);
+    return u.rect(0);
+}
+
+// Drawing one more rectangle costs about as much as this many square points of pixels (a
+// clip, a pass over the list, one more piece to show).
+constexpr float kAreaOverhead = 48 * 48;
+
+// Triangles joined into one command (particles, pictures sharing a texture) that kept their
+// number: only the pictures that moved or changed count, where they were and where they are.
+// A picture on a rectangle is two triangles; anything else goes triangle by triangle.
+void changedTriangles(const DrawVertex* was, const DrawVertex* now, std::uint32_t count,
+                      FrameChange& out, Bounds& all) {
+    const std::uint32_t step = count % 6 == 0 ? 6 : 3;
+    for (std::uint32_t t = 0; t + step <= count; t += step) {
+        if (std::equal(was + t, was + t + step, now + t, sameVertex)) continue;
+        for (const DrawVertex* v : {was + t, now + t}) {
+            const Rect r = verticesBounds(v, step);
+            all.add(r);
+            out.add(r);
+        }
+    }
+}
+
 }  // namespace
+
+void FrameChange::add(const Rect& r) {
+    if (r.size.width <= 0 || r.size.height <= 0) return;
+    Rect next = r;
+    // Merging may make a rectangle that is worth merging with another: go round again.
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < areaCount; ++i) {
+            const Rect u = unite(areas[i], next);
+            if (areaOf(u) <= areaOf(areas[i]) + areaOf(next) + kAreaOverhead) {
+                next = u;
+                areas[i] = areas[--areaCount];
+                merged = true;
+                break;
+            }
+        }
+    }
+    if (areaCount == kMaxAreas) {
+        // Full: into the one it grows least.
+        std::size_t best = 0;
+        float growth = std::numeric_limits<float>::max();
+        for (std::size_t i = 0; i < areaCount; ++i) {
+            const float g = areaOf(unite(areas[i], next)) - areaOf(areas[i]);
+            if (g < growth) growth = g, best = i;
+        }
+        next = unite(areas[best], next);
+        areas[best] = areas[--areaCount];
+        add(next);
+        return;
+    }
+    areas[areaCount++] = next;
+}
 
 FrameMemory::Text FrameMemory::textOf(const TextItem& t) {
     return {t.key, t.revision, t.size, t.color, t.opacity, t.transform, t.box};
@@ -93,24 +156,62 @@ Rect FrameMemory::boundsNew(const DrawList& list, const DrawCommand& c) {
     return verticesBounds(list.vertices.data() + c.first, c.count);
 }
 
+bool FrameMemory::comparableTriangles(const Command& a, const DrawList& list,
+                                      const DrawCommand& c) {
+    return a.kind == DrawCommand::Kind::Triangles && c.kind == DrawCommand::Kind::Triangles &&
+           a.texture == c.texture && a.blend == c.blend && a.count == c.count &&
+           std::size_t{c.first} + c.count <= list.vertices.size();
+}
+
 FrameChange FrameMemory::update(const DrawList& list) {
     FrameChange out;
     if (!known_ || !(view_ == list.view) || scale_ != list.scale) {
-        out = {true, {{0, 0}, list.view}};
+        out.changed = true;
+        out.area = {{0, 0}, list.view};
+        out.add(out.area);
     } else {
         const std::size_t oldN = commands_.size(), newN = list.commands.size();
-        std::size_t head = 0;
-        while (head < oldN && head < newN && same(commands_[head], list, list.commands[head]))
-            ++head;
-        std::size_t tail = 0;
-        while (tail < oldN - head && tail < newN - head &&
-               same(commands_[oldN - 1 - tail], list, list.commands[newN - 1 - tail]))
-            ++tail;
         Bounds b;
-        for (std::size_t i = head; i < oldN - tail; ++i) b.add(boundsOld(commands_[i]));
-        for (std::size_t i = head; i < newN - tail; ++i) b.add(boundsNew(list, list.commands[i]));
-        out.changed = head + tail < std::max(oldN, newN);
+        auto changedOld = [&](std::size_t i) {
+            const Rect r = boundsOld(commands_[i]);
+            b.add(r);
+            out.add(r);
+        };
+        auto changedNew = [&](std::size_t i) {
+            const Rect r = boundsNew(list, list.commands[i]);
+            b.add(r);
+            out.add(r);
+        };
+        if (oldN == newN) {
+            // The same commands in the same places but for some: where those stand, before and
+            // after, is all that can differ.
+            for (std::size_t i = 0; i < newN; ++i) {
+                if (same(commands_[i], list, list.commands[i])) continue;
+                out.changed = true;
+                const Command& was = commands_[i];
+                const DrawCommand& now = list.commands[i];
+                if (comparableTriangles(was, list, now)) {
+                    changedTriangles(vertices_.data() + was.first, list.vertices.data() + now.first,
+                                     now.count, out, b);
+                } else {
+                    changedOld(i);
+                    changedNew(i);
+                }
+            }
+        } else {
+            std::size_t head = 0;
+            while (head < oldN && head < newN && same(commands_[head], list, list.commands[head]))
+                ++head;
+            std::size_t tail = 0;
+            while (tail < oldN - head && tail < newN - head &&
+                   same(commands_[oldN - 1 - tail], list, list.commands[newN - 1 - tail]))
+                ++tail;
+            for (std::size_t i = head; i < oldN - tail; ++i) changedOld(i);
+            for (std::size_t i = head; i < newN - tail; ++i) changedNew(i);
+            out.changed = true;
+        }
         if (out.changed) out.area = b.rect(0);
+        if (!out.changed) out.areaCount = 0;
     }
     remember(list);
     return out;

@@ -3,6 +3,8 @@
 // in it, so a backend whose picture stays on screen need not draw or present it.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -11,11 +13,18 @@
 namespace engine {
 
 struct FrameChange {
+    static constexpr std::size_t kMaxAreas = 8;
     bool changed = false;
     // Where the pictures differ, in drawing coordinates (origin bottom-left), padded for
     // filtering; the whole view when the view or its density changed or nothing was
     // remembered.
     Rect area;
+    // The same as a few rectangles: separate changes apart, those close together merged where
+    // one rectangle costs little more than two. Together they cover `area`'s changes.
+    std::array<Rect, kMaxAreas> areas{};
+    std::size_t areaCount = 0;
+    // Adds a changed rectangle, merging where that is cheaper.
+    void add(const Rect& r);
 };
 
 class FrameMemory {
@@ -44,6 +53,9 @@ class FrameMemory {
         Size box;
     };
     static Text textOf(const TextItem& t);
+    // Whether `a` and `c` are the same number of triangles of one texture and blend, which can
+    // be compared triangle by triangle.
+    static bool comparableTriangles(const Command& a, const DrawList& list, const DrawCommand& c);
     bool same(const Command& a, const DrawList& list, const DrawCommand& b) const;
     Rect boundsOld(const Command& c) const;
     static Rect boundsNew(const DrawList& list, const DrawCommand& c);

@@ -30,9 +30,18 @@ class FramePacer {
     // one due, as at the start.
     void restart() { origin_.reset(); }
     // The real time the next frame is due at; a loop with nothing due sleeps until then.
-    Ticks nextDue() const;
+    Ticks nextDue() const { return dueAt(0); }
+    // The real time the frame `ahead` frames after the next one is due at.
+    Ticks dueAt(std::int64_t ahead) const;
+    // After sleeping through frames known to change nothing: of the slots begun by `now`, all but
+    // the latest, and at most `most`, count as run (the caller steps them without drawing) rather
+    // than as a stall. The latest stays due, so input that woke the loop comes in its own frame.
+    std::int64_t skipStill(Ticks now, std::int64_t most);
 
   private:
+    // Slots begun by `now`, counted from the origin; none when `now` is before it.
+    std::int64_t begunBy(Ticks now) const;
+
     std::optional<Ticks> origin_;  // real time of the first frame since the start or a restart
     std::int64_t slots_ = 0;       // frame slots since the origin, run or dropped
 };

@@ -4,9 +4,12 @@
 // two pixels per point in its 2x set, under the same names (engine/core/TextureCache.h).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
+
+#include "engine/base/Geometry.h"
 
 namespace engine {
 
@@ -22,6 +25,19 @@ struct Texture {
     std::uint64_t id = 0;
     mutable std::shared_ptr<void> backendData;
 };
+
+// The window, in points, the 1x pictures are painted for: on a larger window the layout enlarges
+// them, on a denser screen each point is several pixels.
+inline constexpr Size kPictureDesignWindow{1024, 768};
+
+// The picture set (1 or 2) for a view of `window` points drawn at `pixelsPerPoint`: the 2x
+// pictures once a design pixel covers more than 1.25 screen pixels (enlarged further, the 1x
+// ones look soft), the 1x pictures up to that.
+inline int pictureSetFor(Size window, float pixelsPerPoint) {
+    const float layout = std::min(window.width / kPictureDesignWindow.width,
+                                  window.height / kPictureDesignWindow.height);
+    return layout * pixelsPerPoint > 1.25f ? 2 : 1;
+}
 
 // The largest picture side the game loads: twice a 1024-point screen at 2x, with room to spare.
 constexpr int kMaxPictureSide = 4096;

@@ -69,6 +69,9 @@ class Director {
     void replaceSceneMoveInFromBottom(std::unique_ptr<Scene> scene, double secs);
     Scene* runningScene() const { return running_.get(); }
     bool inTransition() const { return incoming_ != nullptr; }
+    // Nothing waits for the next frame here: no touch queued, no scene change pending or under
+    // way.
+    bool isSettled() const { return queue_.empty() && !pending_.scene && !incoming_; }
 
     void setAnimationInterval(double secs) { animationInterval_ = secs; }
     double animationInterval() const { return animationInterval_; }

@@ -48,6 +48,16 @@ void Engine::setContentScale(int scale) {
     textures_.setContentScale(scale);
 }
 
+std::int64_t Engine::stillFrames() const {
+    if (!director_.isAnimating()) return kStillForever;
+    if (!director_.isSettled() || actions_.size() > 0 || !retired_.empty()) return 0;
+    const std::optional<Ticks> due = scheduler_.untilDue();
+    if (!due) return kStillForever;
+    // No frame is longer than this, so that many frames pass before the timer's time is up.
+    constexpr std::int64_t kLongestFrame = kTicksPerSecond / 60 + 1;
+    return due->us <= 0 ? 0 : (due->us - 1) / kLongestFrame;
+}
+
 void Engine::stepFrame(Ticks dt) {
     ++frame_;
     now_ += dt;

@@ -3,6 +3,7 @@
 // time; nodes and scenes reach it through Engine::current(). A backend owns it and steps frames.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -63,6 +64,14 @@ class Engine {
     // One frame: input, timers, actions, then a pending scene change. Does nothing but count
     // time while the frame loop is stopped.
     void stepFrame(Ticks dt);
+
+    // How many of the next frames would change nothing but the clock: 0 while anything moves or
+    // waits for the next frame (an action, a transition, a queued touch or scene change, a timer
+    // due within a frame), else the frames that pass before the first timer is due, or
+    // kStillForever with none scheduled or the frame loop stopped. A loop with a real clock may
+    // sleep through them, stepping them undrawn when it wakes.
+    static constexpr std::int64_t kStillForever = INT64_MAX;
+    std::int64_t stillFrames() const;
 
     // Keeps a removed node alive until the end of the frame (it may be running right now).
     void retire(std::unique_ptr<Node> node) { retired_.push_back(std::move(node)); }

@@ -63,6 +63,16 @@ std::size_t Scheduler::size() const {
                          [](const Timer& t) { return !t.dead && t.target->node; });
 }
 
+std::optional<Ticks> Scheduler::untilDue() const {
+    std::optional<Ticks> first;
+    for (const Timer& t : timers_) {
+        if (t.dead || !t.target->node) continue;
+        const Ticks left = t.interval - t.elapsed;
+        if (!first || left < *first) first = left;
+    }
+    return first;
+}
+
 void Scheduler::update(Ticks dt, std::int64_t frame) {
     frame_ = frame;
     const std::size_t count = timers_.size();

@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,9 @@ class Scheduler {
     void update(Ticks dt, std::int64_t frame);
     void setFrame(std::int64_t frame) { frame_ = frame; }
     std::size_t size() const;
+    // How long until the first timer is due (frames may pass that long without one firing);
+    // none while nothing is scheduled.
+    std::optional<Ticks> untilDue() const;
 
   private:
     struct Timer {

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <stb/stb_image.h>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <stdexcept>
@@ -76,6 +77,8 @@ struct SdlBackend::Parts {
     FrameMemory overlayShown;
     // The window lost its picture (exposed, resized): the next frame is drawn whatever changed.
     bool exposed = true;
+    // SDL's software renderer drawing into the window's surface, which keeps what it shows.
+    bool software = false;
     // The window's size before it went full screen, to come back to.
     int windowedWidth = 0, windowedHeight = 0;
 
@@ -124,7 +127,10 @@ SdlBackend::SdlBackend(const DesktopOptions& opts)
     // The software renderer says vsync but never waits for the display.
     p.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) && !(info.flags & SDL_RENDERER_SOFTWARE);
     p.renderer = std::make_unique<SdlRenderer>(r);
-    if (info.flags & SDL_RENDERER_SOFTWARE) p.renderer->setTargetWindow(p.window);
+    if (info.flags & SDL_RENDERER_SOFTWARE) {
+        p.renderer->setTargetWindow(p.window);
+        p.software = true;
+    }
     p.updatePixelScale(window_);
     debuglog::note("render", "%s renderer (%s), %s, %.2f pixels per point", info.name,
                    made.why.c_str(), p.vsync ? "vsync" : "no vsync",
@@ -139,7 +145,7 @@ SdlBackend::SdlBackend(const DesktopOptions& opts)
 SdlBackend::~SdlBackend() = default;
 
 int SdlBackend::contentScale() const {
-    return parts_->renderer->pixelScale() >= 2 ? 2 : 1;
+    return pictureSetFor(window_, parts_->renderer->pixelScale());
 }
 
 float SdlBackend::pixelScale() const {
@@ -201,7 +207,63 @@ void SdlBackend::presentChange(const DrawList& list, const FrameChange& change) 
     p.overlay->build(p.overlayList, window_);
     const bool overlayChanged = p.overlayShown.update(p.overlayList).changed;
     if (!change.changed && !overlayChanged && !p.exposed && capturePath_.empty()) return;
+    if (!overlayChanged && !p.exposed && capturePath_.empty() && drawAreas(list, change)) return;
     drawFrame(list);
+}
+
+bool SdlBackend::drawAreas(const DrawList& list, const FrameChange& change) {
+    Parts& p = *parts_;
+    if (!p.software) return false;
+    SDL_Renderer* r = p.renderer->get();
+    SDL_Surface* surface = SDL_GetWindowSurface(p.window);
+    if (!surface) return false;
+    SDL_Rect viewport{};
+    float sx = 1, sy = 1;
+    SDL_RenderGetViewport(r, &viewport);
+    SDL_RenderGetScale(r, &sx, &sy);
+    const int viewW = static_cast<int>(std::lround(list.view.width));
+    const int viewH = static_cast<int>(std::lround(list.view.height));
+    std::array<SDL_Rect, FrameChange::kMaxAreas> clips{}, shown{};
+    int n = 0;
+    double covered = 0;
+    for (std::size_t i = 0; i < change.areaCount; ++i) {
+        const Rect& a = change.areas[i];
+        // In whole points of the flipped view, clipped to it.
+        const int x0 = std::max(0, static_cast<int>(std::floor(a.minX())));
+        const int x1 = std::min(viewW, static_cast<int>(std::ceil(a.maxX())));
+        const int y0 = std::max(0, static_cast<int>(std::floor(list.view.height - a.maxY())));
+        const int y1 = std::min(viewH, static_cast<int>(std::ceil(list.view.height - a.minY())));
+        if (x1 <= x0 || y1 <= y0) continue;
+        covered += static_cast<double>(x1 - x0) * (y1 - y0);
+        clips[n] = {x0, y0, x1 - x0, y1 - y0};
+        // The window's pixels those points land on, a pixel more each way for rounding.
+        const int px0 = std::max(0, static_cast<int>(std::floor((viewport.x + x0) * sx)) - 1);
+        const int py0 = std::max(0, static_cast<int>(std::floor((viewport.y + y0) * sy)) - 1);
+        const int px1 =
+            std::min(surface->w, static_cast<int>(std::ceil((viewport.x + x1) * sx)) + 1);
+        const int py1 =
+            std::min(surface->h, static_cast<int>(std::ceil((viewport.y + y1) * sy)) + 1);
+        if (px1 <= px0 || py1 <= py0) continue;
+        shown[n] = {px0, py0, px1 - px0, py1 - py0};
+        ++n;
+    }
+    // Most of the view: one whole frame costs less than the pieces.
+    if (covered > 0.6 * list.view.width * list.view.height) return false;
+    p.exposed = false;
+    for (int i = 0; i < n; ++i) {
+        SDL_RenderSetClipRect(r, &clips[i]);
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderFillRect(r, &clips[i]);
+        p.renderer->draw(list);
+        p.renderer->draw(p.overlayList);
+    }
+    SDL_RenderSetClipRect(r, nullptr);
+    p.renderer->endFrame();
+    SDL_RenderFlush(r);
+    if (n > 0) SDL_UpdateWindowSurfaceRects(p.window, shown.data(), n);
+    presented_ = true;
+    return true;
 }
 
 void SdlBackend::drawFrame(const DrawList& list) {
@@ -246,6 +308,22 @@ bool SdlBackend::takePresented() {
     bool was = presented_;
     presented_ = false;
     return was;
+}
+
+std::int64_t SdlBackend::stillFrames() const {
+    const double left = parts_->overlay->cardSecondsLeft();
+    if (left <= 0) return Engine::kStillForever;
+    // The card's clock runs on real time: woken no later than when it closes.
+    return static_cast<std::int64_t>(left * 60);
+}
+
+std::optional<Ticks> SdlBackend::settle(Ticks now) {
+    SdlSound& sound = parts_->sound;
+    sound.restIfQuiet(now);
+    if (!sound.hasDevice() || sound.resting()) return std::nullopt;
+    // Asked again once the quiet may have lasted long enough.
+    return sound.sounding() ? SdlSound::kQuietBeforeRest
+                            : SdlSound::kQuietBeforeRest + Ticks{1'000};
 }
 
 bool SdlBackend::hasVsync() const {

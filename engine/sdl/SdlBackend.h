@@ -5,13 +5,14 @@
 // The window opens at the game's size in points and can be resized or made full screen (F11,
 // Alt+Enter). The game keeps its size in points: the whole view is scaled to the window,
 // keeping its aspect ratio with black bars (never stretched), and touches map back through the
-// bars. When the drawn view has at least two pixels per point (a high-density display, or a
-// window grown to twice the game's size), the 2x pictures are used and text is rasterised at
+// bars. Once a design pixel covers more than 1.25 of the window's pixels (a high-density display,
+// or a window grown by more than a quarter), the 2x pictures are used and text is rasterised at
 // the drawn density.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Backend.h"
@@ -28,7 +29,7 @@ class SdlBackend : public Backend {
     SdlBackend& operator=(const SdlBackend&) = delete;
 
     Size windowSize() const override { return window_; }
-    // Pixels per point of the drawn view, as the picture set wants it: 2 from two on, else 1.
+    // The picture set the drawn view wants: 2 once a design pixel covers more than 1.25 pixels.
     int contentScale() const override;
     // Titles the window (the game passes "My Game").
     std::unique_ptr<View> createView(const std::string& title) override;
@@ -39,7 +40,9 @@ class SdlBackend : public Backend {
     // Draws the list, then the overlays, and shows the frame.
     void present(const DrawList& list) override;
     // The same, unless neither the list nor the overlays changed and the window still shows
-    // the last frame: then nothing is drawn or presented.
+    // the last frame: then nothing is drawn or presented. On the software renderer a frame that
+    // changed in a few places redraws and shows just those; a capture, an exposed or resized
+    // window or a change of the overlays draws it whole.
     void presentChange(const DrawList& list, const FrameChange& change) override;
 
     // The host's overlays: a labelled strip along the bottom edge, a card in the centre that
@@ -65,6 +68,12 @@ class SdlBackend : public Backend {
     void advance(double seconds);
     // Whether a frame was shown since the last call.
     bool takePresented();
+    // How many frames the overlays stay as they are by themselves (a card closes on its own
+    // time), Engine::kStillForever when nothing of theirs is timed.
+    std::int64_t stillFrames() const;
+    // Nothing to draw for a while: the sound device may rest once quiet. Returns how long the
+    // loop may wait before asking again (none: as long as it likes).
+    std::optional<Ticks> settle(Ticks now);
     // Whether showing a frame waits for the display (else the loop paces itself).
     bool hasVsync() const;
     // The next frame shown is also saved as a PNG at `path`.
@@ -77,6 +86,9 @@ class SdlBackend : public Backend {
     struct Parts;
     void capture();
     void drawFrame(const DrawList& list);
+    // Redraws and shows only the changed rectangles, where what the window shows stays between
+    // frames (the software renderer drawing into it); false when the whole frame is to be drawn.
+    bool drawAreas(const DrawList& list, const FrameChange& change);
     void setBackground(Host& host, bool background);
 
     Size window_;

@@ -8,6 +8,8 @@
 #include <exception>
 #include <thread>
 
+#include <SDL.h>
+
 #include "engine/base/FramePacer.h"
 #include "engine/core/Backend.h"
 #include "engine/sdl/FrameStats.h"
@@ -24,6 +26,26 @@ constexpr Ticks kNoWait{2'000};
 
 RealClock steadyClock(RealClock c) {
     using Steady = std::chrono::steady_clock;
+    if (!c.waitUntil && c.now) {
+        c.waitUntil = [sleep = c.sleepUntil](std::optional<Ticks> until) {
+            if (until && sleep) sleep(*until);
+        };
+    }
+    if (!c.waitUntil) {
+        c.waitUntil = [](std::optional<Ticks> until) {
+            if (!until) {
+                SDL_WaitEvent(nullptr);
+                return;
+            }
+            auto d = Steady::now().time_since_epoch();
+            const std::int64_t now =
+                std::chrono::duration_cast<std::chrono::microseconds>(d).count();
+            const std::int64_t ms = (until->us - now + 999) / 1000;
+            if (ms > 0)
+                SDL_WaitEventTimeout(nullptr,
+                                     static_cast<int>(std::min<std::int64_t>(ms, INT32_MAX)));
+        };
+    }
     if (!c.now)
         c.now = [] {
             auto d = Steady::now().time_since_epoch();
@@ -92,6 +114,21 @@ int loop(SdlBackend& backend, Host& host, const DesktopOptions& opts, StatsLine&
             debuglog::note("main", "screenshot %s: %s", opts.screenshotPath->c_str(),
                            error.c_str());
             return 1;
+        }
+        // Nothing due to change for a while: sleep until input comes or the next change is due,
+        // then step the frames slept through, undrawn, so game time is as if each had run.
+        std::int64_t still = std::min(engine.stillFrames(), backend.stillFrames());
+        if (limit > 0) still = std::min(still, limit - engine.frame() - 1);
+        if (still > 0) {
+            std::optional<Ticks> until;
+            if (still != Engine::kStillForever) until = pacer.dueAt(still);
+            const Ticks now = clock.now();
+            if (std::optional<Ticks> again = backend.settle(now))
+                until = std::min(until.value_or(now + *again), now + *again);
+            clock.waitUntil(until);
+            const std::int64_t idle = pacer.skipStill(clock.now(), still);
+            for (std::int64_t i = 0; i < idle; ++i) host.step(wholeFrameStep(engine.frame()));
+            continue;
         }
         // Without vsync (or with nothing shown, in the background) the loop paces itself.
         if (!presented || !backend.hasVsync() || clock.now() - start < kNoWait)

@@ -25,10 +25,15 @@ namespace engine::sdl {
 
 class SdlBackend;
 
-// Real time for the loop. Empty functions: the steady clock and sleeping on it.
+// Real time for the loop. Empty functions: the steady clock, sleeping on it, and waiting on
+// SDL's event queue.
 struct RealClock {
     std::function<Ticks()> now;
     std::function<void(Ticks until)> sleepUntil;
+    // Sleeps until `until` (none: for ever) or until an event is queued, whichever is first;
+    // the event stays queued. Empty with a `now` of its own: sleepUntil(until), as such a clock
+    // cannot tell when an event comes.
+    std::function<void(std::optional<Ticks> until)> waitUntil;
 };
 
 struct DesktopOptions {

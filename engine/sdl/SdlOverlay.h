@@ -27,6 +27,7 @@ class Overlay {
     // Shows `text` on a card for `seconds` (it also closes when tapped); a new card replaces it.
     void showCard(const std::string& text, double seconds);
     bool cardShown() const { return cardLeft_ > 0; }
+    double cardSecondsLeft() const { return cardLeft_; }
     // Real time passing: the card's clock.
     void advance(double seconds);
 

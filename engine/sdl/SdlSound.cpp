@@ -11,28 +11,83 @@
 
 namespace engine::sdl {
 
+namespace {
+
+bool openDevice() {
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) return false;
+    Mix_AllocateChannels(SdlSound::kChannels);
+    return true;
+}
+
+}  // namespace
+
 SdlSound::SdlSound() {
     audio_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     if (audio_) {
         Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-        open_ = Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+        open_ = openDevice();
     }
-    if (!open_) {
-        debuglog::note("sound", "no audio device (%s); running silent", SDL_GetError());
+    if (!open_) debuglog::note("sound", "no audio device (%s); running silent", SDL_GetError());
+}
+
+bool SdlSound::sounding() const {
+    if (!open_ || resting_) return false;
+    return Mix_Playing(-1) > 0 || (Mix_PlayingMusic() && !Mix_PausedMusic());
+}
+
+void SdlSound::restIfQuiet(Ticks now) {
+    if (!open_ || resting_) return;
+    if (sounding() || !quietSince_) {
+        quietSince_ = sounding() ? std::nullopt : std::optional(now);
         return;
     }
-    Mix_AllocateChannels(kChannels);
+    if (now - *quietSince_ < kQuietBeforeRest) return;
+    restedPaused_ = music_ && Mix_PlayingMusic() && Mix_PausedMusic();
+    restedAt_ = restedPaused_ ? std::max(0.0, Mix_GetMusicPosition(music_)) : 0;
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    // Music is tied to the open device's decoders; it is loaded again on waking.
+    if (music_) Mix_FreeMusic(music_);
+    music_ = nullptr;
+    Mix_CloseAudio();
+    resting_ = true;
+    quietSince_.reset();
+}
+
+bool SdlSound::wake() {
+    if (!resting_) return open_;
+    resting_ = false;
+    open_ = openDevice();
+    if (!open_) {
+        debuglog::note("sound", "the audio device did not open again (%s); running silent",
+                       SDL_GetError());
+        return false;
+    }
+    if (restedPaused_ && !musicName_.empty()) {
+        music_ = Mix_LoadMUS(assets::path(musicName_).c_str());
+        // Silent from the start, so nothing of its beginning sounds before it is paused.
+        const int volume = Mix_VolumeMusic(-1);
+        Mix_VolumeMusic(0);
+        if (music_ && Mix_PlayMusic(music_, musicLoop_ ? -1 : 1) == 0) {
+            Mix_PauseMusic();
+            if (restedAt_ > 0) Mix_SetMusicPosition(restedAt_);
+        }
+        Mix_VolumeMusic(volume);
+    }
+    restedPaused_ = false;
+    return true;
 }
 
 SdlSound::~SdlSound() {
-    if (open_) {
+    const bool device = open_ && !resting_;
+    if (device) {
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
-        if (music_) Mix_FreeMusic(music_);
-        for (auto& [name, c] : chunks_)
-            if (c) Mix_FreeChunk(c);
-        Mix_CloseAudio();
     }
+    if (music_) Mix_FreeMusic(music_);
+    for (auto& [name, c] : chunks_)
+        if (c) Mix_FreeChunk(c);
+    if (device) Mix_CloseAudio();
     if (audio_) {
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -45,7 +100,8 @@ void SdlSound::failedOnce(const std::string& file, const char* what) {
 }
 
 void SdlSound::onPlayMusic(const std::string& file, bool loop) {
-    if (!open_) return;
+    restedPaused_ = false;  // a new play starts from the beginning
+    if (!wake()) return;
     if (file != musicName_ || !music_) {
         Mix_HaltMusic();
         if (music_) Mix_FreeMusic(music_);
@@ -56,16 +112,17 @@ void SdlSound::onPlayMusic(const std::string& file, bool loop) {
             return;
         }
     }
+    musicLoop_ = loop;
     // One pass when not looping.
     if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0) failedOnce(file, "play");
 }
 
 void SdlSound::onPauseMusic() {
-    if (open_) Mix_PauseMusic();
+    if (open_ && !resting_) Mix_PauseMusic();
 }
 
 void SdlSound::onResumeMusic() {
-    if (open_) Mix_ResumeMusic();
+    if (wake()) Mix_ResumeMusic();
 }
 
 Mix_Chunk* SdlSound::chunk(const std::string& file) {
@@ -80,7 +137,7 @@ Mix_Chunk* SdlSound::chunk(const std::string& file) {
 // stopped all at once, so the id is not needed here.
 void SdlSound::onPlayEffect(unsigned /*id*/, const std::string& file, bool loop, float /*pitch*/,
                             float pan, float gain) {
-    if (!open_) return;
+    if (!wake()) return;
     Mix_Chunk* c = chunk(file);
     if (!c) return;
     // Volume and panning belong to a channel, so they are set on the free one before it starts.
@@ -95,7 +152,7 @@ void SdlSound::onPlayEffect(unsigned /*id*/, const std::string& file, bool loop,
 }
 
 void SdlSound::onStopAllEffects() {
-    if (open_) Mix_HaltChannel(-1);
+    if (open_ && !resting_) Mix_HaltChannel(-1);
 }
 
 }  // namespace engine::sdl

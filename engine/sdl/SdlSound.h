@@ -4,10 +4,12 @@
 
 #include <SDL_mixer.h>
 
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
 
+#include "engine/base/Ticks.h"
 #include "engine/core/Sound.h"
 
 namespace engine::sdl {
@@ -25,6 +27,16 @@ class SdlSound : public SoundEngine {
 
     bool hasDevice() const { return open_; }
 
+    // Real time passing with nothing else to do: once nothing has sounded for kQuietBeforeRest
+    // (music paused or stopped, no effect playing), the audio device is closed, so its thread
+    // stops waking; the next sound opens it again, paused music where it was.
+    static constexpr Ticks kQuietBeforeRest{1'000'000};
+    void restIfQuiet(Ticks now);
+    // Whether the device is closed for quiet (tests).
+    bool resting() const { return resting_; }
+    // Whether anything sounds now.
+    bool sounding() const;
+
   protected:
     void onPlayMusic(const std::string& file, bool loop) override;
     void onPauseMusic() override;
@@ -36,12 +48,20 @@ class SdlSound : public SoundEngine {
 
   private:
     Mix_Chunk* chunk(const std::string& file);
+    // Opens the device again after a rest; false when it cannot be.
+    bool wake();
     void failedOnce(const std::string& file, const char* what);
 
     bool audio_ = false;  // the audio subsystem is initialised
     bool open_ = false;   // the mixer has a device
     Mix_Music* music_ = nullptr;
     std::string musicName_;
+    bool musicLoop_ = true;
+    bool resting_ = false;
+    std::optional<Ticks> quietSince_;
+    // Music paused when the device went to rest, and where: it comes back paused there.
+    bool restedPaused_ = false;
+    double restedAt_ = 0;
     std::unordered_map<std::string, Mix_Chunk*> chunks_;  // null: could not load
     std::set<std::string> failed_;
 };

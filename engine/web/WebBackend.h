@@ -19,8 +19,8 @@ class WebBackend : public Backend {
     WebBackend();
 
     Size windowSize() const override { return window_; }
-    // The picture set the page fetched (js/loader.js chooses it, once: 2 from 1.5 device pixels
-    // per CSS pixel on, a 3x screen included, else 1).
+    // The picture set the page fetched (js/loader.js chooses it, once: 2 once a design pixel
+    // covers more than 1.25 device pixels, else 1).
     int contentScale() const override { return contentScale_; }
     // The page has the pictures of the other set now (js/loader.js draws the title from the 1x
     // set first on a dense screen): 1 or 2.
@@ -33,6 +33,10 @@ class WebBackend : public Backend {
     LocalClock clock() override { return virtualClock(start_); }
     TimeOfDay startTime() const { return start_; }
     void present(const DrawList& list) override { renderer_.draw(list); }
+    // An unchanged frame is not drawn while the canvas still shows the last one.
+    void presentChange(const DrawList& list, const FrameChange& change) override {
+        if (change.changed || renderer_.needsFrame()) renderer_.draw(list);
+    }
 
     // The host's overlays: a labelled strip along the bottom edge, a card in the centre that
     // closes after `seconds` or when tapped.

@@ -4,8 +4,10 @@
 #include "engine/web/WebFrameLoop.h"
 
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <random>
@@ -35,6 +37,11 @@ struct Session {
     FrameClock clock;
     bool background = false;
     bool stopped = false;
+    // Nothing is due to change: no animation frames are asked for until input comes or the
+    // wake timer fires, `still` frames from when it began.
+    bool sleeping = false;
+    std::int64_t still = 0;
+    long wakeTimer = 0;
     std::string text;    // the last answer handed to the page
     std::string replay;  // the session's replay so far
     std::unique_ptr<ReplayRecorder> recorder;
@@ -64,6 +71,38 @@ void fail(const char* what) {
     if (session) session->stopped = true;
 }
 
+EM_BOOL frame(double nowMs, void*);
+
+// The frames slept through so far, stepped undrawn: they change nothing but the clock, so game
+// time is as if each had run. The latest stays for the next animation frame.
+void catchUp(Session& s) {
+    if (!s.sleeping) return;
+    Engine& engine = s.host->engine();
+    const std::int64_t idle = s.clock.skipStill(emscripten_get_now(), s.still);
+    s.still -= idle;
+    for (std::int64_t i = 0; i < idle; ++i) s.host->step(wholeFrameStep(engine.frame()));
+}
+
+// Input, a timer or a lost picture: the frames slept through are stepped and the loop runs again.
+void wake(Session& s) {
+    if (!s.sleeping) return;
+    catchUp(s);
+    s.sleeping = false;
+    if (s.wakeTimer) emscripten_clear_timeout(s.wakeTimer);
+    s.wakeTimer = 0;
+    emscripten_request_animation_frame_loop(frame, nullptr);
+}
+
+void wakeOnTime(void*) {
+    if (!session || session->stopped) return;
+    session->wakeTimer = 0;
+    try {
+        wake(*session);
+    } catch (const std::exception& e) {
+        fail(e.what());
+    }
+}
+
 EM_BOOL frame(double nowMs, void*) {
     Session& s = *session;
     if (s.stopped) return EM_FALSE;
@@ -74,7 +113,19 @@ EM_BOOL frame(double nowMs, void*) {
                            static_cast<long long>(due.dropped), due.dropped == 1 ? "" : "s");
         Engine& engine = s.host->engine();
         for (int i = 0; i < due.frames; ++i) s.host->step(wholeFrameStep(engine.frame()));
-        if (due.frames > 0) s.host->draw();
+        if (due.frames == 0) return EM_TRUE;
+        s.host->draw();
+        // Nothing due to change for a while: no animation frames until then or until input.
+        const std::int64_t still = engine.stillFrames();
+        if (still > 0) {
+            s.sleeping = true;
+            s.still = still;
+            if (still != Engine::kStillForever)
+                s.wakeTimer = emscripten_set_timeout(
+                    wakeOnTime, std::max(0.0, s.clock.dueAtMs(still) - emscripten_get_now()),
+                    nullptr);
+            return EM_FALSE;
+        }
     } catch (const std::exception& e) {
         fail(e.what());
         return EM_FALSE;
@@ -141,12 +192,14 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void gelarion_touch(int phase, float x, float y) {
     engine::web::guarded([&](Session& s) {
         if (phase < 0 || phase > 2) return;
+        engine::web::wake(s);
         s.host->touch(static_cast<engine::TouchPhase>(phase), {x, y});
     });
 }
 
 EMSCRIPTEN_KEEPALIVE void gelarion_visibility(int hidden) {
     engine::web::guarded([&](Session& s) {
+        engine::web::wake(s);
         if (hidden && !s.background) {
             s.background = true;
             s.host->enterBackground();
@@ -165,7 +218,14 @@ EMSCRIPTEN_KEEPALIVE void gelarion_content_scale(int scale) {
     engine::web::guarded([&](Session& s) {
         s.backend.setContentScale(scale);
         s.host->engine().setContentScale(s.backend.contentScale());
+        engine::web::wake(s);
     });
+}
+
+// The canvas lost its picture (resized, a new GL context, a font came in): the frame loop runs
+// again and draws it.
+EMSCRIPTEN_KEEPALIVE void gelarion_wake() {
+    engine::web::guarded([](Session& s) { engine::web::wake(s); });
 }
 
 // The game has moved to another tab: no frame, touch or store write from this one again.
@@ -191,6 +251,12 @@ EMSCRIPTEN_KEEPALIVE const char* gelarion_store_text() {
 EMSCRIPTEN_KEEPALIVE const char* gelarion_replay_text() {
     if (!engine::web::session || !engine::web::session->recorder) return "";
     Session& s = *engine::web::session;
+    // Frames slept through count too, as if each had run.
+    try {
+        engine::web::catchUp(s);
+    } catch (const std::exception& e) {
+        engine::web::fail(e.what());
+    }
     // The replay so far, closed after the frames run: a whole file whenever it is asked for.
     char closing[64];
     const std::size_t n = s.recorder->closing(s.host->engine().frame(), closing, sizeof closing);

@@ -34,6 +34,7 @@ EM_JS(void, gelarion_js_text,
                               descent, r, g, b, opacity, t[0], t[1], t[2], t[3], t[4], t[5], boxHeight);
 });
 EM_JS(void, gelarion_js_frame_end, (), { GelarionWeb.renderer.end(); });
+EM_JS(int, gelarion_js_needs_frame, (), { return GelarionWeb.renderer.needsFrame() ? 1 : 0; });
 // clang-format on
 
 namespace engine::web {
@@ -95,6 +96,10 @@ const WebRenderer::FontMetrics& WebRenderer::metrics(const std::string& fontPath
         debuglog::note("render", "cannot read font metrics of %s", fontPath.c_str());
     }
     return fonts_.emplace(fontPath, m).first->second;
+}
+
+bool WebRenderer::needsFrame() const {
+    return gelarion_js_needs_frame() != 0;
 }
 
 void WebRenderer::draw(const DrawList& list) {

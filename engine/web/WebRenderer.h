@@ -15,6 +15,9 @@ namespace engine::web {
 class WebRenderer {
   public:
     void draw(const DrawList& list);
+    // Whether the canvas lost what was drawn last (resized, a new GL context) or that frame
+    // lacked something (a font still loading), so even an unchanged frame is drawn.
+    bool needsFrame() const;
 
     // Ascent and descent (negative) per pixel of em size, from the font file's metrics.
     struct FontMetrics {

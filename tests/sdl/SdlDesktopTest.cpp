@@ -2,7 +2,9 @@
 // launching, touches from mouse events, background and foreground on focus changes, quitting,
 // and the last frame saved for smoke tests.
 #include <gtest/gtest.h>
+
 #include <stb/stb_image.h>
+#include "engine/base/FrameMemory.h"
 
 #include <SDL.h>
 
@@ -247,11 +249,14 @@ TEST_F(SdlDesktopTest, FailuresAreReportedNotThrown) {
 namespace {
 
 // A resized or full-screen window scales the whole view, keeping the game's points: the view is
-// letterboxed, never stretched, touches map back through the bars, and from two pixels per
-// point on the pictures come from the 2x set.
+// letterboxed, never stretched, touches map back through the bars, and once a design pixel (the
+// 1x pictures' own) covers more than 1.25 pixels the pictures come from the 2x set.
 TEST_F(SdlDesktopTest, AResizedWindowScalesTheViewKeepingItsShapeAndPoints) {
     sdltest::writeSolidPicture(assets_.path() / kPictureSet2x, "green_20x20.png", 40, 40,
                                {0, 255, 0, 255});
+    // Half the size the 1x pictures are painted for: 2.5 pixels per point is 1.25 per design pixel.
+    const Size points{512, 384};
+    opts_.window = points;
     sdl::SdlBackend backend(opts_);
     Host host(backend, store_);
     ASSERT_TRUE(host.launch(app_));
@@ -268,10 +273,11 @@ TEST_F(SdlDesktopTest, AResizedWindowScalesTheViewKeepingItsShapeAndPoints) {
         int scale;          // the picture set in use
         int barX, barY;     // the letterbox on each side
     } cases[] = {
-        {640, 480, 2, 2, 0, 0},        // twice the size: the 2x pictures
-        {960, 480, 2, 2, 160, 0},      // wider: bars left and right
-        {400, 600, 1.25f, 1, 0, 150},  // taller: bars above and below, the 1x pictures
-        {320, 240, 1, 1, 0, 0},        // back to the game's own size
+        {1344, 1008, 2.625f, 2, 0, 0},    // 1.3125 pixels per design pixel: the 2x pictures
+        {1600, 1008, 2.625f, 2, 128, 0},  // wider: bars left and right
+        {1280, 960, 2.5f, 1, 0, 0},       // exactly 1.25: still the 1x pictures
+        {512, 960, 1, 1, 0, 288},         // taller: bars above and below
+        {512, 384, 1, 1, 0, 0},           // back to the game's own size
     };
     for (const Case& c : cases) {
         SDL_SetWindowSize(window, c.width, c.height);
@@ -281,7 +287,7 @@ TEST_F(SdlDesktopTest, AResizedWindowScalesTheViewKeepingItsShapeAndPoints) {
         EXPECT_FLOAT_EQ(backend.pixelScale(), c.pixels) << at;
         EXPECT_EQ(host.engine().contentScale(), c.scale) << at;
         EXPECT_EQ(sprite->texture()->scale, c.scale) << at;
-        EXPECT_EQ(Engine::current().director().winSize(), kWindow) << at << ": still in points";
+        EXPECT_EQ(Engine::current().director().winSize(), points) << at << ": still in points";
 
         // A click in the window's units lands on the point under it, bars taken off.
         app_.touches.clear();
@@ -300,8 +306,73 @@ TEST_F(SdlDesktopTest, AResizedWindowScalesTheViewKeepingItsShapeAndPoints) {
         }
         ASSERT_EQ(app_.touches.size(), 1u) << at;
         EXPECT_NEAR(app_.touches[0].x, 100, 1) << at;
-        EXPECT_NEAR(app_.touches[0].y, kWindow.height - 60, 1) << at;
+        EXPECT_NEAR(app_.touches[0].y, points.height - 60, 1) << at;
     }
+}
+
+// On the software renderer a frame that changed in a few places redraws and shows only those:
+// what lies outside them stays as the last frame left it, and what lies inside is what drawing
+// the whole frame gives.
+TEST_F(SdlDesktopTest, AFrameChangedInAFewPlacesRedrawsOnlyThose) {
+    sdl::SdlBackend backend(opts_);
+    SDL_Surface* surface = SDL_GetWindowSurface(SDL_GetWindowFromID(backend.windowId()));
+    ASSERT_NE(surface, nullptr);
+    ASSERT_EQ(SDL_BYTESPERPIXEL(surface->format->format), 4);
+    auto quad = [](DrawList& l, Rect r, Color4 c) {
+        const DrawVertex bl{r.minX(), r.minY(), 0, 1, c}, br{r.maxX(), r.minY(), 1, 1, c};
+        const DrawVertex tr{r.maxX(), r.maxY(), 1, 0, c}, tl{r.minX(), r.maxY(), 0, 0, c};
+        const DrawVertex v[6] = {bl, br, tr, bl, tr, tl};
+        l.addTriangles(nullptr, Blend::Alpha, v, 6);
+    };
+    auto frame = [&](float redX, Color4 blue) {
+        DrawList l;
+        l.view = kWindow;
+        quad(l, {{0, 0}, kWindow}, {60, 60, 60, 255});
+        quad(l, {{redX, 20}, {20, 20}}, {255, 0, 0, 255});
+        quad(l, {{260, 180}, {30, 30}}, blue);
+        return l;
+    };
+    // A pixel at drawing coordinates (origin bottom-left).
+    auto pixel = [&](int x, int y) -> std::uint32_t& {
+        auto* row = static_cast<std::uint8_t*>(surface->pixels) +
+                    static_cast<std::ptrdiff_t>(surface->h - 1 - y) * surface->pitch;
+        return reinterpret_cast<std::uint32_t*>(row)[x];
+    };
+    auto pixels = [&] {
+        std::vector<std::uint32_t> out;
+        for (int y = 0; y < surface->h; ++y)
+            for (int x = 0; x < surface->w; ++x) out.push_back(pixel(x, y));
+        return out;
+    };
+
+    FrameMemory memory;
+    const DrawList first = frame(20, {0, 0, 255, 255});
+    backend.presentChange(first, memory.update(first));  // the first frame: whole
+    ASSERT_TRUE(backend.takePresented());
+    const std::uint32_t grey = pixel(160, 120);
+    const std::uint32_t marker = grey ^ 0x00ffffffu;
+    pixel(160, 120) = marker;  // between the changes: a partial frame leaves it alone
+
+    const DrawList second = frame(40, {0, 0, 200, 255});  // red moved, blue darker
+    const FrameChange change = memory.update(second);
+    ASSERT_TRUE(change.changed);
+    ASSERT_EQ(change.areaCount, 2u);
+    backend.presentChange(second, change);
+    EXPECT_TRUE(backend.takePresented());
+    EXPECT_EQ(pixel(160, 120), marker) << "outside the changes: not drawn";
+    EXPECT_EQ(pixel(25, 25), grey) << "where the red square was";
+    std::vector<std::uint32_t> partial = pixels();
+
+    backend.present(second);  // the same frame drawn whole
+    ASSERT_TRUE(backend.takePresented());
+    std::vector<std::uint32_t> whole = pixels();
+    ASSERT_EQ(partial.size(), whole.size());
+    partial[static_cast<std::size_t>(120 * surface->w + 160)] = grey;
+    EXPECT_EQ(partial, whole) << "inside the changes: as the whole frame draws them";
+
+    // Unchanged: nothing drawn or shown.
+    backend.presentChange(second, memory.update(second));
+    EXPECT_FALSE(backend.takePresented());
 }
 
 TEST_F(SdlDesktopTest, FullScreenKeysToggleAndComeBackToTheWindow) {

@@ -64,6 +64,45 @@ TEST_F(SdlSoundTest, MusicLoopsPausesAndResumes) {
     EXPECT_TRUE(Mix_PlayingMusic());
 }
 
+// A quiet second closes the device (its thread stops waking); the next sound opens it again,
+// paused music still paused and then going on where it was, effects still loaded.
+TEST_F(SdlSoundTest, TheDeviceRestsAfterAQuietSecondAndWakesForTheNextSound) {
+    useDriver("dummy");
+    sdl::SdlSound sound;
+    ASSERT_TRUE(sound.hasDevice());
+    sound.playBackgroundMusic("tune.wav", true);
+    sound.restIfQuiet(Ticks{0});
+    sound.restIfQuiet(Ticks{5'000'000});
+    EXPECT_FALSE(sound.resting()) << "music is playing";
+
+    sound.pauseBackgroundMusic();
+    sound.restIfQuiet(Ticks{6'000'000});
+    sound.restIfQuiet(Ticks{6'500'000});
+    EXPECT_FALSE(sound.resting()) << "quiet for half a second only";
+    sound.restIfQuiet(Ticks{7'000'000});
+    EXPECT_TRUE(sound.resting());
+    EXPECT_FALSE(sound.sounding());
+    sound.pauseBackgroundMusic();  // nothing to do while resting
+    sound.stopAllEffects();
+    EXPECT_TRUE(sound.resting());
+
+    sound.resumeBackgroundMusic();
+    EXPECT_FALSE(sound.resting());
+    EXPECT_TRUE(Mix_PlayingMusic());
+    EXPECT_FALSE(Mix_PausedMusic());
+    EXPECT_TRUE(sound.isBackgroundMusicPlaying());
+
+    // Quiet again, then an effect wakes it.
+    sound.pauseBackgroundMusic();
+    sound.restIfQuiet(Ticks{8'000'000});
+    sound.restIfQuiet(Ticks{9'500'000});
+    ASSERT_TRUE(sound.resting());
+    sound.playEffect("scoop.wav", false, 1.0f, 0.0f, 1.0f);
+    EXPECT_FALSE(sound.resting());
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    EXPECT_TRUE(Mix_PausedMusic()) << "the paused music came back paused";
+}
+
 TEST_F(SdlSoundTest, EffectsPlayWithTheirGainAndStopTogether) {
     useDriver("dummy");
     sdl::SdlSound sound;

@@ -10,10 +10,21 @@
 var Module = typeof Module !== 'undefined' ? Module : {};
 var GelarionWeb = GelarionWeb || {};
 
+// Device pixels per design pixel at launch: the game's view is the visible area, the layout
+// scales the 1024 x 768 design by the smaller of its factors.
+GelarionWeb.designPixelRatio = function () {
+  const v = window.visualViewport;
+  const w = v ? v.width : window.innerWidth;
+  const h = v ? v.height : window.innerHeight;
+  return Math.min(w / 1024, h / 768) * (window.devicePixelRatio || 1);
+};
+
 GelarionWeb.loader = (function () {
   const files = JSON.parse(document.currentScript.dataset.files);
-  // The picture set the page draws: two pixels per point on dense screens, when the build has it.
-  const set = window.devicePixelRatio >= 1.5 && files.sets['2x'] ? '2x' : '1x';
+  // The picture set the page draws, when the build has it: the 2x pictures once a design pixel
+  // (the 1x pictures are painted for a 1024 x 768 view) covers more than 1.25 device pixels, on a
+  // dense screen or a large window alike.
+  const set = GelarionWeb.designPixelRatio() > 1.25 && files.sets['2x'] ? '2x' : '1x';
   // A first visit to a dense screen shows the title from the 1x set, a third of the bytes, and
   // moves to the 2x pictures as soon as the menu's are in. A visit the service worker serves has
   // them all at hand and starts sharp.

@@ -41,6 +41,11 @@ GelarionWeb.renderer = (function () {
 
   let generation = 1; // counts the GL contexts; pictures of an older one are uploaded again
   let lost = false;
+  // Whether the canvas no longer shows the last frame whole: nothing drawn yet, a new context,
+  // a label whose font was still loading. A resized canvas is cleared too (drawnSize).
+  let stale = true;
+  let drawnSize = [0, 0];
+  const wakeGame = () => { if (typeof Module !== 'undefined' && Module._gelarion_wake) Module._gelarion_wake(); };
 
   function setUp() {
     canvas = document.getElementById('game');
@@ -59,6 +64,8 @@ GelarionWeb.renderer = (function () {
       ++generation;
       createObjects();
       lost = false;
+      stale = true;
+      wakeGame();
     });
     createObjects();
   }
@@ -137,6 +144,8 @@ GelarionWeb.renderer = (function () {
 
   function begin(width, height, vertices) {
     if (lost) return;
+    stale = false;
+    drawnSize = [canvas.width, canvas.height];
     view = [width, height];
     gl.viewport(0, 0, canvas.width, canvas.height);
     gl.clearColor(0, 0, 0, 1);
@@ -179,7 +188,10 @@ GelarionWeb.renderer = (function () {
   function text(key, revision, str, fontPath, size, ascent, descent, r, g, b, opacity,
                 ma, mb, mc, md, tx, ty, boxHeight) {
     const family = GelarionWeb.fonts.family(fontPath);
-    if (!family || lost) return; // still loading: the label shows from the next frames on
+    if (!family || lost) {
+      stale = true; // still loading: the label shows from the next frames on
+      return;
+    }
     // Rasterised at the density the view is drawn at now, so text is as sharp as the screen.
     const pixels = Math.max(1, Math.round(size * GelarionWeb.screen.pixelsPerPoint()));
     const scale = pixels / size; // points to raster pixels
@@ -221,6 +233,11 @@ GelarionWeb.renderer = (function () {
     });
   }
 
+  // Whether even an unchanged frame must be drawn: the canvas lost or lacks the last one.
+  function needsFrame() {
+    return stale || lost || !canvas || canvas.width !== drawnSize[0] || canvas.height !== drawnSize[1];
+  }
+
   // For tests: what is on screen right now.
   function stats() {
     return { textures: textures.size, labels: labels.size, width: canvas ? canvas.width : 0,
@@ -228,8 +245,8 @@ GelarionWeb.renderer = (function () {
              pictures: [...pictures.values()].map((p) => Object.assign({}, p)) };
   }
 
-  return { start, createTexture, dropTexture, begin, triangles, text, end, stats,
-           generation: () => generation };
+  return { start, createTexture, dropTexture, begin, triangles, text, end, stats, needsFrame,
+           wakeGame, generation: () => generation };
 })();
 
 // Fonts by the engine's path: the page registers the game's font before the game starts; any
@@ -245,7 +262,10 @@ GelarionWeb.fonts = (function () {
     const entry = { family, face, ready: false };
     families.set(path, entry);
     document.fonts.add(face);
-    return face.load().then(() => { entry.ready = true; }, (e) => {
+    return face.load().then(() => {
+      entry.ready = true;
+      GelarionWeb.renderer.wakeGame(); // labels waiting for it show now
+    }, (e) => {
       console.warn(`font ${path}: ${e}`);
     });
   }

@@ -6,7 +6,6 @@
 var GelarionWeb = GelarionWeb || {};
 
 GelarionWeb.screen = (function () {
-  const kTwoXFrom = 1.5; // pixel ratios from here on draw the 2x pictures
   let view = null; // the game's window in points, fixed at launch
   let layout = null; // the last fit
   let portrait = false;
@@ -44,12 +43,12 @@ GelarionWeb.screen = (function () {
              pixelsPerPoint: pixelWidth / viewSize.width };
   }
 
-  // Pixels per point of the drawing: 2 on a dense screen (a 3x one too), else 1; always the
-  // picture set the loader fetched, as the other set is not on the page.
+  // Pixels per point of the drawing: 2 once a design pixel covers more than 1.25 device pixels,
+  // else 1; always the picture set the loader fetched, as the other set is not on the page.
   function contentScale() {
     const loader = GelarionWeb.loader;
     if (loader) return loader.set() === '2x' ? 2 : 1;
-    return ratio() >= kTwoXFrom ? 2 : 1;
+    return ratio() > 1.25 ? 2 : 1;
   }
 
   // The game's window in points, read once at launch; the canvas is fitted to it at once.
@@ -83,8 +82,11 @@ GelarionWeb.screen = (function () {
     if (!view) return;
     const f = fit(view, a, ratio());
     const canvas = el('game');
+    const resized = canvas.width !== f.pixelWidth || canvas.height !== f.pixelHeight;
     if (canvas.width !== f.pixelWidth) canvas.width = f.pixelWidth;
     if (canvas.height !== f.pixelHeight) canvas.height = f.pixelHeight;
+    // A resized canvas is cleared: a game asleep on a still screen draws it again.
+    if (resized && GelarionWeb.renderer) GelarionWeb.renderer.wakeGame();
     place(el('stage'), f);
     // The overlays are laid out for a 768-unit-high view.
     el('stage').style.setProperty('--u', `${f.cssHeight / 768}px`);

@@ -7,7 +7,7 @@ import { readdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { startServer } from '../serve.mjs';
-import { Finger, kDesktop, kPhone, kPhone3x, node, openBrowser, openGame, returningStore, screenshot,
+import { Finger, kDesktop, kPhone, kPhone3x, kTablet, node, openBrowser, openGame, returningStore, screenshot,
          settledNode, siteDir, waitTrace } from './helpers.mjs';
 
 let browser;
@@ -29,13 +29,14 @@ const kChosen = [2, 3, 4].flatMap((n) => [`BG_Splash_1_${n}-ipad.jpg`, `i_BG_Spl
 const kCases = [
   { name: 'a 3x phone of 844 x 390', device: kPhone3x, set: '2x', deviceClass: 0,
     backgrounds: ['BG_Splash_ipad.jpg', 'BG_Splash_1_1-ipad.jpg', 'BG_Choose_Bunch_1_1-ipad.jpg'] },
-  { name: 'a 2x phone of 568 x 320', device: kPhone, set: '2x', deviceClass: 5,
+  { name: 'a 2x phone of 568 x 320', device: kPhone, set: '1x', deviceClass: 5,
     backgrounds: ['i_BG_Splash_hd.jpg', 'i_BG_Splash_1_1-hd.jpg', 'BG_Choose_Bunch_1_1-ipad.jpg'] },
+  { name: 'a 2x screen of 1136 x 640', device: { ...kPhone, viewport: { width: 1136, height: 640 } }, set: '2x',
+    deviceClass: 5, backgrounds: ['i_BG_Splash_hd.jpg', 'i_BG_Splash_1_1-hd.jpg', 'BG_Choose_Bunch_1_1-ipad.jpg'] },
+  { name: 'a 2x tablet of 1366 x 1024', device: kTablet, set: '2x', deviceClass: 0,
+    backgrounds: ['BG_Splash_ipad.jpg', 'BG_Splash_1_1-ipad.jpg', 'BG_Choose_Bunch_1_1-ipad.jpg'] },
   { name: 'a desktop window of 1024 x 768', device: kDesktop, set: '1x', deviceClass: 0,
     backgrounds: ['BG_Splash_ipad.jpg', 'BG_Splash_1_1-ipad.jpg', 'BG_Choose_Bunch_1_1-ipad.jpg'] },
-  { name: 'a desktop window of 568 x 320', device: { viewport: { width: 568, height: 320 }, deviceScaleFactor: 1 },
-    set: '1x', deviceClass: 5,
-    backgrounds: ['i_BG_Splash_hd.jpg', 'i_BG_Splash_1_1-hd.jpg', 'BG_Choose_Bunch_1_1-ipad.jpg'] },
 ];
 
 // A first visit to its end: every file in and the service worker keeping them.
@@ -86,7 +87,7 @@ describe('a first visit', () => {
 });
 
 describe('a stored BGNO', () => {
-  for (const c of [kCases[0], kCases[1]]) {
+  for (const c of [kCases[0], kCases[2]]) {
     test(`on ${c.name} fetches its background before a day opens, and plays it offline after`, async () => {
       const server = await startServer({ root: siteDir });
       const store = returningStore({ BGNO: 3 });

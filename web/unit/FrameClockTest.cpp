@@ -38,3 +38,12 @@ TEST(FrameClock, ARestartRunsOneFrameWhateverTimePassed) {
     EXPECT_EQ(d.dropped, 0);
     EXPECT_EQ(clock.due(60'016.7).frames, 1);
 }
+
+TEST(FrameClock, StillFramesSleptThroughCountAsRun) {
+    FrameClock clock;
+    clock.due(1000.0);
+    EXPECT_NEAR(clock.dueAtMs(59), 1000.0 + 1000.0 - 2.0, 1e-9);
+    EXPECT_EQ(clock.skipStill(2000.0, 1000), 59);  // a second asleep, woken in its last slot
+    EXPECT_EQ(clock.due(2000.0).frames, 1);
+    EXPECT_EQ(clock.skipStill(std::numeric_limits<double>::quiet_NaN(), 1000), 0);
+}

@@ -147,3 +147,26 @@ TEST_F(ContentScaleTest, TextKeepsItsSizeInPoints) {
 }
 
 }  // namespace
+
+// The 2x pictures come in once a design pixel covers more than 1.25 screen pixels, whether the
+// window is larger than the design or its screen denser.
+TEST(PictureSetTest, TwoXOnceADesignPixelCoversMoreThanAQuarterMore) {
+    struct Case {
+        Size window;
+        float pixelsPerPoint;
+        int set;
+    } cases[] = {
+        {{1024, 768}, 1, 1},        // the design size
+        {{1024, 768}, 1.25f, 1},    // exactly 1.25: still sharp enough
+        {{1024, 768}, 1.5625f, 2},  // a 1600x1200 window
+        {{1024, 768}, 2, 2},        // a high-density display
+        {{1920, 1080}, 1, 2},       // a desktop browser: 1.41 by its height
+        {{1136, 640}, 1, 1},        // a phone in points: smaller than the design
+        {{1136, 640}, 2, 2},        // the same at two pixels per point
+        {{512, 384}, 2, 1},         // half the design at 2: 1 pixel per design pixel
+        {{2048, 768}, 1, 1},        // wide but not tall: the layout keeps the smaller factor
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(pictureSetFor(c.window, c.pixelsPerPoint), c.set)
+            << c.window.width << "x" << c.window.height << " at " << c.pixelsPerPoint;
+}

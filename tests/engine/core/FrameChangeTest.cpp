@@ -164,6 +164,46 @@ TEST_F(FrameChangeTest, EachKindOfVisibleChangeIsReportedWhereItHappens) {
     }
 }
 
+// Changes in separate places are separate rectangles, each covering its own and not the space
+// between; changes close together are one; the areas always cover what changed.
+TEST_F(FrameChangeTest, SeparateChangesAreSeparateAreasCloseOnesMerge) {
+    Sprite* far = layer_->addChild(Sprite::create("box_10x10.png"));
+    far->setPosition({900, 700});
+    Sprite* near = layer_->addChild(Sprite::create("box_10x10.png"));
+    near->setPosition({130, 100});
+    step();
+    ASSERT_FALSE(step().changed);
+    auto coveredByOne = [](const FrameChange& f, const Rect& r) {
+        for (std::size_t i = 0; i < f.areaCount; ++i)
+            if (covers(f.areas[i], r)) return true;
+        return false;
+    };
+
+    sprite_->setOpacity(100);
+    far->setOpacity(100);
+    FrameChange apart = step();
+    ASSERT_TRUE(apart.changed);
+    EXPECT_EQ(apart.areaCount, 2u);
+    EXPECT_TRUE(coveredByOne(apart, {{80, 90}, {40, 20}}));
+    EXPECT_TRUE(coveredByOne(apart, {{895, 695}, {10, 10}}));
+    EXPECT_FALSE(coveredByOne(apart, {{80, 90}, {825, 615}})) << "the space between stays out";
+    EXPECT_TRUE(covers(apart.area, {{80, 90}, {825, 615}}));
+
+    sprite_->setOpacity(255);
+    near->setOpacity(100);  // beside the sprite: one rectangle for both
+    FrameChange close = step();
+    EXPECT_EQ(close.areaCount, 1u);
+    EXPECT_TRUE(coveredByOne(close, {{80, 90}, {55, 20}}));
+
+    // A command added or removed shifts the rest: still covered, by one or a few areas.
+    far->setOpacity(255);
+    near->removeFromParent();
+    FrameChange removed = step();
+    EXPECT_GE(removed.areaCount, 1u);
+    EXPECT_TRUE(coveredByOne(removed, {{895, 695}, {10, 10}}));
+    EXPECT_TRUE(coveredByOne(removed, {{125, 95}, {10, 10}}));
+}
+
 TEST_F(FrameChangeTest, LiveParticlesAndASceneChangeAreChanges) {
     step();
     auto* p = layer_->addChild(ParticleSystem::create("burst.plist"), 300);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/FramePacer.h"
+#include "engine/core/Engine.h"
 
 namespace {
 
@@ -81,6 +82,33 @@ TEST(FramePacer, WholeFrameStepsAddUpToExactSeconds) {
     EXPECT_EQ(sum, Ticks{2'000'000});
     EXPECT_EQ(wholeFrameStep(0), Ticks{16'666});
     EXPECT_EQ(wholeFrameStep(2), Ticks{16'667});
+}
+
+// Frames slept through while still count as run, not as a stall: all but the latest slot, at
+// most as many as were still; the latest is due at once for the input that woke the loop.
+TEST(FramePacer, StillFramesSleptThroughCountAsRunAndTheLatestStaysDue) {
+    struct Case {
+        const char* what;
+        std::int64_t wokeAtUs, most;
+        std::int64_t skipped;
+        int due;
+        std::int64_t dropped;
+    } cases[] = {
+        {"woken by input after 10 s", 10'000'000, Engine::kStillForever, 599, 1, 0},
+        {"woken at the timer's frame", 1'000'000, 59, 59, 1, 0},
+        {"overslept past the still frames", 2'000'000, 59, 59, 4, 57},
+        {"woken before the next frame", 10'000, 100, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FramePacer pacer;
+        ASSERT_EQ(pacer.due(Ticks{0}).frames, 1);
+        EXPECT_EQ(pacer.dueAt(59), Ticks{1'000'000 - FramePacer::kEarly.us});
+        EXPECT_EQ(pacer.skipStill(Ticks{c.wokeAtUs}, c.most), c.skipped);
+        FramePacer::Due d = pacer.due(Ticks{c.wokeAtUs});
+        EXPECT_EQ(d.frames, c.due);
+        EXPECT_EQ(d.dropped, c.dropped);
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "../TestSupport.h"
+#include "engine/core/Actions.h"
 #include "engine/core/Layer.h"
 
 using namespace engine;
@@ -124,6 +125,49 @@ TEST_F(SchedulerTest, TimersEndWithTheirNode) {
     frames(60);
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(eng().scheduler().size(), 0u);
+}
+
+// A loop may sleep through the frames the engine calls still: no timer ever fires in them, and
+// the frame after them is the one its timer fires in (or sooner), whatever the intervals.
+TEST_F(SchedulerTest, StillFramesEndExactlyWhereTheNextTimerFires) {
+    Layer* layer = runScene();
+    EXPECT_EQ(eng().stillFrames(), Engine::kStillForever) << "nothing scheduled";
+    std::vector<std::int64_t> fired;
+    layer->schedule("clock", seconds(1.0), [&](float) { fired.push_back(eng().frame()); });
+    layer->scheduleOnce("open", seconds(6.5), [&] { fired.push_back(eng().frame()); });
+    layer->schedule("eighths", seconds(0.125), [&](float) { fired.push_back(eng().frame()); });
+    std::int64_t sleptThrough = 0;
+    while (eng().frame() < 600) {
+        const std::int64_t still = eng().stillFrames();
+        ASSERT_LT(still, Engine::kStillForever);
+        const std::size_t before = fired.size();
+        frames(still);
+        ASSERT_EQ(fired.size(), before)
+            << "a timer fired in a still frame before " << eng().frame();
+        sleptThrough += still;
+        frames(1);
+        if (still > 0) {
+            EXPECT_GT(fired.size(), before) << "woken a frame early at " << eng().frame();
+        }
+    }
+    EXPECT_GT(sleptThrough, 400) << "most frames are still between eighths of a second";
+}
+
+TEST_F(SchedulerTest, NoFrameIsStillWhileSomethingMovesOrWaits) {
+    Layer* layer = runScene();
+    ASSERT_EQ(eng().stillFrames(), Engine::kStillForever);
+    layer->runAction(moveTo(0.5, {10, 10}));
+    EXPECT_EQ(eng().stillFrames(), 0) << "an action";
+    frames(40);
+    EXPECT_EQ(eng().stillFrames(), Engine::kStillForever) << "the action is over";
+    eng().director().queueTouch(TouchPhase::Began, {5, 5});
+    EXPECT_EQ(eng().stillFrames(), 0) << "a touch waits for the next frame";
+    frames(1);
+    layer->schedule("every", Ticks{0}, [](float) {});
+    EXPECT_EQ(eng().stillFrames(), 0) << "a timer of every frame (particles)";
+    eng().director().stopAnimation();
+    EXPECT_EQ(eng().stillFrames(), Engine::kStillForever) << "the frame loop stopped";
+    eng().director().startAnimation();
 }
 
 }  // namespace
