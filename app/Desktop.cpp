@@ -142,5 +142,6 @@ int runDesktopGame(const RunnerOptions& o, std::chrono::steady_clock::time_point
             std::fprintf(stderr, "gelarion: %s; the replay so far is in %s\n", why.c_str(),
                          files.whereReplays().c_str());
     };
-    return engine::sdl::runDesktop([] { return std::make_unique<GameApp>(); }, store, d);
+    return engine::sdl::runDesktop(
+        [] { return std::make_unique<GameApp>(engine::Engine::current()); }, store, d);
 }

@@ -72,7 +72,7 @@ class Session {
             debuglog::write("host", "more games %d: no link configured", which);
         };
         registerHostActivity(std::move(hooks));
-        app_.emplace();
+        app_.emplace(engine());
         host_.launch(*app_);
     }
 

@@ -38,7 +38,7 @@ Launch launchToFirstFrame() {
     engine::HeadlessBackend backend({1024, 768});
     engine::Host host(backend, store);
     registerHostActivity();
-    GameApp app;
+    GameApp app(host.engine());
     if (!host.launch(app)) return out;
     host.frame(engine::frameTime(1) - engine::frameTime(0));
     engine::DrawList list;

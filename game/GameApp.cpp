@@ -10,22 +10,22 @@
 
 using namespace engine;
 
-GameApp::GameApp() {
-    SceneManager::setScenes(gameScenes());
+GameApp::GameApp(Engine& engine) : game_{engine} {
+    SceneManager::setScenes(gameScenes(), game_);
     debuglog::write("main", "Gelarion: application created");
 }
 
 void GameApp::initGLContextAttrs() {
     // red, green, blue, alpha, depth, stencil
-    Engine::current().director().setContextAttributes({8, 8, 8, 8, 24, 8});
+    game_.director().setContextAttributes({8, 8, 8, 8, 24, 8});
 }
 
 bool GameApp::applicationDidFinishLaunching() {
-    Director& director = Engine::current().director();
+    Director& director = game_.director();
     if (!director.view()) director.setView(director.createWindowView(kWindowTitle));
     std::int32_t cls = deviceClassFor(director.winSize());
     if (cls != 0) deviceCheck = cls;
-    progress::writeFirstRunDefaults();
+    progress::writeFirstRunDefaults(game_);
     director.setDisplayStats(false);
     director.setAnimationInterval(1.0 / 60);
     SceneManager::OnMainMenu();
@@ -33,17 +33,16 @@ bool GameApp::applicationDidFinishLaunching() {
 }
 
 void GameApp::applicationDidEnterBackground() {
-    Engine& e = Engine::current();
-    e.director().stopAnimation();
-    e.sound().pauseBackgroundMusic();
+    game_.director().stopAnimation();
+    game_.sound().pauseBackgroundMusic();
 }
 
 void GameApp::applicationWillEnterForeground() {
-    Engine& e = Engine::current();
-    e.director().startAnimation();
-    if (e.store().getBool(progress::kSoundOn)) {
-        if (!e.sound().isBackgroundMusicPlaying()) e.sound().playBackgroundMusic(kMusicFile, true);
+    SoundEngine& sound = game_.sound();
+    game_.director().startAnimation();
+    if (progress::soundOn(game_)) {
+        if (!sound.isBackgroundMusicPlaying()) sound.playBackgroundMusic(kMusicFile, true);
     } else {
-        e.sound().pauseBackgroundMusic();
+        sound.pauseBackgroundMusic();
     }
 }

@@ -11,8 +11,8 @@
 namespace {
 
 template <class T>
-std::unique_ptr<GameLayer> make() {
-    return T::create();
+std::unique_ptr<GameLayer> make(const GameContext& game) {
+    return T::create(game);
 }
 
 }  // namespace

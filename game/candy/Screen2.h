@@ -12,12 +12,17 @@
 
 class Screen2 : public ServingScene {
   public:
-    static std::unique_ptr<Screen2> create() { return createLayer<Screen2>(); }
-    static std::unique_ptr<engine::Scene> scene() { return makeScene(create()); }
+    static std::unique_ptr<Screen2> create(const GameContext& game) {
+        return createLayer<Screen2>(game);
+    }
+    static std::unique_ptr<engine::Scene> scene(const GameContext& game) {
+        return makeScene(create(game));
+    }
     const char* sceneName() const override { return "Screen2"; }
 
   private:
-    friend std::unique_ptr<Screen2> createLayer<Screen2>();
-    Screen2()
-        : ServingScene(kCandyMachineLayout, kCandyMachineRules, std::make_unique<StickStation>()) {}
+    friend std::unique_ptr<Screen2> createLayer<Screen2>(const GameContext&);
+    explicit Screen2(const GameContext& game)
+        : ServingScene(game, kCandyMachineLayout, kCandyMachineRules,
+                       std::make_unique<StickStation>()) {}
 };

@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/services/Log.h"
 #include "game/shell/Progress.h"
+#include "game/shell/SceneManager.h"
 
 using namespace engine;
 
@@ -139,12 +140,12 @@ void Help::GiveCone() {
 }
 
 void Help::CoinSound() {
-    Engine::current().sound().playEffect("Earn Coin.mp3");
+    game().sound().playEffect("Earn Coin.mp3");
     pics().coinLabel->setString("5");
     scheduleOnce("ChangeScene", seconds(kChangeSceneSeconds), [this] { ChangeScene(); });
 }
 
 void Help::ChangeScene() {
-    debuglog::write(kTag, "Day number Tobren=%d", progress::firstMachineDay());
-    progress::openFirstMachineDay();
+    debuglog::write(kTag, "Day number Tobren=%d", progress::firstMachineDay(game()));
+    SceneManager::OnFirstMachineDay();
 }

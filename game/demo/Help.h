@@ -26,8 +26,10 @@ inline constexpr ServingRules kDemoRules = [] {
 
 class Help : public ServingScene {
   public:
-    static std::unique_ptr<Help> create() { return createLayer<Help>(); }
-    static std::unique_ptr<engine::Scene> scene() { return makeScene(create()); }
+    static std::unique_ptr<Help> create(const GameContext& game) { return createLayer<Help>(game); }
+    static std::unique_ptr<engine::Scene> scene(const GameContext& game) {
+        return makeScene(create(game));
+    }
     bool init() override;
     const char* sceneName() const override { return "Help"; }
 
@@ -40,8 +42,8 @@ class Help : public ServingScene {
     void CoinSound();
     void ChangeScene();
 
-    friend std::unique_ptr<Help> createLayer<Help>();
-    Help() : ServingScene(kDemoLayout, kDemoRules) {}
+    friend std::unique_ptr<Help> createLayer<Help>(const GameContext&);
+    explicit Help(const GameContext& game) : ServingScene(game, kDemoLayout, kDemoRules) {}
 
     engine::NodeRef<engine::Sprite> arrow;
 };

@@ -97,7 +97,7 @@ void ChooseBunch::scheduleSparkles() {
 }
 
 void ChooseBunch::LoadParticleEffect1(Vec2 point) {
-    Engine::current().sound().playEffect(kLayout.sparkleSound);
+    game().sound().playEffect(kLayout.sparkleSound);
     auto p = ParticleSystem::create(kLayout.sparkleFile);
     p->setName("sparkle");
     sparkle = addChild(std::move(p), kLayout.sparkleZ);
@@ -109,7 +109,7 @@ void ChooseBunch::LoadParticleEffect1(Vec2 point) {
 void ChooseBunch::OnBack(ImageButton* sender) {
     InterfaceJNI::IntertialCall();
     sender->setEnabled(false);
-    Engine::current().sound().stopAllEffects();
+    game().sound().stopAllEffects();
     playButtonSound();
     SceneManager::OnMainMenu();
 }
@@ -117,28 +117,25 @@ void ChooseBunch::OnBack(ImageButton* sender) {
 void ChooseBunch::OnBunch1(ImageButton* sender) {
     sender->setEnabled(false);
     playButtonSound();
-    SettingsStore& store = Engine::current().store();
-    if (!store.getBool(progress::kShowInstruction)) {
-        store.setBool(progress::kShowInstruction, true);
+    if (!progress::takeInstructionShown(game()))
         SceneManager::OnInstruction();
-    } else {
-        progress::openFirstMachineDay();
-    }
+    else
+        SceneManager::OnFirstMachineDay();
 }
 
 void ChooseBunch::OnBunch2(ImageButton* sender) {
     playButtonSound();
-    int coins = progress::coins();
-    if (progress::secondMachineOpen()) {
+    int coins = progress::coins(game());
+    if (progress::secondMachineOpen(game())) {
         sender->setEnabled(false);
         SceneManager::OnScreen2();
         return;
     }
-    Engine::current().messageBox().show(
-        debuglog::format(kLayout.lockedMessage, progress::kUnlockCoins - coins), kMessageTitle);
+    game().messages().show(debuglog::format(kLayout.lockedMessage, progress::kUnlockCoins - coins),
+                           kMessageTitle);
 }
 
 void ChooseBunch::OnBunch3(ImageButton*) {
     playButtonSound();
-    Engine::current().messageBox().show(kLayout.comingSoonMessage, kMessageTitle);
+    game().messages().show(kLayout.comingSoonMessage, kMessageTitle);
 }

@@ -15,8 +15,12 @@
 
 class ChooseBunch : public GameLayer {
   public:
-    static std::unique_ptr<ChooseBunch> create() { return createLayer<ChooseBunch>(); }
-    static std::unique_ptr<engine::Scene> scene() { return makeScene(create()); }
+    static std::unique_ptr<ChooseBunch> create(const GameContext& game) {
+        return createLayer<ChooseBunch>(game);
+    }
+    static std::unique_ptr<engine::Scene> scene(const GameContext& game) {
+        return makeScene(create(game));
+    }
     bool init() override;
     const char* sceneName() const override { return "ChooseBunch"; }
 
@@ -33,8 +37,8 @@ class ChooseBunch : public GameLayer {
     void onTouchMoved(engine::Vec2 p) override { logPoint(p); }
 
   private:
-    friend std::unique_ptr<ChooseBunch> createLayer<ChooseBunch>();
-    ChooseBunch() = default;
+    friend std::unique_ptr<ChooseBunch> createLayer<ChooseBunch>(const GameContext&);
+    explicit ChooseBunch(const GameContext& game) : GameLayer(game) {}
 
     engine::ImageButton* addCardButton(const MenuButton& spot,
                                        void (ChooseBunch::*handler)(engine::ImageButton*));

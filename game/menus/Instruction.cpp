@@ -37,7 +37,7 @@ bool Instruction::init() {
 
 void Instruction::leave() {
     menu->setEnabled(false);
-    Engine::current().sound().stopAllEffects();
+    game().sound().stopAllEffects();
     playButtonSound();
 }
 
@@ -48,12 +48,10 @@ void Instruction::OnBack(ImageButton*) {
 
 void Instruction::OnNext(ImageButton*) {
     leave();
-    SettingsStore& store = Engine::current().store();
-    if (!store.getBool(progress::kTurnShow)) {
-        store.setBool(progress::kTurnShow, true);
+    if (!progress::takeDemoShown(game())) {
         SceneManager::OnHelp();
         return;
     }
-    debuglog::write("game", "Day number Tobren=%d", progress::firstMachineDay());
-    progress::openFirstMachineDay();
+    debuglog::write("game", "Day number Tobren=%d", progress::firstMachineDay(game()));
+    SceneManager::OnFirstMachineDay();
 }

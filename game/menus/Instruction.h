@@ -14,8 +14,12 @@
 
 class Instruction : public GameLayer {
   public:
-    static std::unique_ptr<Instruction> create() { return createLayer<Instruction>(); }
-    static std::unique_ptr<engine::Scene> scene() { return makeScene(create()); }
+    static std::unique_ptr<Instruction> create(const GameContext& game) {
+        return createLayer<Instruction>(game);
+    }
+    static std::unique_ptr<engine::Scene> scene(const GameContext& game) {
+        return makeScene(create(game));
+    }
     bool init() override;
     const char* sceneName() const override { return "Instruction"; }
 
@@ -28,8 +32,8 @@ class Instruction : public GameLayer {
     void onTouchMoved(engine::Vec2 p) override { logPoint(p); }
 
   private:
-    friend std::unique_ptr<Instruction> createLayer<Instruction>();
-    Instruction() = default;
+    friend std::unique_ptr<Instruction> createLayer<Instruction>(const GameContext&);
+    explicit Instruction(const GameContext& game) : GameLayer(game) {}
 
     // Both buttons go dead at the first press, so a second tap cannot open a second scene.
     void leave();

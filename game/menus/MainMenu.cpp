@@ -79,11 +79,7 @@ std::shared_ptr<const Animation> frames(const std::array<const char*, N>& files,
 
 bool MainMenu::init() {
     if (!initPreamble()) return false;
-    SettingsStore& store = Engine::current().store();
-    if (progress::firstOpenFlag() == 0) {
-        store.setInt(progress::kIsFirstAttttttt, 1);
-        store.setBool(progress::kSoundOn, true);
-    }
+    if (progress::firstOpenFlag(game()) == 0) progress::markFirstOpen(game());
     background = addBackground(kLayout.backgroundHd, kLayout.backgroundIpad);
     title = place(kLayout.title);
     addScenery();
@@ -166,37 +162,35 @@ void MainMenu::addCustomer() {
 }
 
 void MainMenu::SoundCheck() {
-    Engine& e = Engine::current();
-    if (e.store().getBool(progress::kSoundOn)) {
-        if (!e.sound().isBackgroundMusicPlaying()) e.sound().playBackgroundMusic(kMusicFile, true);
+    SoundEngine& sound = game().sound();
+    if (progress::soundOn(game())) {
+        if (!sound.isBackgroundMusicPlaying()) sound.playBackgroundMusic(kMusicFile, true);
         soundButton->setTexture(kLayout.soundOnPicture);
     } else {
         soundButton->setTexture(kLayout.soundOffPicture);
         // Loaded but paused, so that switching on later can resume it.
-        e.sound().playBackgroundMusic(kMusicFile, true);
-        e.sound().pauseBackgroundMusic();
+        sound.playBackgroundMusic(kMusicFile, true);
+        sound.pauseBackgroundMusic();
     }
 }
 
 void MainMenu::TouchOnSprite() {
     if (!soundButton || !soundButton->boundingBox().containsPoint(touchPoint)) return;
-    Engine& e = Engine::current();
+    SoundEngine& sound = game().sound();
     playButtonSound();
-    if (e.store().getBool(progress::kSoundOn)) {
-        e.store().setBool(progress::kSoundOn, false);
-        e.store().flush();
+    if (progress::soundOn(game())) {
+        progress::setSoundOn(game(), false);
         soundButton->setTexture(kLayout.soundOffPicture);
-        e.sound().pauseBackgroundMusic();
+        sound.pauseBackgroundMusic();
     } else {
-        e.store().setBool(progress::kSoundOn, true);
-        e.store().flush();
-        if (!e.sound().isBackgroundMusicPlaying()) e.sound().resumeBackgroundMusic();
+        progress::setSoundOn(game(), true);
+        if (!sound.isBackgroundMusicPlaying()) sound.resumeBackgroundMusic();
         soundButton->setTexture(kLayout.soundOnPicture);
     }
 }
 
 void MainMenu::OnPlay(ImageButton* sender) {
-    Engine::current().sound().playEffect(kLayout.playSound);
+    game().sound().playEffect(kLayout.playSound);
     auto sparkle = ParticleSystem::create(kLayout.playSparkle);
     sparkle->setName("playSparkle");
     sparkle->setScale(scaleMin);

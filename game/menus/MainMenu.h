@@ -17,8 +17,12 @@
 
 class MainMenu : public GameLayer {
   public:
-    static std::unique_ptr<MainMenu> create() { return createLayer<MainMenu>(); }
-    static std::unique_ptr<engine::Scene> scene() { return makeScene(create()); }
+    static std::unique_ptr<MainMenu> create(const GameContext& game) {
+        return createLayer<MainMenu>(game);
+    }
+    static std::unique_ptr<engine::Scene> scene(const GameContext& game) {
+        return makeScene(create(game));
+    }
     bool init() override;
     const char* sceneName() const override { return "MainMenu"; }
 
@@ -34,8 +38,8 @@ class MainMenu : public GameLayer {
     void TouchOnSprite() override;
 
   private:
-    friend std::unique_ptr<MainMenu> createLayer<MainMenu>();
-    MainMenu() = default;
+    friend std::unique_ptr<MainMenu> createLayer<MainMenu>(const GameContext&);
+    explicit MainMenu(const GameContext& game) : GameLayer(game) {}
 
     void addTitle();
     void addScenery();

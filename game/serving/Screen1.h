@@ -8,11 +8,16 @@
 
 class Screen1 : public ServingScene {
   public:
-    static std::unique_ptr<Screen1> create() { return createLayer<Screen1>(); }
-    static std::unique_ptr<engine::Scene> scene() { return makeScene(create()); }
+    static std::unique_ptr<Screen1> create(const GameContext& game) {
+        return createLayer<Screen1>(game);
+    }
+    static std::unique_ptr<engine::Scene> scene(const GameContext& game) {
+        return makeScene(create(game));
+    }
     const char* sceneName() const override { return "Screen1"; }
 
   private:
-    friend std::unique_ptr<Screen1> createLayer<Screen1>();
-    Screen1() : ServingScene(kFirstMachineLayout, kFirstMachineRules) {}
+    friend std::unique_ptr<Screen1> createLayer<Screen1>(const GameContext&);
+    explicit Screen1(const GameContext& game)
+        : ServingScene(game, kFirstMachineLayout, kFirstMachineRules) {}
 };

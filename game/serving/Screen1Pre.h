@@ -9,11 +9,16 @@
 
 class Screen1Pre : public ServingScene {
   public:
-    static std::unique_ptr<Screen1Pre> create() { return createLayer<Screen1Pre>(); }
-    static std::unique_ptr<engine::Scene> scene() { return makeScene(create()); }
+    static std::unique_ptr<Screen1Pre> create(const GameContext& game) {
+        return createLayer<Screen1Pre>(game);
+    }
+    static std::unique_ptr<engine::Scene> scene(const GameContext& game) {
+        return makeScene(create(game));
+    }
     const char* sceneName() const override { return "Screen1Pre"; }
 
   private:
-    friend std::unique_ptr<Screen1Pre> createLayer<Screen1Pre>();
-    Screen1Pre() : ServingScene(kFirstMachineLayout, kPreDayRules) {}
+    friend std::unique_ptr<Screen1Pre> createLayer<Screen1Pre>(const GameContext&);
+    explicit Screen1Pre(const GameContext& game)
+        : ServingScene(game, kFirstMachineLayout, kPreDayRules) {}
 };

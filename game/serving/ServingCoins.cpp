@@ -26,7 +26,7 @@ void ServingScene::collectCoin() {
         coin->runAction(
             sequence(moveTo(kCoinFlightSeconds, pics_.coinIcon->position()), removeSelf()));
         coins.erase(it);
-        day_.collectCoin(Engine::current().clock().now().secondsSinceMidnight());
+        day_.collectCoin(game().clock().now().secondsSinceMidnight());
         return;
     }
 }
@@ -37,7 +37,7 @@ void ServingScene::showCoinCollected(const DayEvent& e) {
     pics_.scoreLabel->setString(std::to_string(d.dayScore));
     debuglog::write(kTag, "Score = %d and TimeSoFar=%d", d.dayScore, e.value);
     pics_.coinLabel->setString(std::to_string(d.dayCoins));
-    progress::addScore(e.reward->storedScore);
-    progress::addCoins(e.reward->storedCoins);
-    Engine::current().sound().playEffect("Earn Coin.mp3");
+    progress::addScore(game(), e.reward->storedScore);
+    progress::addCoins(game(), e.reward->storedCoins);
+    game().sound().playEffect("Earn Coin.mp3");
 }

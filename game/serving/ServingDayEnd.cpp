@@ -27,9 +27,9 @@ void ServingScene::Update_Timer(int timeLeft) {
 
 void ServingScene::endDayPassed() {
     if (rules_.machine == Machine::Candy)
-        progress::advanceSecondMachineDay();
+        progress::advanceSecondMachineDay(game());
     else
-        progress::advanceFirstMachineDay();
+        progress::advanceFirstMachineDay(game());
     debuglog::write(kTag, "Serve Count = %d and Time=%d", day_.state().servedCount,
                     day_.state().timeLeft);
 }
@@ -85,7 +85,7 @@ void ServingScene::OnAlert() {
     std::string coinWording = pics_.coinLabel->string();
     if (passed && rules_.alertShowsTotal)
         coinWording =
-            debuglog::format("%s and Total Coins=%d", coinWording.c_str(), progress::coins());
+            debuglog::format("%s and Total Coins=%d", coinWording.c_str(), progress::coins(game()));
     pics_.alertCoinText = text(coinWording, layout_.alertCoinText, "alertCoinText");
     alertStep(4, passed);
     pics_.alertScoreText =
@@ -115,7 +115,7 @@ void ServingScene::onNext(ImageButton*) {
     if (rules_.machine == Machine::Candy)
         SceneManager::OnScreen2();
     else
-        progress::openFirstMachineDay();
+        SceneManager::OnFirstMachineDay();
 }
 
 void ServingScene::onHome(ImageButton*) {
@@ -124,14 +124,13 @@ void ServingScene::onHome(ImageButton*) {
 }
 
 void ServingScene::onFreeCoin(ImageButton*) {
-    Engine& e = Engine::current();
     InterfaceJNI::IntertialCall_Video();
     coinCountUp_ = day_.state().dayCoins;
-    e.sound().playEffect(kEarnCoinSound);
-    progress::addCoins(kFreeCoins);
+    game().sound().playEffect(kEarnCoinSound);
+    progress::addCoins(game(), kFreeCoins);
     day_.grantFreeCoins(kFreeCoins);
     pics_.alertCoinText->setString(std::to_string(day_.state().dayCoins));
-    e.messageBox().show("You get free coins", kMessageTitle);
+    game().messages().show("You get free coins", kMessageTitle);
     if (rules_.freeCoinButtonRests && pics_.alertFreeCoinButton) {
         pics_.alertFreeCoinButton->setOpacity(kRestingOpacity);
         pics_.alertFreeCoinButton->setEnabled(false);
@@ -146,7 +145,7 @@ void ServingScene::ChangeScene() {
 
 void ServingScene::OnBack(ImageButton*) {
     InterfaceJNI::IntertialCall();
-    Engine::current().sound().stopAllEffects();
+    game().sound().stopAllEffects();
     playButtonSound();
     SceneManager::OnChooseBunch();
 }

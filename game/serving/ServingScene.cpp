@@ -100,7 +100,7 @@ void ServingScene::onDayEvent(const DayEvent& e) {
             Update_Timer(e.value);
             break;
         case K::ClockWarning:
-            Engine::current().sound().playEffect("SelectTool.mp3");
+            game().sound().playEffect("SelectTool.mp3");
             break;
         case K::DayPassed:
             endDayPassed();

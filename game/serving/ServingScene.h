@@ -84,7 +84,7 @@ class ServingScene : public GameLayer, private DaySink, private DayRandom {
     const engine::NodeRef<engine::Sprite>& dustbinTarget() const { return pics_.dustbinHotspot; }
 
   protected:
-    ServingScene(const ServingLayout& layout, const ServingRules& rules,
+    ServingScene(const GameContext& game, const ServingLayout& layout, const ServingRules& rules,
                  std::unique_ptr<SideStation> station = nullptr);
 
     // The opening step; the demo plays its own.

@@ -28,9 +28,13 @@ std::string numberedKey(const char* family, int n) {
     return std::string(family) + std::to_string(n);
 }
 
-ServingScene::ServingScene(const ServingLayout& l, const ServingRules& r,
+ServingScene::ServingScene(const GameContext& game, const ServingLayout& l, const ServingRules& r,
                            std::unique_ptr<SideStation> station)
-    : layout_(l), rules_(r), station_(std::move(station)), day_(*r.day, *this, *this) {}
+    : GameLayer(game),
+      layout_(l),
+      rules_(r),
+      station_(std::move(station)),
+      day_(*r.day, *this, *this) {}
 
 Vec2 ServingScene::hud(const HudItem& item) const {
     return {scaleMin * item.at.x + (scaleX - scaleMin) * item.anchor, scaleMin * item.at.y};
@@ -41,12 +45,12 @@ void ServingScene::TouchEnable(bool on) {
 }
 
 std::uint32_t ServingScene::next() {
-    return Engine::current().random().next();
+    return game().random().next();
 }
 
 int ServingScene::storedDay() const {
-    return rules_.machine == Machine::Candy ? progress::secondMachineDay()
-                                            : progress::firstMachineDay();
+    return rules_.machine == Machine::Candy ? progress::secondMachineDay(game())
+                                            : progress::firstMachineDay(game());
 }
 
 bool ServingScene::init() {
@@ -56,8 +60,8 @@ bool ServingScene::init() {
     int day = storedDay();
     debuglog::write(kTag, "DayNumber=%d", day);
     if (rules_.introAndInfoSign) buildIntro(day);
-    day_.start(day, Engine::current().clock().now().secondsSinceMidnight());
-    if (int bg = progress::backgroundNumber(); bg > 0)
+    day_.start(day, game().clock().now().secondsSinceMidnight());
+    if (int bg = progress::backgroundNumber(game()); bg > 0)
         pics_.background->setTexture(deviceCheck == kDeviceClassHd
                                          ? pictureFor("i_BG_Splash_1_%d-hd.jpg", bg)
                                          : pictureFor("BG_Splash_1_%d-ipad.jpg", bg));
@@ -124,7 +128,7 @@ void ServingScene::buildScenery() {
                                  layout_.machineEyeScale * scaleMin, 0, "machineEye");
     auto blink = makeAnimation(
         {"Menice_Eye_1_1-ipad.png", "Menice_Eye_1_2-ipad.png", "Menice_Eye_1_3-ipad.png"}, 0.8);
-    Engine::current().animations().add(blink, "animation2");
+    game().engine.animations().add(blink, "animation2");
     pics_.machineEye->runAction(repeatForever(animate(blink)));
     pics_.dustbin =
         addSprite("Dustbin_1_1-ipad.png", uniform(layout_.dustbin), scaleMin, 0, "dustbin");

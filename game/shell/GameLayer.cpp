@@ -2,13 +2,12 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
 #include "engine/services/Log.h"
 #include "game/shell/DeviceClass.h"
 
 using namespace engine;
 
-GameLayer::GameLayer() : winSize(Engine::current().director().winSize()) {}
+GameLayer::GameLayer(const GameContext& game) : winSize(game.director().winSize()), game_(game) {}
 
 Vec2 GameLayer::uniform(Vec2 p) const {
     float d = scaleX > scaleMin ? (scaleX - scaleMin) * kUniformShiftAnchor : 0.0f;
@@ -26,7 +25,7 @@ void GameLayer::createTouchListener() {
     touchListener->onTouchesBegan = [this](const Touches& t) { onTouchBegan(toScene(t)); };
     touchListener->onTouchesMoved = [this](const Touches& t) { onTouchMoved(toScene(t)); };
     touchListener->onTouchesEnded = [this](const Touches& t) { onTouchEnded(toScene(t)); };
-    Engine::current().director().addTouchListener(this, touchListener);
+    game_.director().addTouchListener(this, touchListener);
 }
 
 bool GameLayer::initPreamble() {
@@ -96,7 +95,7 @@ ImageButton* GameLayer::addButton(Menu* menu, const std::string& file,
 }
 
 void GameLayer::playButtonSound() {
-    Engine::current().sound().playEffect(kButtonSound);
+    game_.sound().playEffect(kButtonSound);
 }
 
 void GameLayer::setTouchEnabled(bool on) {

@@ -11,6 +11,7 @@
 #include "engine/core/Menu.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/Touch.h"
+#include "game/shell/GameContext.h"
 
 inline constexpr float kDesignWidth = 1024;
 inline constexpr float kDesignHeight = 768;
@@ -37,8 +38,11 @@ class GameLayer : public engine::Layer {
     // Uniform mapping: keeps proportions, shifted right on screens wider than 4:3.
     engine::Vec2 uniform(engine::Vec2 p) const;
 
+    // The engine and services this scene was handed.
+    const GameContext& game() const { return game_; }
+
   protected:
-    GameLayer();
+    explicit GameLayer(const GameContext& game);
 
     // The common set-up preamble: the engine layer, the touch listener and the scale factors.
     // False only when the engine layer fails.
@@ -81,12 +85,14 @@ class GameLayer : public engine::Layer {
 
   private:
     engine::Vec2 toScene(const engine::Touches& t) const;
+
+    const GameContext& game_;
 };
 
 // The create-function shape every screen shares: construct, run set-up, null on failure.
 template <class T>
-std::unique_ptr<T> createLayer() {
-    std::unique_ptr<T> layer(new T());
+std::unique_ptr<T> createLayer(const GameContext& game) {
+    std::unique_ptr<T> layer(new T(game));
     if (!layer->init()) return nullptr;
     return layer;
 }

@@ -3,14 +3,20 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "game/shell/GameContext.h"
 #include "game/shell/GameLayer.h"
+#include "game/shell/Progress.h"
 
 namespace {
 
 SceneTable& table() {
     static SceneTable scenes{};
     return scenes;
+}
+
+const GameContext*& installed() {
+    static const GameContext* game = nullptr;
+    return game;
 }
 
 const char* nameOf(SceneId id) {
@@ -23,8 +29,9 @@ const char* nameOf(SceneId id) {
 std::unique_ptr<GameLayer> create(SceneId id) {
     SceneFactory factory = table()[static_cast<std::size_t>(id)];
     if (!factory) throw std::logic_error(std::string("no scene registered for ") + nameOf(id));
-    engine::Engine::current().textures().removeAllTextures();
-    return factory();
+    const GameContext& game = SceneManager::context();
+    game.engine.textures().removeAllTextures();
+    return factory(game);
 }
 
 void open(SceneId id) {
@@ -33,8 +40,14 @@ void open(SceneId id) {
 
 }  // namespace
 
-void SceneManager::setScenes(const SceneTable& scenes) {
+void SceneManager::setScenes(const SceneTable& scenes, const GameContext& game) {
     table() = scenes;
+    installed() = &game;
+}
+
+const GameContext& SceneManager::context() {
+    if (!installed()) throw std::logic_error("navigation before the game's context was set");
+    return *installed();
 }
 
 const SceneTable& SceneManager::scenes() {
@@ -43,7 +56,7 @@ const SceneTable& SceneManager::scenes() {
 
 void SceneManager::go(std::unique_ptr<GameLayer> layer) {
     if (!layer) return;
-    engine::Director& director = engine::Engine::current().director();
+    engine::Director& director = context().director();
     if (director.runningScene())
         director.replaceScene(makeScene(std::move(layer)));
     else
@@ -68,10 +81,16 @@ void SceneManager::OnScreen1Pre() {
 void SceneManager::OnScreen2() {
     open(SceneId::Screen2);
 }
+void SceneManager::OnFirstMachineDay() {
+    if (progress::firstMachineDay(context()) > progress::kPreDaysLast)
+        OnScreen1();
+    else
+        OnScreen1Pre();
+}
 
 void SceneManager::OnInstruction() {
     auto layer = create(SceneId::Instruction);
     if (!layer) return;
-    engine::Engine::current().director().replaceSceneMoveInFromBottom(makeScene(std::move(layer)),
-                                                                      kInstructionSlideSeconds);
+    context().director().replaceSceneMoveInFromBottom(makeScene(std::move(layer)),
+                                                      kInstructionSlideSeconds);
 }

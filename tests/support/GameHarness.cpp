@@ -82,7 +82,7 @@ void GameHarness::boot() {
         for (const auto& [id, listener] : listeners_) listener(us, kind, text);
     });
     registerHostActivity();
-    app_.emplace();
+    app_.emplace(host_->engine());
     host_->launch(*app_);
 }
 

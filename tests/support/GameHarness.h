@@ -19,6 +19,7 @@
 #include "engine/services/SettingsStore.h"
 #include "game/GameApp.h"
 #include "game/shell/GameLayer.h"
+#include "game/shell/SceneManager.h"
 
 namespace harness {
 
@@ -90,6 +91,9 @@ class GameHarness {
 
     engine::Host& host() { return *host_; }
     engine::Engine& eng() { return host_->engine(); }
+    // The booted application object, and the context it hands the scenes.
+    GameApp& app() { return *app_; }
+    const GameContext& game() { return SceneManager::context(); }
     // Virtual seconds since boot.
     double now() { return eng().now().seconds(); }
     // The running scene's class name ("" without one), its layer, and a node of it by name

@@ -37,6 +37,7 @@ int main() {
         };
         registerHostActivity(std::move(hooks));
     };
-    engine::web::runWeb([] { return std::make_unique<GameApp>(); }, store, options);
+    engine::web::runWeb([] { return std::make_unique<GameApp>(engine::Engine::current()); }, store,
+                        options);
     return 0;
 }

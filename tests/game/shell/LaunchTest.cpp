@@ -69,7 +69,7 @@ TEST_F(LaunchTest, BackgroundStopsTheLoopAndPausesTheMusic) {
     boot();
     eng().sound().playBackgroundMusic("BG_Plumwick_2015_Cup.mp3", true);
     clearTrace();
-    GameApp().applicationDidEnterBackground();
+    app().applicationDidEnterBackground();
     EXPECT_FALSE(eng().director().isAnimating());
     EXPECT_FALSE(eng().sound().isBackgroundMusicPlaying());
     EXPECT_EQ(traced("music").back(), "pause");
@@ -98,7 +98,7 @@ TEST_F(LaunchTest, ForegroundSoundRule) {
         if (!c.musicPlaying) eng().sound().pauseBackgroundMusic();
         eng().director().stopAnimation();
         clearTrace();
-        GameApp().applicationWillEnterForeground();
+        app().applicationWillEnterForeground();
         EXPECT_TRUE(eng().director().isAnimating());
         EXPECT_EQ(traced("music"), c.music);
     }

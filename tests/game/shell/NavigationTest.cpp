@@ -56,7 +56,7 @@ TEST_F(NavigationTest, ChangeEmptiesTheImageCacheAndReleasesTheOldScene) {
     frames(1);
     EXPECT_FALSE(old);
     eng().textures().removeAllTextures();
-    auto alone = ChooseBunch::create();
+    auto alone = ChooseBunch::create(game());
     ASSERT_NE(alone, nullptr);
     EXPECT_EQ(cached, eng().textures().size());
 }
@@ -68,7 +68,7 @@ TEST_F(NavigationTest, FirstMachineDayDecidesTheScene) {
     } cases[] = {{1, "Screen1Pre"}, {3, "Screen1Pre"}, {4, "Screen1"}, {15, "Screen1"}};
     for (const Case& c : cases) {
         eng().store().setInt("M1_DayNumber", c.day);
-        progress::openFirstMachineDay();
+        SceneManager::OnFirstMachineDay();
         frames(1);
         EXPECT_EQ(sceneName(), c.scene) << c.day;
     }
@@ -79,7 +79,7 @@ TEST_F(NavigationTest, ADestinationMissingFromTheTableIsAClearErrorAndChangesNot
     const SceneTable full = SceneManager::scenes();
     SceneTable partial = full;
     partial[static_cast<std::size_t>(SceneId::Screen2)] = nullptr;
-    SceneManager::setScenes(partial);
+    SceneManager::setScenes(partial, game());
     std::size_t cached = eng().textures().size();
     try {
         SceneManager::OnScreen2();
@@ -93,7 +93,7 @@ TEST_F(NavigationTest, ADestinationMissingFromTheTableIsAClearErrorAndChangesNot
     SceneManager::OnScreen1();  // the others still open
     frames(1);
     EXPECT_EQ(sceneName(), "Screen1");
-    SceneManager::setScenes(full);
+    SceneManager::setScenes(full, game());
 }
 
 }  // namespace

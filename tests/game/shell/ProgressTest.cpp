@@ -23,7 +23,7 @@ TEST_F(ProgressTest, FirstMachineDayAdvance) {
     for (const Case& c : cases) {
         eng().store().setInt("M1_DayNumber", c.day);
         eng().store().setBool("MachineStatus", false);
-        progress::advanceFirstMachineDay();
+        progress::advanceFirstMachineDay(game());
         EXPECT_EQ(eng().store().getInt("M1_DayNumber"), c.next) << c.day;
         EXPECT_EQ(eng().store().getBool("MachineStatus"), c.unlocked) << c.day;
     }
@@ -32,7 +32,7 @@ TEST_F(ProgressTest, FirstMachineDayAdvance) {
 TEST_F(ProgressTest, PassingDayFifteenUnlocksBeforeStartingOver) {
     eng().store().setInt("M1_DayNumber", 15);
     clearTrace();
-    progress::advanceFirstMachineDay();
+    progress::advanceFirstMachineDay(game());
     EXPECT_EQ(traced("store"), (std::vector<std::string>{"MachineStatus=true", "M1_DayNumber=1"}));
 }
 
@@ -44,7 +44,7 @@ TEST_F(ProgressTest, SecondMachineDayAdvance) {
     for (const Case& c : cases) {
         eng().store().setInt("M2_DayNumber", c.day);
         clearTrace();
-        progress::advanceSecondMachineDay();
+        progress::advanceSecondMachineDay(game());
         EXPECT_EQ(eng().store().getInt("M2_DayNumber"), c.next) << c.day;
         EXPECT_EQ(traceHas("effect", "youhavepassedalllevels1.mp3"), c.ending) << c.day;
         EXPECT_EQ(traceHas("message", "Gelarion | Excellent! You have passed all Level."), c.ending)
@@ -65,7 +65,7 @@ TEST_F(ProgressTest, SecondMachineOpensAtFiveThousandCoinsOrWhenUnlocked) {
     for (const Case& c : cases) {
         eng().store().setInt("valuecoin", c.coins);
         eng().store().setBool("MachineStatus", c.status);
-        EXPECT_EQ(progress::secondMachineOpen(), c.open) << c.coins << " " << c.status;
+        EXPECT_EQ(progress::secondMachineOpen(game()), c.open) << c.coins << " " << c.status;
         EXPECT_EQ(eng().store().getInt("valuecoin"), c.coins);  // comparing spends nothing
     }
 }
@@ -82,8 +82,10 @@ TEST_F(ProgressTest, OutOfRangeDaysReadAsTheFirstDayAndAreRepairedOnce) {
         eng().store().setInt(c.key, c.stored);
         clearTrace();
         bool first = std::string(c.key) == "M1_DayNumber";
-        EXPECT_EQ(first ? progress::firstMachineDay() : progress::secondMachineDay(), c.reads);
-        EXPECT_EQ(first ? progress::firstMachineDay() : progress::secondMachineDay(), c.reads);
+        EXPECT_EQ(first ? progress::firstMachineDay(game()) : progress::secondMachineDay(game()),
+                  c.reads);
+        EXPECT_EQ(first ? progress::firstMachineDay(game()) : progress::secondMachineDay(game()),
+                  c.reads);
         bool repaired = c.stored != c.reads;
         EXPECT_EQ(traced("log").size(), repaired ? 1u : 0u);
         EXPECT_EQ(eng().store().getInt(c.key), c.reads);
@@ -92,7 +94,7 @@ TEST_F(ProgressTest, OutOfRangeDaysReadAsTheFirstDayAndAreRepairedOnce) {
 
 TEST_F(ProgressTest, DamagedDayNumberUnlocksNothing) {
     eng().store().setInt("M1_DayNumber", 99);
-    progress::advanceFirstMachineDay();  // as if the repaired day 1 was passed
+    progress::advanceFirstMachineDay(game());  // as if the repaired day 1 was passed
     EXPECT_EQ(eng().store().getInt("M1_DayNumber"), 2);
     EXPECT_FALSE(eng().store().getBool("MachineStatus"));
 }
@@ -102,7 +104,7 @@ TEST_F(ProgressTest, OutOfRangeValuesReadAsTheirDefaultAndAreRepairedOnce) {
     constexpr int kMax = std::numeric_limits<std::int32_t>::max();
     struct Case {
         const char* key;
-        int (*read)();
+        int (*read)(const GameContext&);
         int stored, reads;
     } cases[] = {{"valuecoin", progress::coins, -1, 0},
                  {"valuecoin", progress::coins, kMin, 0},
@@ -124,8 +126,8 @@ TEST_F(ProgressTest, OutOfRangeValuesReadAsTheirDefaultAndAreRepairedOnce) {
         SCOPED_TRACE(std::string(c.key) + "=" + std::to_string(c.stored));
         eng().store().setInt(c.key, c.stored);
         clearTrace();
-        EXPECT_EQ(c.read(), c.reads);
-        EXPECT_EQ(c.read(), c.reads);
+        EXPECT_EQ(c.read(game()), c.reads);
+        EXPECT_EQ(c.read(game()), c.reads);
         bool repaired = c.stored != c.reads;
         EXPECT_EQ(traced("log").size(), repaired ? 1u : 0u);
         EXPECT_EQ(traced("store").size(), repaired ? 1u : 0u);
@@ -144,8 +146,8 @@ TEST_F(ProgressTest, CoinsAndScoreStopAtTheLargestIntInsteadOfWrapping) {
         SCOPED_TRACE(std::to_string(c.stored) + "+" + std::to_string(c.added));
         eng().store().setInt("valuecoin", c.stored);
         eng().store().setInt("scorevalue", c.stored);
-        progress::addCoins(c.added);
-        progress::addScore(c.added);
+        progress::addCoins(game(), c.added);
+        progress::addScore(game(), c.added);
         EXPECT_EQ(eng().store().getInt("valuecoin"), c.result);
         EXPECT_EQ(eng().store().getInt("scorevalue"), c.result);
     }
