@@ -8,9 +8,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 
 #include "engine/base/AssetError.h"
+#include "engine/base/ContentHash.h"
 #include "engine/base/Texture.h"
 #include "engine/particles/ParticleConfig.h"
 
@@ -22,6 +24,9 @@ struct Row {
     std::string name, kind;
     int width = 0, height = 0;
 };
+
+// A picture as the pack was built: "NAME sum BYTES HASH" rows of the pack's manifest.
+using Sums = std::map<std::string, engine::FileContent>;
 
 // A pack name must stay inside the pack: relative, without "..".
 bool staysInPack(const std::string& name) {
@@ -50,7 +55,7 @@ struct PictureSet {
 
 // The manifest's rows (families excluded) and its picture sets beyond the root; a malformed
 // row is a problem of the manifest.
-std::vector<Row> readManifest(std::istream& in, std::vector<PictureSet>& sets,
+std::vector<Row> readManifest(std::istream& in, std::vector<PictureSet>& sets, Sums& sums,
                               std::vector<AssetProblem>& problems) {
     std::vector<Row> rows;
     int number = 0;
@@ -69,6 +74,20 @@ std::vector<Row> readManifest(std::istream& in, std::vector<PictureSet>& sets,
         }
         Row r{cols[0], cols[1]};
         if (r.kind == "family") continue;
+        if (r.kind == "sum") {
+            engine::FileContent c;
+            const std::string hash = cols.size() > 3 ? cols[3] : "";
+            auto [p, ec] =
+                std::from_chars(cols[2].data(), cols[2].data() + cols[2].size(), c.bytes);
+            auto [q, hc] = std::from_chars(hash.data(), hash.data() + hash.size(), c.hash, 16);
+            if (ec != std::errc{} || p != cols[2].data() + cols[2].size() || hc != std::errc{} ||
+                q != hash.data() + hash.size() || hash.size() != 16 || !staysInPack(r.name)) {
+                bad("the sum of '" + r.name + "' wants a byte count and 16 hex digits");
+                continue;
+            }
+            sums[r.name] = c;
+            continue;
+        }
         if (r.kind == "set") {
             int scale = 0;
             const std::string param = cols.size() > 4 ? cols[4] : "";
@@ -114,8 +133,30 @@ std::string presence(const fs::path& p) {
     return "";
 }
 
-std::string pictureProblem(const fs::path& p, int wantW, int wantH) {
+// A picture's bytes against the size and hash the pack was built with: a picture cut after its
+// header, or with a byte changed, reads its header well and then draws nothing.
+std::string contentProblem(const fs::path& p, const engine::FileContent* built) {
+    if (!built) return "the pack's manifest gives no size and hash for it";
+    auto content = engine::hashFile(p.string());
+    if (!content) return "cannot be read";
+    if (content->bytes != built->bytes)
+        return "is " + std::to_string(content->bytes) + " bytes, the pack was built with " +
+               std::to_string(built->bytes) + (content->bytes < built->bytes ? " (cut short)" : "");
+    if (content->hash != built->hash)
+        return "damaged: its bytes are not those the pack was built with";
+    return "";
+}
+
+// `built`: the sums of the pack's manifest, or null where the file is checked as a row of its own.
+std::string pictureProblem(const fs::path& p, int wantW, int wantH, const Sums* sums = nullptr,
+                           const std::string& name = "") {
     if (std::string why = presence(p); !why.empty()) return why;
+    if (sums) {
+        auto it = sums->find(name);
+        if (std::string why = contentProblem(p, it == sums->end() ? nullptr : &it->second);
+            !why.empty())
+            return why;
+    }
     int w = 0, h = 0, comp = 0;
     if (!stbi_info(p.c_str(), &w, &h, &comp))
         return std::string("unreadable picture (") + stbi_failure_reason() + ")";
@@ -249,14 +290,15 @@ std::vector<AssetProblem> checkAssetPack(const std::string& rootName) {
     }
     std::ifstream manifest(manifestPath);
     std::vector<PictureSet> sets;
-    std::vector<Row> rows = readManifest(manifest, sets, problems);
+    Sums sums;
+    std::vector<Row> rows = readManifest(manifest, sets, sums, problems);
     if (rows.empty() && problems.empty()) problems.push_back({kPackManifest, "lists no files"});
     for (const Row& r : rows) {
         fs::path p = root / r.name;
         const bool picture = r.kind == "png" || r.kind == "jpg";
         std::string why;
         if (picture)
-            why = pictureProblem(p, r.width, r.height);
+            why = pictureProblem(p, r.width, r.height, &sums, r.name);
         else if (r.kind == "otf")
             why = fontProblem(p);
         else if (r.kind == "mp3")
@@ -268,8 +310,8 @@ std::vector<AssetProblem> checkAssetPack(const std::string& rootName) {
         // Every set holds the picture too, at its scale, so a dense screen finds it.
         for (const PictureSet& set : sets) {
             const std::string name = set.folder + "/" + r.name;
-            if (std::string w =
-                    pictureProblem(root / name, r.width * set.scale, r.height * set.scale);
+            if (std::string w = pictureProblem(root / name, r.width * set.scale,
+                                               r.height * set.scale, &sums, name);
                 !w.empty())
                 problems.push_back({name, w});
         }

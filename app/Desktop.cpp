@@ -24,6 +24,9 @@
 
 namespace {
 
+// The page's notice for the same failure, said for a computer rather than a browser.
+constexpr const char* kSaveFailedNotice = "Progress can't be saved on this computer.";
+
 // The promotion links open only when configured, only as https addresses, and through the
 // desktop's opener directly: no shell ever sees the address.
 void openLink(int which) {
@@ -109,8 +112,10 @@ int runDesktopGame(const RunnerOptions& o, std::chrono::steady_clock::time_point
     launch.seed = d.seed;
     launch.clock = d.start;
     launch.store.assign(store.all().begin(), store.all().end());
-    d.onReady = [&launch](engine::sdl::SdlBackend& b) {
+    d.onReady = [&launch, &store](engine::sdl::SdlBackend& b) {
         launch.scale = b.contentScale();
+        // Play goes on with the values in memory; the player knows not to count on them.
+        store.setSaveFailureNotice([&b] { b.messageBox().show(kSaveFailedNotice, "Gelarion"); });
         HostActivityHooks hooks;
         hooks.banner = [&b](bool shown) { b.showBanner(shown); };
         hooks.interstitial = [&b](const std::string& what) { b.showCard(what, 2.0); };
@@ -135,6 +140,7 @@ int runDesktopGame(const RunnerOptions& o, std::chrono::steady_clock::time_point
             });
     };
     d.onEnd = [&](engine::Host& host, const std::string& why) {
+        store.setSaveFailureNotice({});  // the dialog goes with the window
         if (files.tracing()) engine::setTraceSink(std::move(previous));
         if (recorder) recorder->finish(host.engine().frame());
         files.disarmCrashHandlers();

@@ -58,5 +58,11 @@ int runReplay(const std::string& path, const RunnerOptions& base, std::ostream& 
     how.firstLine = replay.firstCommandLine;
     how.errors = &errors;
     how.errorPrefix = "replay '" + path + "' ";
-    return runHeadless(o, commands, out, how);
+    const int status = runHeadless(o, commands, out, how);
+    // A session killed or cut off by a power cut still shows what it did, and says so.
+    if (status == 0 && replay.cutAfterLine > 0)
+        errors << "gelarion: replay '" << path
+               << "' has no end line: the session was cut off after line " << replay.cutAfterLine
+               << ", and played up to there\n";
+    return status;
 }

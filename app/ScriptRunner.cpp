@@ -1,9 +1,11 @@
 #include "app/ScriptRunner.h"
 
-#include <charconv>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <iostream>
 #include <istream>
 #include <memory>
 #include <optional>
@@ -15,6 +17,7 @@
 #include "app/Screenshot.h"
 #include "engine/base/AssetError.h"
 #include "engine/base/Trace.h"
+#include "engine/core/Replay.h"
 #include "engine/core/SceneDump.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/services/Log.h"
@@ -36,10 +39,8 @@ std::string valueText(const SettingValue& v) {
 }
 
 // Limits that keep a script from running until it is killed or filling the memory: a day of
-// game time per wait, a drag's moves, and the length of a line.
-constexpr double kMaxWaitSeconds = 24.0 * 60 * 60;
+// game time per wait and the length of a line (shared with the replay reader), a drag's moves.
 constexpr double kMaxDragMoves = 100'000;
-constexpr std::size_t kMaxLineBytes = std::size_t{1} << 20;
 // What an error quotes of the script's own text.
 constexpr std::size_t kMaxQuoted = 80;
 
@@ -47,12 +48,23 @@ std::string quoted(const std::string& s) {
     return s.size() <= kMaxQuoted ? s : s.substr(0, kMaxQuoted) + "...";
 }
 
+// Read as the replay reader reads it, so a replay that reads runs.
 double number(const std::string& s) {
-    double v = 0;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc{} || p != s.data() + s.size() || !std::isfinite(v))
-        throw BadCommand{"malformed number '" + quoted(s) + "'"};
-    return v;
+    std::optional<double> v = scriptNumber(s);
+    if (!v) throw BadCommand{"malformed number '" + quoted(s) + "'"};
+    return *v;
+}
+
+// Standard output stopped taking what the run prints (a full disk, a closed descriptor).
+struct OutputLost {
+    int error;
+};
+
+// Flushes `out`; throws when any of what was written since the last flush is lost.
+void flushChecked(std::ostream& out) {
+    errno = 0;
+    out.flush();
+    if (!out) throw OutputLost{errno};
 }
 
 class Session {
@@ -252,7 +264,7 @@ int runHeadless(const RunnerOptions& options, std::istream& script, std::ostream
         });
         for (const auto& [kind, text] : session->openingLines()) trace(kind, text);
         session->boot();
-        out.flush();
+        flushChecked(out);
         std::string line;
         int number = how.firstLine - 1;
         bool tooLong = false;
@@ -266,11 +278,11 @@ int runHeadless(const RunnerOptions& options, std::istream& script, std::ostream
                 if (w.empty() || w[0][0] == '#') continue;
                 bool more = session->run(w);
                 if (how.readyLines) out << "ready\n";
-                out.flush();
+                flushChecked(out);
                 if (!more) break;
             } catch (const BadCommand& e) {
                 std::ostream& err = how.errors ? *how.errors : out;
-                out.flush();
+                flushChecked(out);
                 err << "error: " << how.errorPrefix << "line " << number << ": " << e.why << '\n';
                 err.flush();
                 session.reset();
@@ -278,6 +290,16 @@ int runHeadless(const RunnerOptions& options, std::istream& script, std::ostream
                 return 2;
             }
         }
+        // What ending the session prints belongs to the output too.
+        session.reset();
+        flushChecked(out);
+    } catch (const OutputLost& lost) {
+        session.reset();
+        setTraceSink(previous);
+        std::cerr << "error: cannot write the output"
+                  << (lost.error != 0 ? std::string(": ") + std::strerror(lost.error) : "")
+                  << "; what was printed is incomplete\n";
+        return 2;
     } catch (const StoreRefused& e) {
         // The store is left exactly as it is; the first game on it goes on saving.
         out << "error: " << e.what() << '\n';

@@ -5,11 +5,13 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -71,6 +73,11 @@ void onCrashSignal(int sig) {
     ::raise(sig);
 }
 
+// exit() in the middle of a session: Xlib does this when the display connection is lost.
+void onExit() {
+    if (g_crash.recorder) closeReplaysNow("stopped without closing (a lost display connection)");
+}
+
 [[noreturn]] void onTerminate() {
     closeReplaysNow("stopped by an uncaught exception");
     std::abort();
@@ -87,8 +94,8 @@ std::string dataHome() {
     return "./.local/share";
 }
 
-// A new replay file in the folder, named by the time in UTC (so names sort as sessions
-// started), and the oldest removed beyond the kept number. -1 when none could be made.
+// A new replay file in the folder, named by the time in UTC and the process, and the oldest
+// removed beyond the kept number. -1 when none could be made.
 int newKeptReplay(std::string& path) {
     const fs::path dir = replayDirectory();
     std::error_code ec;
@@ -105,16 +112,7 @@ int newKeptReplay(std::string& path) {
                                std::strerror(errno));
         return -1;
     }
-    std::vector<fs::path> kept;
-    for (const fs::directory_entry& e : fs::directory_iterator(dir, ec)) {
-        std::error_code sec;
-        if (e.path().extension() == ".replay" &&
-            e.symlink_status(sec).type() == fs::file_type::regular)
-            kept.push_back(e.path());
-    }
-    std::sort(kept.begin(), kept.end());
-    for (std::size_t i = 0; i + SessionFiles::kKeptSessions < kept.size(); ++i)
-        fs::remove(kept[i], ec);
+    pruneReplays(dir.string(), path, SessionFiles::kKeptSessions);
     return fd;
 }
 
@@ -127,6 +125,29 @@ int openAsked(const std::string& path, std::string& error, const char* what) {
 }
 
 }  // namespace
+
+void pruneReplays(const std::string& dir, const std::string& current, std::size_t keep) {
+    struct Kept {
+        fs::path path;
+        std::int64_t ns;  // modification time
+    };
+    std::vector<Kept> others;
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::directory_iterator(dir, ec)) {
+        struct stat info {};
+        if (e.path().extension() != ".replay" || e.path() == fs::path(current) ||
+            ::lstat(e.path().c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        others.push_back(
+            {e.path(), std::int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec});
+    }
+    // Newest first; on equal times the later name, as the names sort by their start.
+    std::sort(others.begin(), others.end(), [](const Kept& a, const Kept& b) {
+        return a.ns != b.ns ? a.ns > b.ns : a.path > b.path;
+    });
+    const std::size_t room = keep > 0 ? keep - 1 : 0;  // the current session takes one place
+    for (std::size_t i = room; i < others.size(); ++i) fs::remove(others[i].path, ec);
+}
 
 std::string replayDirectory() {
     return dataHome() + "/gelarion/replays";
@@ -198,6 +219,8 @@ void SessionFiles::armCrashHandlers(const engine::ReplayRecorder& recorder) {
     for (std::size_t i = 0; i < std::size(kCrashSignals); ++i)
         ::sigaction(kCrashSignals[i], &sa, &g_previous[i]);
     g_previousTerminate = std::set_terminate(onTerminate);
+    static const bool atExit = std::atexit(onExit) == 0;
+    (void)atExit;
     armed_ = true;
 }
 

@@ -17,6 +17,11 @@ class ReplayRecorder;
 // The folder of kept replays: gelarion/replays in the XDG data directory.
 std::string replayDirectory();
 
+// Removes the oldest ".replay" files of `dir` by their modification time (names can't be
+// trusted: a clock set back, files from another machine) so that `keep` remain, `current`, the
+// running session's own file, always among them.
+void pruneReplays(const std::string& dir, const std::string& current, std::size_t keep);
+
 class SessionFiles {
   public:
     // Sessions kept in the replay folder; the oldest go first.
@@ -34,8 +39,9 @@ class SessionFiles {
     const std::vector<std::string>& replayPaths() const { return paths_; }
     std::string whereReplays() const;
 
-    // From now on a crash signal or std::terminate closes `recorder`'s replay after the frame
-    // that was running and names the files on standard error. Undone by the destructor.
+    // From now on a crash signal, std::terminate or exit() (a lost display connection) closes
+    // `recorder`'s replay after the frame that was running and names the files on standard
+    // error. Undone by the destructor.
     void armCrashHandlers(const engine::ReplayRecorder& recorder);
     void disarmCrashHandlers();
 

@@ -1,4 +1,8 @@
 // The game executable: the desktop window by default, the headless runner with --headless.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -33,10 +37,25 @@ std::string assetDir(const RunnerOptions& o) {
     return (exe.parent_path() / GELARION_INSTALLED_ASSETS).lexically_normal().string();
 }
 
+// A standard descriptor the game was started without is held by one that refuses writes (and
+// reads), so no file the game opens takes its number and receives what was meant for it;
+// printing to it then fails as on a closed descriptor.
+void holdClosedStandardDescriptors() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        int held = ::open("/dev/null", fd == 0 ? O_WRONLY : O_RDONLY);
+        if (held >= 0 && held != fd) {
+            ::dup2(held, fd);
+            ::close(held);
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     [[maybe_unused]] const auto started = std::chrono::steady_clock::now();
+    holdClosedStandardDescriptors();
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto options = parseOptions(args, error);

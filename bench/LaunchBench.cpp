@@ -2,12 +2,17 @@
 // main runs it, the game application launched on the headless backend (device class,
 // first-run defaults, main menu set-up), its first frame, the draw list, and one software
 // render of it into a new offscreen target, which decodes every picture the menu shows.
-// Measured warm in this process, and cold in fresh processes.
+// Measured warm in this process, and cold in fresh processes; and the asset check's hashing of
+// every picture on its own.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "ChildModes.h"
 #include "ChildProcess.h"
@@ -15,6 +20,7 @@
 #include "Smoke.h"
 #include "app/AssetCheck.h"
 #include "engine/base/Assets.h"
+#include "engine/base/ContentHash.h"
 #include "engine/sdl/SdlOffscreen.h"
 #include "game/shell/HostActivity.h"
 
@@ -88,6 +94,32 @@ void BM_LaunchToFirstFrameCold(benchmark::State& state) {
     state.counters["max_ms"] = ms.back();
 }
 BENCHMARK(BM_LaunchToFirstFrameCold)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The part of the asset check that reads every picture whole and hashes it: the rest of the
+// check (headers, the font, particle files, sounds) is the check's time less this.
+void BM_AssetCheckPictureHashes(benchmark::State& state) {
+    harness::useBuiltAssets();
+    const std::string& root = engine::assets::root();
+    std::vector<std::string> files;
+    std::ifstream manifest(root + "/" + kPackManifest);
+    for (std::string line; std::getline(manifest, line);)
+        if (auto tab = line.find("\tsum\t"); tab != std::string::npos)
+            files.push_back(root + "/" + line.substr(0, tab));
+    std::uint64_t bytes = 0;
+    for (auto _ : state)
+        for (const std::string& f : files) {
+            auto c = engine::hashFile(f);
+            if (!c) {
+                state.SkipWithError(("cannot read " + f).c_str());
+                return;
+            }
+            bytes += c->bytes;
+            benchmark::DoNotOptimize(c->hash);
+        }
+    state.counters["pictures"] = static_cast<double>(files.size());
+    state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+}
+BENCHMARK(BM_AssetCheckPictureHashes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -45,7 +45,6 @@ constexpr int kTextureSide = 32;
 constexpr int kFrames = 90;
 constexpr int kDrawEvery = 30;
 constexpr engine::Size kView{64, 48};
-constexpr std::uint64_t kAddressSpaceBytes = std::uint64_t{512} << 20;
 constexpr auto kFrameLimit = std::chrono::seconds(10);
 
 // A soft round dot, written once into a folder of its own that serves as the asset root.
@@ -68,6 +67,10 @@ void writeTexture(const std::filesystem::path& dir) {
 }  // namespace
 
 #if !defined(GELARION_FUZZ_ASAN)
+namespace {
+constexpr std::uint64_t kAddressSpaceBytes = std::uint64_t{512} << 20;
+}  // namespace
+
 // A library that checks its allocations (SDL does) turns a runaway request into a quiet failure
 // under the address-space limit; any single request past the limit is the fault itself, so it
 // stops the run here. (The fuzzer's -malloc_limit_mb does the same in the sanitizer build.)

@@ -13,10 +13,10 @@ play=(
     libxml2-dev libstb-dev libcairo2-dev
     sox libsox-fmt-mp3 lame fonts-lobstertwo
 )
-# The rest of the test command: shared compile cache, formatting and lint, the test and benchmark
-# libraries, a virtual display, the browser build and its browser, and the install checks.
+# The rest of the test command: shared compile cache, formatting and lint, clang with libFuzzer
+# for the fuzz build, the test and benchmark libraries, a virtual display, the browser build and its browser, and the install checks.
 develop=(
-    ccache make clang-format clang-tidy
+    ccache make clang-format clang-tidy clang libclang-rt-dev
     libgtest-dev libbenchmark-dev
     xvfb xauth xdotool x11-utils
     emscripten node-acorn chromium pngquant

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The test command.
 #   scripts/test.sh         everything CI runs: installs what is missing, builds the default and
-#                           the sanitizer presets, runs every test in both, clang-tidy, the
-#                           browser build and its tests, the format check. Independent steps run
-#                           side by side; each writes its log to build/test-logs/STEP.log.
+#                           the sanitizer presets, runs every test in both, builds the fuzz
+#                           targets, clang-tidy, the browser build and its tests, the format
+#                           check. Independent steps run side by side; each writes its log to
+#                           build/test-logs/STEP.log.
 #   scripts/test.sh quick   the loop while editing: the incremental default build, the native
 #                           tests not labelled slow, clang-tidy on the files changed since the
 #                           main branch, and the format check.
@@ -47,6 +48,8 @@ asan_build_and_tests() {
     cmake --build --preset asan -j "$jobs" && ctest --preset asan -j "$jobs" --timeout 900 -LE long
 }
 tidy_all() { TIDY_JOBS=$jobs scripts/tidy.sh; }
+# The libFuzzer targets, built so they can't rot; their seed corpora run in both presets' tests.
+fuzz_build() { configure fuzz && cmake --build --preset fuzz -j "$jobs"; }
 web_all() { scripts/web.sh test; }
 
 # The files changed since this branch left the main branch, committed or not.
@@ -98,7 +101,8 @@ full() {
         if [ "$jobs" -ge 6 ]; then together=1; else together=0; fi
     fi
     local pids=() status=0 pair
-    for pair in default-tests:default_tests tidy:tidy_all asan:asan_build_and_tests web:web_all; do
+    for pair in default-tests:default_tests tidy:tidy_all asan:asan_build_and_tests \
+        fuzz:fuzz_build web:web_all; do
         if [ "$together" = 1 ]; then
             step "${pair%%:*}" "${pair#*:}" &
             pids+=($!)

@@ -10,14 +10,19 @@
 #                                 web/tests/NAME.test.mjs when names are given), then the headers,
 #                                 loading and offline tests again with the site behind nginx
 #                                 (web/nginx/gelarion.conf)
-# Everything it makes, the npm package cache included, stays in build-web/.
+#   scripts/web.sh unit           only the unit tests, built incrementally
+#   scripts/web.sh browser [NAME..]  only the browser tests, on the page as last built
+# Everything it makes, the npm package cache included, stays in build-web/. A folder already
+# configured is not configured again (its build notices a changed CMakeLists by itself), and
+# the browser tests run side by side, as many as GELARION_JOBS (default: the cores this process
+# may use) allows at two cores each.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # ccache keys on paths below the checkout, so every checkout shares one cache.
 export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=true
 root=$(pwd)
 out=$root/build-web
-jobs=${GELARION_JOBS:-6}
+jobs=${GELARION_JOBS:-$(nproc)}
 # Debian's emscripten finds its JavaScript tools (acorn) in Debian's Node.js module folder.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
@@ -41,14 +46,16 @@ build() {
     scripts/deps.sh
     need_tools
     # The asset pack comes from the native build.
-    cmake --preset default >/dev/null
+    [ -f build/build.ninja ] || cmake --preset default >/dev/null
     cmake --build --preset default -j "$jobs" --target assets
-    emcmake cmake -G Ninja -S web -B "$out" -DCMAKE_BUILD_TYPE=Release -DGELARION_ASSET_DIR="$root/build/assets" >/dev/null
+    [ -f "$out/build.ninja" ] ||
+        emcmake cmake -G Ninja -S web -B "$out" -DCMAKE_BUILD_TYPE=Release -DGELARION_ASSET_DIR="$root/build/assets" >/dev/null
     cmake --build "$out" -j "$jobs"
 }
 
 unit_tests() {
-    cmake -G Ninja -S web -B "$out/unit-asan" -DCMAKE_BUILD_TYPE=Debug -DGELARION_SANITIZE=ON >/dev/null
+    [ -f "$out/unit-asan/build.ninja" ] ||
+        cmake -G Ninja -S web -B "$out/unit-asan" -DCMAKE_BUILD_TYPE=Debug -DGELARION_SANITIZE=ON >/dev/null
     cmake --build "$out/unit-asan" -j "$jobs"
     ctest --test-dir "$out/unit-asan" -j "$jobs" --output-on-failure
 }
@@ -70,19 +77,43 @@ browser_package() {
 
 browser_tests() {
     browser_package
-    local files=()
-    for name in "$@"; do files+=("$e2e/tests/$name.test.mjs"); done
+    local files=() name
+    for name in "$@"; do
+        [ -f "web/tests/$name.test.mjs" ] || { echo "web: no browser test web/tests/$name.test.mjs" >&2; exit 2; }
+        files+=("$e2e/tests/$name.test.mjs")
+    done
     [ ${#files[@]} -gt 0 ] || files=("$e2e"/tests/*.test.mjs)
-    GELARION_WEB_SITE="$out/site" GELARION_WEB_SHOTS="$out/shots" GELARION_NATIVE="$root/build/gelarion" \
-        timeout 900 node --test --test-concurrency=2 --test-timeout=180000 "${files[@]}"
+    [ -f "$out/site/index.html" ] || { echo "web: no page in $out/site: scripts/web.sh build" >&2; exit 1; }
+    # Each test file has a chromium of its own, which draws in software: about two cores each.
+    local concurrency=$((jobs / 2))
+    [ "$concurrency" -ge 1 ] || concurrency=1
     # The same page behind nginx as it ships: what it sends, loading and playing offline.
     local behind=()
     for name in headers loading pwa; do
         [ $# -eq 0 ] || [[ " $* " == *" $name "* ]] && behind+=("$e2e/tests/$name.test.mjs")
     done
-    if [ ${#behind[@]} -gt 0 ]; then
-        GELARION_WEB_SERVER=nginx GELARION_WEB_SITE="$out/site" GELARION_WEB_SHOTS="$out/shots/nginx" \
-            timeout 900 node --test --test-concurrency=2 --test-timeout=180000 "${behind[@]}"
+    # The tests wait on the game's frames and trace, never on the clock; these limits only stop a
+    # test that hangs, and are sized for a loaded 2-core machine.
+    run_node_tests() {
+        GELARION_WEB_SITE="$out/site" GELARION_NATIVE="$root/build/gelarion" \
+            timeout 3600 node --test --test-concurrency="$1" --test-timeout=600000 "${@:2}"
+    }
+    if [ ${#behind[@]} -eq 0 ]; then
+        GELARION_WEB_SHOTS="$out/shots" run_node_tests "$concurrency" "${files[@]}"
+    elif [ "$concurrency" -lt 2 ]; then
+        GELARION_WEB_SHOTS="$out/shots" run_node_tests 1 "${files[@]}"
+        GELARION_WEB_SERVER=nginx GELARION_WEB_SHOTS="$out/shots/nginx" run_node_tests 1 "${behind[@]}"
+    else
+        # Side by side: one of the runs behind nginx, the rest on serve.mjs.
+        local status=0 pid
+        GELARION_WEB_SERVER=nginx GELARION_WEB_SHOTS="$out/shots/nginx" \
+            run_node_tests 1 "${behind[@]}" > "$out/nginx-tests.log" 2>&1 &
+        pid=$!
+        GELARION_WEB_SHOTS="$out/shots" run_node_tests $((concurrency - 1)) "${files[@]}" || status=1
+        wait "$pid" || status=1
+        echo "web: behind nginx:"
+        cat "$out/nginx-tests.log"
+        [ "$status" -eq 0 ] || { echo "web: browser tests FAILED" >&2; return 1; }
     fi
     echo "web: screenshots in $out/shots"
 }
@@ -111,8 +142,15 @@ case "${1:-build}" in
         unit_tests
         browser_tests "$@"
         ;;
+    unit)
+        unit_tests
+        ;;
+    browser)
+        shift
+        browser_tests "$@"
+        ;;
     *)
-        echo "usage: scripts/web.sh [build | serve [PORT] | bench | test [NAME..]]" >&2
+        echo "usage: scripts/web.sh [build | serve [PORT] | bench | test [NAME..] | unit | browser [NAME..]]" >&2
         exit 2
         ;;
 esac

@@ -3,8 +3,10 @@
 #include "engine/core/Replay.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,8 +19,8 @@ namespace {
 constexpr std::string_view kMagic = "gelarion-replay 1";
 // Room kept for the closing lines when the size limit is near.
 constexpr std::size_t kClosingRoom = 128;
-// Frame counts the runner can count: 60 per second, below 2^63.
-constexpr double kWaitLimit = 0x1p63 / 60.0;
+// The longest a closing holds: two wait lines (a day, then the rest) and the end.
+constexpr std::size_t kWaitLineBytes = 40;
 
 const char* phaseName(TouchPhase p) {
     switch (p) {
@@ -43,8 +45,9 @@ char* digits(char* out, std::int64_t v, int minWidth = 1) {
     return out;
 }
 
-// "wait S\n" for `frames` frames, S in seconds with three decimals: S * 60 rounds back to the
-// frame count (off by 0.03 at most). Returns the end of what was written; needs 40 bytes.
+// "wait S\n" for `frames` frames (at most a day), S in seconds with three decimals: S * 60
+// rounds back to the frame count (off by 0.03 at most). Returns the end of what was written;
+// needs kWaitLineBytes bytes.
 char* waitLine(char* out, std::int64_t frames) {
     const std::int64_t ms = (frames * 1000 + 30) / 60;
     out = digits(std::copy_n("wait ", 5, out), ms / 1000);  // no terminator: the line goes on
@@ -54,21 +57,15 @@ char* waitLine(char* out, std::int64_t frames) {
     return out;
 }
 
-// A decimal number as the runner reads one: digits, a point, an exponent, a leading minus; no
-// hex, no plus, no spaces. (strtod rather than from_chars: the browser's library has no
-// floating-point from_chars.)
-std::optional<double> number(std::string_view s) {
-    if (s.empty() || s.size() > 64 || s[0] == '+') return std::nullopt;
-    for (char c : s)
-        if (!((c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '-' || c == '+'))
-            return std::nullopt;
-    char buf[72];
-    std::memcpy(buf, s.data(), s.size());
-    buf[s.size()] = '\0';
-    char* end = nullptr;
-    const double v = std::strtod(buf, &end);
-    if (end != buf + s.size() || !std::isfinite(v)) return std::nullopt;
-    return v;
+// Wait lines for `frames` frames, a day at most each, at `out` while `end - out` holds a whole
+// one; returns the end of what was written and leaves in `frames` what did not fit.
+char* waitLines(char* out, const char* end, std::int64_t& frames) {
+    while (frames > 0 && end - out >= static_cast<std::ptrdiff_t>(kWaitLineBytes)) {
+        const std::int64_t n = std::min(frames, kMaxWaitFrames);
+        out = waitLine(out, n);
+        frames -= n;
+    }
+    return out;
 }
 
 template <class T>
@@ -93,7 +90,7 @@ std::vector<std::string_view> words(std::string_view line) {
 bool parseWindow(std::string_view s, Size& out) {
     auto x = s.find('x');
     if (x == std::string_view::npos) return false;
-    auto w = number(s.substr(0, x)), h = number(s.substr(x + 1));
+    auto w = scriptNumber(s.substr(0, x)), h = scriptNumber(s.substr(x + 1));
     if (!w || !h || *w <= 0 || *h <= 0 || *w > 1e6 || *h > 1e6) return false;
     out = {static_cast<float>(*w), static_cast<float>(*h)};
     return true;
@@ -118,15 +115,17 @@ std::string checkCommand(const std::vector<std::string_view>& w) {
     };
     if (c == "wait") {
         if (auto e = args(1); !e.empty()) return e;
-        auto s = number(w[1]);
-        if (!s || *s < 0 || *s >= kWaitLimit) return "wait wants seconds, 0 or more";
+        auto s = scriptNumber(w[1]);
+        if (!s || *s < 0) return "wait wants seconds, 0 or more";
+        if (*s > kMaxWaitSeconds) return "wait is longer than a day (86400 s)";
         return {};
     }
     if (c == "touch") {
         if (auto e = args(3); !e.empty()) return e;
         if (w[1] != "down" && w[1] != "move" && w[1] != "up")
             return "touch wants down, move or up, got '" + std::string(w[1]) + "'";
-        if (!number(w[2]) || !number(w[3])) return "touch wants two numbers after the phase";
+        if (!scriptNumber(w[2]) || !scriptNumber(w[3]))
+            return "touch wants two numbers after the phase";
         return {};
     }
     if (c == "background" || c == "foreground") return args(0);
@@ -134,6 +133,22 @@ std::string checkCommand(const std::vector<std::string_view>& w) {
 }
 
 }  // namespace
+
+// strtod rather than from_chars: the browser's library has no floating-point from_chars.
+std::optional<double> scriptNumber(std::string_view s) {
+    if (s.empty() || s.size() > 64 || s[0] == '+') return std::nullopt;
+    for (char c : s)
+        if (!((c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '-' || c == '+'))
+            return std::nullopt;
+    char buf[72];
+    std::memcpy(buf, s.data(), s.size());
+    buf[s.size()] = '\0';
+    char* end = nullptr;
+    errno = 0;
+    const double v = std::strtod(buf, &end);
+    if (end != buf + s.size() || errno == ERANGE || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
 
 std::string replayNumber(float v) {
     if (!std::isfinite(v)) return "0";
@@ -180,23 +195,41 @@ void ReplayRecorder::emit(std::string_view text) {
     if (sink_) sink_(text);
 }
 
+bool ReplayRecorder::room(std::int64_t frame, std::size_t more) {
+    const std::int64_t pending = frame - written_.load();
+    const std::size_t waits =
+        pending > 0 ? static_cast<std::size_t>((pending + kMaxWaitFrames - 1) / kMaxWaitFrames) *
+                          kWaitLineBytes
+                    : 0;
+    if (bytes_ + waits + more + kClosingRoom <= maxBytes_) return true;
+    emit("# the recording stops here: the file reached its size limit\n");
+    finish(frame);
+    return false;
+}
+
 void ReplayRecorder::input(std::int64_t frame, std::string_view line) {
-    if (finished_.load()) return;
-    char wait[48];
-    std::size_t waitSize = 0;
-    const std::int64_t written = written_.load();
-    if (frame > written)
-        waitSize = static_cast<std::size_t>(waitLine(wait, frame - written) - wait);
-    if (bytes_ + waitSize + line.size() + kClosingRoom > maxBytes_) {
-        emit("# the recording stops here: the file reached its size limit\n");
-        finish(frame);
-        return;
-    }
-    if (waitSize > 0) {
-        written_.store(frame);
-        emit(std::string_view(wait, waitSize));
+    if (finished_.load() || !room(frame, line.size())) return;
+    std::int64_t pending = frame - written_.load();
+    char wait[4 * kWaitLineBytes];
+    while (pending > 0) {
+        const std::int64_t before = pending;
+        const char* end = waitLines(wait, wait + sizeof wait, pending);
+        written_.store(written_.load() + (before - pending));
+        emit(std::string_view(wait, static_cast<std::size_t>(end - wait)));
     }
     emit(line);
+}
+
+void ReplayRecorder::frameStarts(std::int64_t frame) {
+    started_.store(frame);
+    // The frames before this one are done: a full day of them is written as it stands.
+    const std::int64_t done = frame - 1;
+    if (finished_.load() || done - written_.load() < kMaxWaitFrames) return;
+    if (!room(done, 0)) return;
+    char wait[kWaitLineBytes];
+    const char* end = waitLine(wait, kMaxWaitFrames);
+    written_.store(written_.load() + kMaxWaitFrames);
+    emit(std::string_view(wait, static_cast<std::size_t>(end - wait)));
 }
 
 void ReplayRecorder::touch(std::int64_t frame, TouchPhase phase, Vec2 view) {
@@ -221,21 +254,23 @@ void ReplayRecorder::foreground(std::int64_t frame) {
 }
 
 std::size_t ReplayRecorder::closing(std::int64_t frame, char* out, std::size_t size) const {
-    char buf[64];
-    char* p = buf;
-    const std::int64_t more = frame - written_.load();
-    if (more > 0) p = waitLine(p, more);
-    std::memcpy(p, "end\n", 4);
-    p += 4;
-    const std::size_t n = std::min(size, static_cast<std::size_t>(p - buf));
-    std::memcpy(out, buf, n);
-    return n;
+    char* end = out + size;
+    std::int64_t more = frame - written_.load();
+    char* p = waitLines(out, end, more);
+    if (more > 0 || end - p < 4) return static_cast<std::size_t>(p - out);
+    p = std::copy_n("end\n", 4, p);  // no terminator: a line of the file
+    return static_cast<std::size_t>(p - out);
 }
 
 void ReplayRecorder::finish(std::int64_t frame) {
     if (finished_.exchange(true)) return;
-    char buf[64];
-    emit(std::string_view(buf, closing(frame, buf, sizeof buf)));
+    std::string text(static_cast<std::size_t>(std::max<std::int64_t>(frame - written_.load(), 0) /
+                                              kMaxWaitFrames) *
+                             kWaitLineBytes +
+                         128,
+                     '\0');
+    text.resize(closing(frame, text.data(), text.size()));
+    emit(text);
 }
 
 bool parseReplay(std::string_view text, Replay& out, ReplayError& error) {
@@ -253,6 +288,13 @@ bool parseReplay(std::string_view text, Replay& out, ReplayError& error) {
         pos = eol == std::string_view::npos ? text.size() : eol + 1;
         ++lineNo;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        // A last line without its newline was cut mid-write, unless it is the end itself.
+        if (eol == std::string_view::npos && lineNo > 1 && !ended && !(inBody && line == "end")) {
+            --lineNo;
+            break;
+        }
+        if (inBody && line.size() > kMaxLineBytes)
+            return fail(lineNo, "longer than " + std::to_string(kMaxLineBytes) + " bytes");
         if (lineNo == 1) {
             if (line != kMagic) {
                 if (line.substr(0, 16) == "gelarion-replay ")
@@ -321,7 +363,7 @@ bool parseReplay(std::string_view text, Replay& out, ReplayError& error) {
     }
     if (lineNo == 0) return fail(0, "not a replay: the file is empty");
     if (!inBody) return fail(0, "the replay is cut short: it has no begin line");
-    if (!ended) return fail(0, "the replay is cut short: it has no end line");
+    if (!ended) out.cutAfterLine = lineNo;
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,6 +20,16 @@
 #include "engine/services/SettingsStore.h"
 
 namespace engine {
+
+// The limits the runner keeps, which the replay reader checks too: a replay that reads runs to
+// its end. A wait of at most a day, a line of at most 1 MiB.
+inline constexpr double kMaxWaitSeconds = 24.0 * 60 * 60;
+inline constexpr std::int64_t kMaxWaitFrames = std::int64_t{24} * 60 * 60 * 60;
+inline constexpr std::size_t kMaxLineBytes = std::size_t{1} << 20;
+
+// A number as the runner reads one: decimal digits, a point, an exponent, a leading minus; no
+// hex, no plus sign in front, no spaces, nothing out of a double's range (1e-400 included).
+std::optional<double> scriptNumber(std::string_view s);
 
 // What a session was launched with.
 struct ReplayLaunch {
@@ -41,7 +52,8 @@ class ReplayRecorder : public InputObserver {
     void touch(std::int64_t frame, TouchPhase phase, Vec2 view) override;
     void background(std::int64_t frame) override;
     void foreground(std::int64_t frame) override;
-    void frameStarts(std::int64_t frame) override { started_.store(frame); }
+    // Writes out each full day that passes without input, so what is pending stays under a day.
+    void frameStarts(std::int64_t frame) override;
 
     // Ends the file after `frame` frames; nothing is recorded after this.
     void finish(std::int64_t frame);
@@ -51,11 +63,14 @@ class ReplayRecorder : public InputObserver {
 
     // The lines that close the file after `frame` frames, without ending the recording: what
     // makes the text so far a whole replay. Allocates nothing and takes no lock, so a crash
-    // handler may call it. Returns the length written (at most `size`).
+    // handler may call it. Returns the length written: whole lines only, as many as `size` holds
+    // (128 bytes always hold them all while frames are recorded).
     std::size_t closing(std::int64_t frame, char* out, std::size_t size) const;
 
   private:
     void input(std::int64_t frame, std::string_view line);
+    // Room for the lines up to `frame`; false (and the recording stopped) when there is none.
+    bool room(std::int64_t frame, std::size_t more);
     void emit(std::string_view text);
 
     Sink sink_;
@@ -73,6 +88,9 @@ struct Replay {
     ReplayLaunch launch;
     std::string commands;
     int firstCommandLine = 0;  // the file's line number of the first command
+    // No `end` line: the session was cut off (killed, a power cut) after this line, the last
+    // whole one; a last line without its newline is left out. 0 when the replay has its end.
+    int cutAfterLine = 0;
 };
 
 struct ReplayError {
@@ -80,8 +98,9 @@ struct ReplayError {
     std::string why;
 };
 
-// Reads a replay; false with `error` set when the text is no replay, is malformed or is cut
-// short (no `end`).
+// Reads a replay; false with `error` set when the text is no replay or any whole line is
+// malformed or beyond the runner's limits. A replay with no `end` reads up to its last whole
+// line (`cutAfterLine`); one cut before its `begin` is refused.
 bool parseReplay(std::string_view text, Replay& out, ReplayError& error);
 
 // A number as the runner reads it back to the same float: the shortest such text.

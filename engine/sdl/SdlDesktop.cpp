@@ -2,10 +2,14 @@
 // whole frames a FramePacer says are due, one draw of the last of them, pacing.
 #include "engine/sdl/SdlDesktop.h"
 
+#include <signal.h>
+
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <exception>
+#include <iterator>
 #include <thread>
 
 #include <SDL.h>
@@ -58,6 +62,33 @@ RealClock steadyClock(RealClock c) {
     return c;
 }
 
+// SDL turns SIGINT and SIGTERM into a quit; a closed terminal (SIGHUP) and SIGQUIT end the
+// session the same way, between frames, so what it writes is closed as after any quit.
+volatile std::sig_atomic_t g_quitSignal = 0;
+
+void onQuitSignal(int) {
+    g_quitSignal = 1;
+}
+
+struct QuitSignals {
+    static constexpr int kSignals[] = {SIGHUP, SIGQUIT};
+    struct sigaction previous[std::size(kSignals)]{};
+    QuitSignals() {
+        g_quitSignal = 0;
+        struct sigaction sa {};
+        sa.sa_handler = onQuitSignal;
+        sigemptyset(&sa.sa_mask);
+        for (std::size_t i = 0; i < std::size(kSignals); ++i)
+            ::sigaction(kSignals[i], &sa, &previous[i]);
+    }
+    ~QuitSignals() {
+        for (std::size_t i = 0; i < std::size(kSignals); ++i)
+            ::sigaction(kSignals[i], &previous[i], nullptr);
+    }
+    QuitSignals(const QuitSignals&) = delete;
+    QuitSignals& operator=(const QuitSignals&) = delete;
+};
+
 // Says the session's frame timings once it ends, however it ends.
 struct StatsLine {
     std::optional<FrameStats> stats;
@@ -81,7 +112,7 @@ int loop(SdlBackend& backend, Host& host, const DesktopOptions& opts, StatsLine&
     std::optional<Ticks> previous;
     for (;;) {
         stats.begin();
-        if (!backend.pollEvents(host)) return 0;
+        if (g_quitSignal || !backend.pollEvents(host)) return 0;
         const Ticks start = clock.now();
         FramePacer::Due due = pacer.due(start);
         if (due.dropped > 0)
@@ -154,6 +185,7 @@ int runDesktop(Application& app, SettingsStore& store, const DesktopOptions& opt
 }
 
 int runDesktop(const AppFactory& makeApp, SettingsStore& store, const DesktopOptions& opts) {
+    QuitSignals quitSignals;
     StatsLine stats;
     if (opts.frameStats)
         stats.stats.emplace(opts.startedAt.value_or(std::chrono::steady_clock::now()));

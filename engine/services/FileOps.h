@@ -20,6 +20,11 @@ class FileOps {
     virtual bool rename(const std::string& from, const std::string& to) = 0;
     virtual bool syncDirectory(const std::string& dir) = 0;
     virtual bool remove(const std::string& path) = 0;
+    // Takes the exclusive lock on an open file without waiting: false with errno set, EWOULDBLOCK
+    // when another holds it. Tests inject other failures here.
+    virtual bool lock(int fd);
+    // Renames `from` to `to` unless `to` exists: 0, or the error (EEXIST when it exists).
+    virtual int renameAside(const std::string& from, const std::string& to);
 
     // The operating system's calls.
     static FileOps& system();

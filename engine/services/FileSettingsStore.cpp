@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -76,20 +77,6 @@ bool readFile(const std::string& path, std::string& out, std::string& why, bool&
     return true;
 }
 
-bool pathTaken(const std::string& path) {
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0 || errno != ENOENT;
-}
-
-// Renames without ever replacing an existing file; falls back to a check where the file
-// system does not support RENAME_NOREPLACE.
-int renameNoReplace(const std::string& from, const std::string& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-    if (errno != EINVAL && errno != ENOSYS) return errno;
-    if (pathTaken(to)) return EEXIST;
-    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
-}
-
 std::string directoryOf(const std::string& path) {
     std::string parent = std::filesystem::path(path).parent_path().string();
     return parent.empty() ? "." : parent;
@@ -99,22 +86,58 @@ constexpr int kMaxLinks = 40;  // as the kernel allows in one path
 constexpr std::string_view kTemporaryMark = ".tmp-";
 constexpr std::size_t kTemporaryRandom = 6;  // the X's of mkstemp
 
-// The path with every symbolic link at its end followed, so the file is replaced where it lives
-// and the link stays. A dangling link names the file still to be made. Empty on a loop.
-std::string followLinks(const std::string& path) {
-    std::string current = path;
-    for (int i = 0; i < kMaxLinks; ++i) {
-        struct stat info {};
-        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
-        std::vector<char> target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) +
-                                 1);
-        ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
-        if (n < 0) return current;
-        std::filesystem::path next(std::string(target.data(), static_cast<std::size_t>(n)));
-        if (next.is_relative()) next = std::filesystem::path(directoryOf(current)) / next;
-        current = next.lexically_normal().string();
+// The path as the kernel resolves it, absolute: every link on the way (in a folder or at the end)
+// is read and followed from the folder it sits in, and a ".." after a link leaves the link's
+// target, never the link's own folder. What does not exist yet (a dangling link's target, the
+// folders still to be made) is kept as it stands. Empty on a loop (more links than the kernel
+// follows).
+std::string resolvePath(const std::string& path) {
+    std::vector<std::string> todo;  // components still to walk, the next one last
+    auto pushFront = [&todo](const std::string& p) {
+        std::vector<std::string> parts;
+        for (const auto& part : std::filesystem::path(p)) {
+            std::string name = part.string();
+            if (!name.empty() && name != "/") parts.push_back(name);
+        }
+        todo.insert(todo.end(), parts.rbegin(), parts.rend());
+    };
+    std::string done = "/";  // resolved so far: real folders only
+    if (path.empty() || path[0] != '/') {
+        std::error_code ec;
+        done = std::filesystem::current_path(ec).string();
+        if (ec) done = ".";
     }
-    return "";
+    pushFront(path);
+    int links = 0;
+    bool exists = true;  // past a missing component nothing can be a link
+    while (!todo.empty()) {
+        std::string name = std::move(todo.back());
+        todo.pop_back();
+        if (name == ".") continue;
+        if (name == "..") {
+            std::string parent = std::filesystem::path(done).parent_path().string();
+            done = parent.empty() ? "/" : parent;
+            continue;
+        }
+        std::string next = done;
+        if (next != "/") next += '/';
+        next += name;
+        struct stat info {};
+        exists = exists && ::lstat(next.c_str(), &info) == 0;
+        if (!exists || !S_ISLNK(info.st_mode)) {
+            done = std::move(next);
+            continue;
+        }
+        if (++links > kMaxLinks) return "";
+        std::vector<char> target(
+            static_cast<std::size_t>(info.st_size > 0 ? info.st_size : PATH_MAX) + 1);
+        ssize_t n = ::readlink(next.c_str(), target.data(), target.size());
+        if (n < 0) return "";
+        std::string to(target.data(), static_cast<std::size_t>(n));
+        if (!to.empty() && to[0] == '/') done = "/";
+        pushFront(to);
+    }
+    return done;
 }
 
 }  // namespace
@@ -137,9 +160,9 @@ FileSettingsStore::~FileSettingsStore() {
 }
 
 void FileSettingsStore::open() {
-    file_ = followLinks(path_);
+    file_ = resolvePath(path_);
     struct stat info {};
-    if (::stat(file_.c_str(), &info) != 0 && errno == ELOOP) file_.clear();
+    if (!file_.empty() && ::stat(file_.c_str(), &info) != 0 && errno == ELOOP) file_.clear();
     if (file_.empty())
         throw StoreRefused(StoreRefused::Reason::NotAFile, path_,
                            path_ + " is a loop of symbolic links, not a settings file");
@@ -148,37 +171,82 @@ void FileSettingsStore::open() {
             StoreRefused::Reason::NotAFile, path_,
             path_ + (S_ISDIR(info.st_mode) ? " is a directory" : " is not a regular file") +
                 ", not a settings file");
+    // A newer version's file is refused before the lock is made, so nothing appears beside it.
+    // Read again under the lock below: this look only decides whether to go on.
+    std::string text, problem;
+    bool missing = false, notAFile = false;
+    if (readFile(file_, text, problem, missing, notAFile) && settingsfile::decode(text).newer)
+        throw refusedAsNewer();
     lock();
     removeLeftovers();
     load();
 }
 
+StoreRefused FileSettingsStore::refusedAsNewer() const {
+    return StoreRefused(StoreRefused::Reason::NewerVersion, path_,
+                        "the progress in " + path_ + " comes from a newer version of Gelarion");
+}
+
 // flock on a file of its own beside the store: the store file itself is replaced by every
-// save, so a lock on it would not outlive the first save.
+// save, so a lock on it would not outlive the first save. Fails closed: a store that cannot be
+// locked for any reason is refused, as one another game holds, since two games on one file
+// lose each other's writes.
 void FileSettingsStore::lock() {
     std::error_code ec;
     std::filesystem::create_directories(directoryOf(file_), ec);
-    std::string lockPath = file_ + ".lock";
-    lockFd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    // Where no lock file can be made (a read-only folder) nothing can be saved either; the
-    // writes report that themselves.
-    if (lockFd_ < 0) return;
-    while (::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
-        if (errno == EINTR) continue;
-        int error = errno;
-        ::close(lockFd_);
-        lockFd_ = -1;
-        if (error == EWOULDBLOCK)
-            throw StoreRefused(StoreRefused::Reason::InUse, path_,
-                               "the progress in " + path_ + " is in use by another game");
-        return;
+    const std::string lockPath = file_ + ".lock";
+    auto refuse = [&](const std::string& why) {
+        return StoreRefused(StoreRefused::Reason::Unlockable, path_,
+                            "the progress in " + path_ +
+                                " cannot be locked against a second game (" + lockPath + " " + why +
+                                ")");
+    };
+    // A game that made the lock file and was then refused removes it again; whoever locked the
+    // removed file tries once more on the new one.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        constexpr int kFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+        bool created = false;
+        Fd fd{::open(lockPath.c_str(), O_RDWR | kFlags)};
+        if (fd.fd < 0 && errno == ENOENT) {
+            fd.fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_EXCL | kFlags, 0600);
+            created = fd.fd >= 0;
+            if (fd.fd < 0 && errno == EEXIST) continue;  // another game made it just now
+        }
+        // An existing lock file in a folder this user cannot write still takes a lock.
+        int openError = fd.fd < 0 ? errno : 0;
+        if (openError == EACCES || openError == EROFS) {
+            fd.fd = ::open(lockPath.c_str(), O_RDONLY | kFlags);
+            if (fd.fd < 0 && errno != ENOENT) openError = errno;
+        }
+        if (fd.fd < 0)
+            throw refuse(openError == ELOOP    ? "is a symbolic link"
+                         : openError == EISDIR ? "is a directory"
+                                               : "cannot be opened: " + errorText(openError));
+        struct stat info {};
+        if (::fstat(fd.fd, &info) != 0) throw refuse("cannot be examined: " + errorText(errno));
+        if (!S_ISREG(info.st_mode)) throw refuse("is not a regular file");
+        if (!ops_.lock(fd.fd)) {
+            const int error = errno;
+            if (created) ::unlink(lockPath.c_str());
+            if (error == EWOULDBLOCK)
+                throw StoreRefused(StoreRefused::Reason::InUse, path_,
+                                   "the progress in " + path_ + " is in use by another game");
+            throw refuse("cannot be locked: " + errorText(error));
+        }
+        // Locked; but if a refused game removed the file meanwhile, the lock guards nothing.
+        struct stat now {};
+        if (::stat(lockPath.c_str(), &now) == 0 && now.st_dev == info.st_dev &&
+            now.st_ino == info.st_ino) {
+            lockFd_ = fd.release();
+            return;
+        }
     }
+    throw refuse("keeps being replaced");
 }
 
 // A save killed between creating its temporary file and the rename leaves the file behind. With
 // the lock held no save of ours is in flight, so every such file is a leftover.
 void FileSettingsStore::removeLeftovers() const {
-    if (lockFd_ < 0) return;
     std::string dir = directoryOf(file_);
     std::string prefix =
         std::filesystem::path(file_).filename().string() + std::string(kTemporaryMark);
@@ -245,10 +313,7 @@ void FileSettingsStore::load() {
             return;
         }
         // Progress from a later version is not damage: it stays exactly as it is.
-        if (decoded.newer)
-            throw StoreRefused(
-                StoreRefused::Reason::NewerVersion, path_,
-                "the progress in " + path_ + " comes from a newer version of Gelarion");
+        if (decoded.newer) throw refusedAsNewer();
         problem = decoded.error;
     } else if (notAFile) {
         throw StoreRefused(StoreRefused::Reason::NotAFile, path_,
@@ -274,7 +339,7 @@ void FileSettingsStore::load() {
 std::optional<std::string> FileSettingsStore::moveAside(std::string& why) const {
     for (int n = 0; n <= kMaxAsideNumber; ++n) {
         std::string target = file_ + ".damaged" + (n == 0 ? "" : "." + std::to_string(n));
-        int error = renameNoReplace(file_, target);
+        int error = ops_.renameAside(file_, target);
         if (error == 0) return target;
         if (error != EEXIST) {
             why = errorText(error);
@@ -285,18 +350,35 @@ std::optional<std::string> FileSettingsStore::moveAside(std::string& why) const 
     return std::nullopt;
 }
 
+void FileSettingsStore::setSaveFailureNotice(std::function<void()> notice) {
+    notice_ = std::move(notice);
+    if (failed_) saveFailed();
+}
+
+void FileSettingsStore::saveFailed() {
+    failed_ = true;
+    if (noticed_ || !notice_) return;
+    noticed_ = true;
+    notice_();
+}
+
 void FileSettingsStore::persist() {
-    if (!writable_) return;
+    if (!writable_) {
+        saveFailed();
+        return;
+    }
     std::string data = settingsfile::encode(values_);
     // A file the next start would refuse as damaged is never written.
     std::string failure = data.size() > settingsfile::kMaxFileBytes
                               ? "it would be larger than the limit of " +
                                     std::to_string(settingsfile::kMaxFileBytes) + " bytes"
                               : writeAtomically(data);
-    if (!failure.empty())
+    if (!failure.empty()) {
         debuglog::write("store",
                         "could not save settings file %s (%s); keeping the value in memory",
                         path_.c_str(), failure.c_str());
+        saveFailed();
+    }
 }
 
 std::string FileSettingsStore::defaultPath() {

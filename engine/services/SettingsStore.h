@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -57,6 +58,7 @@ class StoreRefused : public std::runtime_error {
         NotAFile,      // a directory, device, FIFO, socket or a loop of links
         NewerVersion,  // written by a newer version of the game
         InUse,         // another game has it open
+        Unlockable,    // its lock cannot be taken (a folder or link in its place, an error)
     };
     StoreRefused(Reason reason, std::string path, const std::string& what)
         : std::runtime_error(what), reason_(reason), path_(std::move(path)) {}
@@ -70,31 +72,38 @@ class StoreRefused : public std::runtime_error {
 
 class FileOps;
 
-// Keeps values in one file (format in SettingsFileFormat.h). A path that is a symbolic link is
-// followed: its final target is the file, replaced in the target's own folder, and the link
-// stays. One store per file: an exclusive lock on "<file>.lock" beside it is held while the
-// store lives. Opening throws StoreRefused when the path is not a regular file, when the file
-// comes from a newer version, or when another store holds the lock. Temporary files left by an
-// interrupted save are removed at open. Opening a damaged file logs one line, moves the file
-// aside to "<file>.damaged" (or "<file>.damaged.N" when that exists) and starts empty. If it
-// cannot be moved aside it is left untouched and this store keeps its changes in memory only, so
-// the damaged file is never overwritten. A failed write logs one line and keeps the value in
-// memory.
+// Keeps values in one file (format in SettingsFileFormat.h). The path is resolved as the kernel
+// resolves it, links in its folders and at its end included: the file is the one the kernel
+// would open, replaced in its own folder, and every link stays. One store per file: an exclusive
+// lock on "<file>.lock" beside it is held while the store lives. Opening throws StoreRefused
+// when the path is not a regular file, when the file comes from a newer version, when another
+// store holds the lock or when the lock cannot be taken; a refused store leaves nothing new.
+// Temporary files left by an interrupted save are removed at open. Opening a damaged file logs one
+// line, moves the file aside to "<file>.damaged" (or "<file>.damaged.N" when that exists) and
+// starts empty. If it cannot be moved aside it is left untouched and this store keeps its changes
+// in memory only, so the damaged file is never overwritten. A failed write logs one line and keeps
+// the value in memory.
 class FileSettingsStore : public SettingsStore {
   public:
     explicit FileSettingsStore(std::string path);
-    // Saves through `ops` (tests record them); opening always uses the system's calls.
+    // Saves and locks through `ops` (tests record them or make them fail); opening otherwise uses
+    // the system's calls.
     FileSettingsStore(std::string path, FileOps& ops);
     ~FileSettingsStore() override;
     FileSettingsStore(const FileSettingsStore&) = delete;
     FileSettingsStore& operator=(const FileSettingsStore&) = delete;
 
     const std::string& path() const { return path_; }
-    // The file itself: the path with its symbolic links followed.
+    // The file itself: the path resolved, absolute, its symbolic links followed.
     const std::string& file() const { return file_; }
 
     // The default location: $XDG_DATA_HOME/gelarion/settings (or ~/.local/share/...).
     static std::string defaultPath();
+
+    // Called once, at the first save that fails (or is not made: a damaged file left in place),
+    // so the player can be told that progress is kept until the game ends only. Called at once
+    // when a save has already failed.
+    void setSaveFailureNotice(std::function<void()> notice);
 
   protected:
     void persist() override;
@@ -102,6 +111,7 @@ class FileSettingsStore : public SettingsStore {
   private:
     void open();
     void lock();
+    StoreRefused refusedAsNewer() const;
     void removeLeftovers() const;
     void load();
     // Renames the damaged file aside; returns the new name, or an error text in `why`.
@@ -110,9 +120,14 @@ class FileSettingsStore : public SettingsStore {
 
     std::string path_;
     std::string file_;
+    void saveFailed();
+
     FileOps& ops_;
     int lockFd_ = -1;
     bool writable_ = true;
+    bool failed_ = false;
+    bool noticed_ = false;
+    std::function<void()> notice_;
 };
 
 }  // namespace engine

@@ -10,6 +10,9 @@ namespace engine::web {
 
 class FrameClock {
   public:
+    // The most frames a test may ask to run per animation frame.
+    static constexpr int kMaxFixedFrames = 600;
+
     // The frames due at the animation frame stamped `nowMs`. A stamp that is no number (never
     // seen, but a clock is no reason to stop the game) runs one frame.
     FramePacer::Due due(double nowMs);
@@ -20,9 +23,15 @@ class FrameClock {
     // After sleeping through still frames: those begun by `nowMs` but the latest, at most
     // `most`, count as run (see FramePacer::skipStill).
     std::int64_t skipStill(double nowMs, std::int64_t most);
+    // For tests only: every animation frame runs exactly `frames` frames (clamped to 1 to
+    // kMaxFixedFrames) whatever its stamp, none dropped; 0 goes back to real time. A day plays
+    // in seconds, and a slow machine is only slower, never a different game.
+    void setFixedFrames(int frames);
+    bool fixed() const { return fixed_ > 0; }
 
   private:
     FramePacer pacer_;
+    int fixed_ = 0;
 };
 
 }  // namespace engine::web

@@ -115,8 +115,9 @@ EM_BOOL frame(double nowMs, void*) {
         for (int i = 0; i < due.frames; ++i) s.host->step(wholeFrameStep(engine.frame()));
         if (due.frames == 0) return EM_TRUE;
         s.host->draw();
-        // Nothing due to change for a while: no animation frames until then or until input.
-        const std::int64_t still = engine.stillFrames();
+        // Nothing due to change for a while: no animation frames until then or until input. A
+        // test's fixed frames run at every animation frame, still or not.
+        const std::int64_t still = s.clock.fixed() ? 0 : engine.stillFrames();
         if (still > 0) {
             s.sleeping = true;
             s.still = still;
@@ -261,6 +262,28 @@ EMSCRIPTEN_KEEPALIVE const char* gelarion_dump_text() {
     engine::Scene* scene = s.host->engine().director().runningScene();
     s.text = scene ? engine::dumpScene(*scene) : std::string();
     return s.text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE double gelarion_frame() {
+    if (!engine::web::session || !engine::web::session->host) return 0;
+    Session& s = *engine::web::session;
+    // Frames slept through count too, as if each had run; a stopped game runs none.
+    if (!s.stopped) {
+        try {
+            engine::web::catchUp(s);
+        } catch (const std::exception& e) {
+            engine::web::fail(e.what());
+        }
+    }
+    return static_cast<double>(s.host->engine().frame());
+}
+
+EMSCRIPTEN_KEEPALIVE void gelarion_set_fixed_frames(int frames) {
+    engine::web::guarded([&](Session& s) {
+        s.clock.setFixedFrames(frames);
+        // A sleeping loop runs again, at the new clock.
+        engine::web::wake(s);
+    });
 }
 
 EMSCRIPTEN_KEEPALIVE const char* gelarion_boxes_text() {

@@ -40,4 +40,8 @@ const char* gelarion_replay_text();
 const char* gelarion_dump_text();
 // Every named node's bounding box in the scene's points: "NAME MINX MINY MAXX MAXY" lines.
 const char* gelarion_boxes_text();
+// The whole 1/60 s frames the game has run (not the frames drawn): what tests wait on.
+double gelarion_frame();
+// For tests: run exactly `frames` frames per animation frame (0: real time again).
+void gelarion_set_fixed_frames(int frames);
 }

@@ -6,8 +6,10 @@
 # wrongsize (another picture's bytes), texture (a particle file naming a missing texture),
 # escape (a manifest row naming a file outside the pack), id3cut (an ID3 tag longer than the
 # sound), nan and infinity (a particle value that is no number), huge (a particle size of 100,000,
-# clamped at load, must start); id3 (a whole ID3 tag before the sound) and intact (nothing
-# broken) must start.
+# clamped at load, must start); headercut (a picture cut after its header, which still reads),
+# flipbyte (one byte of a picture's data changed), nosum (the manifest's size and hash of a
+# picture left out); id3 (a whole ID3 tag before the sound) and intact (nothing broken) must
+# start.
 set -euo pipefail
 gelarion=$1
 pack=$2
@@ -35,6 +37,16 @@ case "$mode" in
         grep -q "<real>$word</real>" "$file" || { echo "no size to break in $name" >&2; exit 2; }
         ;;
     huge) perl -0pi -e 's|(<key>startParticleSize</key>\s*<real>)[^<]*|${1}100000|' "$file" ;;
+    headercut)
+        size=$(stat -c %s "$file")
+        truncate -s $((size * 3 / 4)) "$file"
+        ;;
+    flipbyte)
+        at=$(($(stat -c %s "$file") * 2 / 3))
+        old=$(od -An -tu1 -j "$at" -N1 "$file" | tr -d ' ')
+        printf "\\$(printf %03o $(((old + 1) % 256)))" | dd of="$file" bs=1 seek="$at" conv=notrunc status=none
+        ;;
+    nosum) grep -v "^${name}	sum	" "$pack/manifest.tsv" >"$dir/manifest.tsv" ;;
     intact) ;;
     *) echo "unknown mode $mode" >&2; exit 2 ;;
 esac

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The runner's --store: a folder or a newer version is refused with exit status 2 and left as it
-# is, a second game on a store in use is refused while the first goes on saving, a damaged store's
+# The runner's --store: a folder, a newer version or a lock that cannot be taken is refused with
+# exit status 2 and left as it is, a path through linked folders reads and writes where the
+# kernel opens it, a second game on a store in use is refused while the first goes on saving, a damaged store's
 # log line is in the trace, and a link is written through.
 #   store_paths.sh GELARION
 set -euo pipefail
@@ -15,9 +16,10 @@ trap cleanup EXIT
 
 fail() { echo "$*" >&2; exit 1; }
 
-# What is in the folder (the lock file and the runner's output aside), and the store's bytes.
+# What is in the folder (the runner's output aside; lock files included: a refused store leaves
+# nothing new beside it), and the store's bytes.
 snapshot() {
-    (cd "$dir" && find . ! -name '*.lock' ! -name out -printf '%p %y %s %i\n' | sort)
+    (cd "$dir" && find . ! -name out -printf '%p %y %s %i\n' | sort)
     if [ -f "$1" ]; then md5sum <"$1"; fi
 }
 
@@ -38,13 +40,35 @@ $before
 $after"
 }
 
-mkdir "$dir/folder"
-echo kept >"$dir/folder/inside"
-expect_refusal folder "$dir/folder" "is a directory"
+# One row a case, '@' between the fields: the name, how the store is made (in $dir, the store
+# at $dir/$name), what the refusal says. Each store is refused, left as it was, nothing new
+# beside it.
+while IFS='@' read -r name make want; do
+    [ -n "$name" ] || continue
+    store=$dir/$name
+    eval "$make"
+    expect_refusal "$name" "$store" "$want"
+done <<'ROWS'
+folder@mkdir "$store" && echo kept >"$store/inside"@is a directory
+newer@printf 'gelarion-settings 2\nint valuecoin 1200\nend 1\n' >"$store"@comes from a newer version of Gelarion
+lockfolder@printf 'gelarion-settings 1\nint valuecoin 5\nend 1\n' >"$store" && mkdir "$store.lock"@cannot be locked against a second game
+locklink@printf 'gelarion-settings 1\nint valuecoin 5\nend 1\n' >"$store" && ln -s elsewhere "$store.lock"@cannot be locked against a second game
+ROWS
 
-printf 'gelarion-settings 2\nint valuecoin 1200\nend 1\n' >"$dir/newer"
-expect_refusal newer "$dir/newer" "comes from a newer version of Gelarion"
-
+# A relative link through a linked folder: rel/a is rel/x/y, so rel/a/settings -> ../real is
+# rel/x/real, where the kernel reads it; rel/real is another file and stays as it is.
+mkdir -p "$dir/rel/x/y"
+ln -s x/y "$dir/rel/a"
+printf 'gelarion-settings 1\nbool IsFirstTime true\nint valuecoin 1234\nend 2\n' >"$dir/rel/x/real"
+ln -s ../real "$dir/rel/x/y/settings"
+printf 'gelarion-settings 1\nint valuecoin 1\nend 1\n' >"$dir/rel/real"
+(cd "$dir" && printf 'store\n' | "$gelarion" --headless --store rel/a/settings --set scorevalue=7) >"$dir/out" 2>&1 \
+    || fail "relative link: $(cat "$dir/out")"
+grep -q '^valuecoin=1234$' "$dir/out" || fail "relative link: read another file: $(grep valuecoin "$dir/out")"
+grep -q 'int scorevalue 7' "$dir/rel/x/real" || fail "relative link: not written where the kernel reads"
+[ "$(cat "$dir/rel/real")" = "$(printf 'gelarion-settings 1\nint valuecoin 1\nend 1')" ] \
+    || fail "relative link: another file was written"
+[ -e "$dir/rel/x/real.lock" ] && [ ! -e "$dir/rel/real.lock" ] || fail "relative link: the lock is not beside the file written"
 # A damaged store: moved aside, and the log line saying so is in the trace.
 printf 'not a settings file\n' >"$dir/damaged"
 printf 'wait 0.1\n' | "$gelarion" --headless --store "$dir/damaged" >"$dir/out" 2>&1
@@ -89,4 +113,11 @@ if [ "${GELARION_DESKTOP:-1}" = 1 ]; then
     set -e
     [ "$status" = 2 ] || fail "desktop: exit status $status, expected 2: $(cat "$dir/out")"
     grep -q "comes from a newer version of Gelarion" "$dir/out" || fail "desktop: $(cat "$dir/out")"
+    # A lock that cannot be taken: refused as a store in use is.
+    set +e
+    env -u DISPLAY -u WAYLAND_DISPLAY "$gelarion" --store "$dir/lockfolder" --frames 1 >"$dir/out" 2>&1
+    status=$?
+    set -e
+    [ "$status" = 2 ] || fail "desktop, lock folder: exit status $status, expected 2: $(cat "$dir/out")"
+    grep -q "cannot be locked against a second game" "$dir/out" || fail "desktop, lock folder: $(cat "$dir/out")"
 fi

@@ -367,7 +367,7 @@ TEST_F(SdlDesktopTest, AFrameChangedInAFewPlacesRedrawsOnlyThose) {
     ASSERT_TRUE(backend.takePresented());
     std::vector<std::uint32_t> whole = pixels();
     ASSERT_EQ(partial.size(), whole.size());
-    partial[static_cast<std::size_t>(120 * surface->w + 160)] = grey;
+    partial[(std::size_t{120} * static_cast<std::size_t>(surface->w)) + 160] = grey;
     EXPECT_EQ(partial, whole) << "inside the changes: as the whole frame draws them";
 
     // Unchanged: nothing drawn or shown.

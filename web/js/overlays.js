@@ -10,12 +10,25 @@ GelarionWeb.overlays = (function () {
 
   const el = (id) => document.getElementById(id);
 
+  // Calls `fn` once the game has run `seconds` of its own time (whole 1/60 s frames), checked at
+  // every animation frame: a card lasts as long in the game on a busy machine as on an idle one.
+  function afterGameTime(seconds, fn) {
+    const end = window.gelarionFrame() + Math.max(0, seconds) * 60;
+    let id = 0;
+    const check = () => {
+      if (window.gelarionFrame() >= end) fn();
+      else id = requestAnimationFrame(check);
+    };
+    id = requestAnimationFrame(check);
+    return () => cancelAnimationFrame(id);
+  }
+
   function banner(shown) {
     el('banner').hidden = !shown;
   }
 
   function closeCard() {
-    if (cardTimer !== null) clearTimeout(cardTimer);
+    if (cardTimer !== null) cardTimer();
     cardTimer = null;
     el('card').hidden = true;
   }
@@ -24,12 +37,12 @@ GelarionWeb.overlays = (function () {
     closeCard();
     el('card').querySelector('.text').textContent = text;
     el('card').hidden = false;
-    cardTimer = setTimeout(closeCard, Math.max(0, seconds) * 1000);
+    cardTimer = afterGameTime(seconds, closeCard);
   }
 
   let noticeTimer = null;
   function closeNotice() {
-    if (noticeTimer !== null) clearTimeout(noticeTimer);
+    if (noticeTimer !== null) noticeTimer();
     noticeTimer = null;
     el('notice').hidden = true;
   }
@@ -39,7 +52,7 @@ GelarionWeb.overlays = (function () {
     closeNotice();
     el('notice').textContent = text;
     el('notice').hidden = false;
-    noticeTimer = setTimeout(closeNotice, seconds * 1000);
+    noticeTimer = afterGameTime(seconds, closeNotice);
   }
 
   function showFront() {

@@ -60,6 +60,9 @@ GelarionWeb.page = (function () {
     return out;
   });
   expose('gelarionDump', () => lines(Module._gelarion_dump_text()));
+  // The whole 1/60 s frames the game has run, drawn or not: tests wait on these, not on time.
+  // Zero until the game has started (the program may be loaded without running).
+  expose('gelarionFrame', () => (started ? Module._gelarion_frame() : 0));
   // The current session's replay, for `gelarion --replay` (README: Reporting a bug).
   const replay = () => (Module._gelarion_replay_text ? UTF8ToString(Module._gelarion_replay_text())
                                                       : '');
@@ -126,6 +129,10 @@ GelarionWeb.page = (function () {
           if (last !== null) GelarionWeb.storage.setItem(kLastReplayItem, last);
         } catch (e) { /* no storage: nothing kept */ }
         Module.callMain([]);
+        // Tests only: a script run before the page's own sets this to run that many frames per
+        // animation frame, so a day plays in seconds. Nothing on the page sets it.
+        const fixed = window.gelarionTestFixedFrames;
+        if (Number.isInteger(fixed) && fixed > 0) Module._gelarion_set_fixed_frames(fixed);
         recording = true;
         setInterval(keepReplay, 5000);
         if (failure === null) GelarionWeb.loader.begin();

@@ -6,7 +6,7 @@ import { after, before, describe, test } from 'node:test';
 import { readdirSync } from 'node:fs';
 import { kContentSecurityPolicy } from '../serve.mjs';
 import { Finger, kPhone, node, openBrowser, openGame, recordViolations, returningStore,
-         screenshot, settledNode, site, siteDir, waitTrace, watchConsole } from './helpers.mjs';
+         screenshot, settledNode, site, siteDir, waitGame, waitTrace, watchConsole } from './helpers.mjs';
 
 let browser, server;
 before(async () => {
@@ -51,9 +51,9 @@ describe('headers', () => {
     const other = await browser.newContext();
     try {
       const page = await other.newPage();
-      // A page of another origin (a data: address) that frames ours.
-      await page.goto(`data:text/html,<iframe src="${server.url}"></iframe>`);
-      await page.waitForTimeout(1500);
+      // A page of another origin (a data: address) that frames ours. Its load waits for the
+      // frame's, whether the frame shows our page or the browser's refusal.
+      await page.goto(`data:text/html,<iframe src="${server.url}"></iframe>`, { waitUntil: 'load' });
       const framed = page.frames().find((f) => f !== page.mainFrame());
       const url = framed ? framed.url() : '';
       const loaded = url.startsWith(server.url) &&
@@ -70,7 +70,12 @@ describe('a quiet console', () => {
     let seen = null;
     const { context, page } = await openGame(browser, server.url, {
       device: kPhone, store: returningStore(),
-      prepare: async (c, p) => { await recordViolations(c); seen = await watchConsole(p); } });
+      prepare: async (c, p) => {
+        await recordViolations(c);
+        seen = await watchConsole(p);
+        // The whole day in seconds: 20 of the game's frames to every frame the browser shows.
+        await c.addInitScript(() => { window.gelarionTestFixedFrames = 20; });
+      } });
     try {
       const finger = new Finger(page);
       await finger.tap(await settledNode(page, 'playButton'));
@@ -78,11 +83,10 @@ describe('a quiet console', () => {
       await finger.tap(await settledNode(page, 'card1'));
       await waitTrace(page, /^\S+ scene Screen1Pre$/);
       // Orders come in and are only in the trace now.
-      await waitTrace(page, /^\S+ log Cutomer1 ---> CreamNo=\d and CreamUpperNo=\d$/, { timeout: 20000 });
+      await waitTrace(page, /^\S+ log Cutomer1 ---> CreamNo=\d and CreamUpperNo=\d$/);
       // Day 1 gives 55 s; nobody is served, so the day ends lost and its alert opens.
-      await waitTrace(page, /^\S+ log Serve Count = 0$/, { timeout: 90000 });
-      await page.waitForFunction(() => window.gelarionDump().some((l) => l.startsWith('node alertPanel ')),
-                                 null, { timeout: 10000 });
+      await waitTrace(page, /^\S+ log Serve Count = 0$/, { frames: 90 * 60 });
+      await waitGame(page, () => window.gelarionDump().some((l) => l.startsWith('node alertPanel ')));
       assert.ok(await node(page, 'alertNextButton'));
       // Taken before the screenshot, whose pixel read-back the GL driver remarks on.
       assert.deepEqual(seen.slice(), []);

@@ -1,6 +1,11 @@
 // What the browser tests share: Debian's chromium found on PATH (or GELARION_CHROMIUM), the
 // built page served on the loopback address, phone and desktop contexts, waits on the game's
-// trace lines, scene nodes by name, and touches by the Chrome DevTools protocol.
+// trace lines and frames, scene nodes by name, and touches by the Chrome DevTools protocol.
+//
+// No wait here is a number of seconds: a busy or small machine runs the game slower, not
+// differently. A wait for the game ends when what it waits for shows or when the game has run
+// so many frames without it; a wait for the browser (loading, the page's own elements) has no
+// limit of its own, only the test's (scripts/web.sh), which is sized for a 2-core machine.
 import { accessSync, constants, existsSync, mkdirSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -33,7 +38,16 @@ export async function openBrowser() {
   // Chromium refuses to start as root with its sandbox on.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   // Playwright gives every launch a new, empty profile folder of its own.
-  return chromium.launch({ executablePath: findChromium(), args, timeout: 30000 });
+  const browser = await chromium.launch({ executablePath: findChromium(), args, timeout: 0 });
+  // Playwright's own 30 s limit on every wait is a wall clock: off in every context.
+  const newContext = browser.newContext.bind(browser);
+  browser.newContext = async (...a) => {
+    const context = await newContext(...a);
+    context.setDefaultTimeout(0);
+    context.setDefaultNavigationTimeout(0);
+    return context;
+  };
+  return browser;
 }
 
 // The site served by serve.mjs, or by nginx when GELARION_WEB_SERVER=nginx (servers.mjs).
@@ -70,7 +84,7 @@ export async function openGame(browser, url, { device = kPhone, store = null, pr
   page.on('pageerror', (e) => errors.push(e.message));
   page.errors = errors;
   if (prepare) await prepare(context, page);
-  await page.goto(url, { timeout: 30000 });
+  await page.goto(url);
   await waitTrace(page, /^\S+ scene MainMenu$/);
   return { context, page };
 }
@@ -79,19 +93,58 @@ export async function openGame(browser, url, { device = kPhone, store = null, pr
 export const trace = (page) => page.evaluate(() => window.gelarionTrace ? window.gelarionTrace() : [])
   .catch((e) => { if (/context was destroyed|navigat/i.test(e.message)) return []; throw e; });
 
-// The first trace line from index `from` on that matches `re`; fails with the trace's tail and
-// the page's own failure message when none comes in time.
-export async function waitTrace(page, re, { from = 0, timeout = 20000 } = {}) {
-  const deadline = Date.now() + timeout;
+// The whole 1/60 s frames the game has run (0 before it starts or between documents).
+export const frame = (page) => page.evaluate(() => (window.gelarionFrame ? window.gelarionFrame() : 0))
+  .catch((e) => { if (/context was destroyed|navigat/i.test(e.message)) return 0; throw e; });
+
+// Resolves once the game has run `n` more frames than when called: time passing in the game,
+// however slowly the machine runs it.
+export async function waitFrames(page, n) {
+  const start = await frame(page);
+  await page.waitForFunction((f) => window.gelarionFrame() >= f, start + n, { polling: 50 });
+}
+
+// Resolves once the browser has shown `n` more animation frames: time passing for the page
+// while the game stands (turned upright, hidden), so a check that nothing happens means it.
+export async function waitAnimationFrames(page, n) {
+  await page.evaluate((count) => new Promise((done) => {
+    let left = count;
+    const next = () => (--left <= 0 ? done() : requestAnimationFrame(next));
+    requestAnimationFrame(next);
+  }), n);
+}
+
+// Resolves once `fn(arg)`, run in the page, holds; fails once the game has run `frames` frames
+// without it. For what the game shows (its scene dump, its sound), not for the page's elements.
+export async function waitGame(page, fn, arg, { frames = kWaitFrames } = {}) {
+  const start = await frame(page);
+  for (;;) {
+    if (await page.evaluate(fn, arg)) return;
+    if ((await frame(page)) - start > frames) throw new Error(`not so within ${frames} frames: ${fn}`);
+    await page.waitForTimeout(50);
+  }
+}
+
+// At 60 frames a second: a minute of the game's time.
+export const kWaitFrames = 3600;
+
+// The first trace line from index `from` on that matches `re`. Fails with the trace's tail and
+// the page's own failure message when the game stops, or runs `frames` frames, without one.
+export async function waitTrace(page, re, { from = 0, frames = kWaitFrames } = {}) {
+  let start = null;
   for (;;) {
     const lines = await trace(page);
     for (let i = from; i < lines.length; ++i) {
       const m = lines[i].match(re);
       if (m) return { index: i, line: lines[i], match: m };
     }
-    if (Date.now() > deadline) {
-      const failure = await page.evaluate(() => window.gelarionFailure && window.gelarionFailure());
-      throw new Error(`no trace line ${re} within ${timeout} ms` +
+    const now = await frame(page);
+    // Counted from the first frame seen: before the game starts there is none.
+    if (start === null || now < start) start = now;
+    const failure = await page.evaluate(() => window.gelarionFailure && window.gelarionFailure())
+      .catch(() => null);
+    if (failure || now - start > frames) {
+      throw new Error(`no trace line ${re} within ${frames} frames` +
                       (failure ? ` (the game stopped: ${failure})` : '') +
                       `; last lines:\n${lines.slice(-15).join('\n')}`);
     }
@@ -111,16 +164,18 @@ export async function node(page, name) {
   return null;
 }
 
-// The node once it has stopped moving (entrance animations), within `timeout`.
-export async function settledNode(page, name, { timeout = 10000 } = {}) {
-  const deadline = Date.now() + timeout;
+// The node once it has stopped moving (entrance animations): at the same place after 10 of the
+// game's frames, within `frames` frames.
+export async function settledNode(page, name, { frames = 600 } = {}) {
+  const start = await frame(page);
   let last = null;
   for (;;) {
     const n = await node(page, name);
     if (n && last && n.x === last.x && n.y === last.y) return n;
-    if (Date.now() > deadline) throw new Error(`${name} did not come to rest: ${JSON.stringify(n)}`);
+    if ((await frame(page)) - start > frames)
+      throw new Error(`${name} did not come to rest in ${frames} frames: ${JSON.stringify(n)}`);
     last = n;
-    await page.waitForTimeout(150);
+    await waitFrames(page, 10);
   }
 }
 

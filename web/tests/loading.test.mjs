@@ -3,7 +3,8 @@
 // retry button works.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { Finger, kPhone, openBrowser, screenshot, settledNode, site, trace, waitTrace } from './helpers.mjs';
+import { Finger, kPhone, openBrowser, screenshot, settledNode, site, trace, waitFrames,
+         waitTrace } from './helpers.mjs';
 
 let browser, server;
 before(async () => {
@@ -40,7 +41,7 @@ describe('the loading screen', () => {
       await page.waitForFunction(() => {
         const v = Number(document.getElementById('loading').getAttribute('aria-valuenow'));
         return v > 0 && v < 100;
-      }, null, { timeout: 20000 });
+      });
       assert.equal(await page.isVisible('#loading .track'), true);
       assert.equal(await page.textContent('#loading h1'), 'Gelarion');
       await page.evaluate(() => document.fonts.ready);
@@ -50,7 +51,7 @@ describe('the loading screen', () => {
       // The menu runs, its animations included, with nothing else of the pack there.
       await waitTrace(page, /^\S+ scene MainMenu$/);
       assert.equal(await page.isVisible('#loading'), false);
-      await page.waitForTimeout(3000);
+      await waitFrames(page, 180);
       assert.equal(await page.evaluate(() => window.gelarionFailure()), null);
       await screenshot(page, 'phone-menu-before-rest.png');
 
@@ -59,14 +60,14 @@ describe('the loading screen', () => {
       const play = await settledNode(page, 'playButton');
       const from = (await trace(page)).length;
       await finger.tap(play);
-      await page.waitForSelector('#loading', { state: 'visible', timeout: 5000 });
-      await page.waitForTimeout(500);
+      await page.waitForSelector('#loading', { state: 'visible' });
+      await waitFrames(page, 30);
       assert.deepEqual((await trace(page)).slice(from).filter((l) => / (effect|scene) /.test(l)), []);
       await screenshot(page, 'phone-menu-loading-rest.png');
 
       // Once it is in, the bar goes and Play plays.
       releaseRest();
-      await page.waitForSelector('#loading', { state: 'hidden', timeout: 20000 });
+      await page.waitForSelector('#loading', { state: 'hidden' });
       await finger.tap(play);
       await waitTrace(page, /^\S+ scene ChooseBunch$/, { from });
       assert.deepEqual(errors, []);
@@ -98,7 +99,7 @@ describe('a failed download', () => {
           return route.fulfill({ status: c.how, body: 'no' });
         });
         await page.goto(server.url);
-        await page.waitForSelector('#loading-failed', { state: 'visible', timeout: 20000 });
+        await page.waitForSelector('#loading-failed', { state: 'visible' });
         const text = await page.textContent('#loading-failed p');
         assert.match(text, new RegExp(`^Could not download ${c.what.replace(/'/g, "'")}`), text);
         if (c.afterMenu) await waitTrace(page, /^\S+ scene MainMenu$/);
@@ -108,9 +109,9 @@ describe('a failed download', () => {
 
         failing = false;
         await page.click('#loading-failed button');
-        await page.waitForSelector('#loading-failed', { state: 'hidden', timeout: 5000 });
+        await page.waitForSelector('#loading-failed', { state: 'hidden' });
         await waitTrace(page, /^\S+ scene MainMenu$/);
-        await page.waitForFunction(() => window.GelarionWeb.loader.complete(), null, { timeout: 30000 });
+        await page.waitForFunction(() => window.GelarionWeb.loader.complete());
         assert.equal(await page.isVisible('#loading'), false);
         assert.equal(await page.evaluate(() => window.gelarionFailure()), null);
         assert.deepEqual(errors, []);

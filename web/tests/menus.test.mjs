@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { kDesktop, kPhone, node, openBrowser, openGame, screenshot, settledNode, site, toPage,
-         trace, waitTrace } from './helpers.mjs';
+         trace, waitAnimationFrames, waitFrames, waitTrace } from './helpers.mjs';
 
 let browser, server;
 before(async () => {
@@ -59,7 +59,7 @@ describe('desktop window with a mouse', () => {
       await page.mouse.click(promo.x, promo.y);
       await waitTrace(page, /^\S+ host MoreGame1$/, { from });
       await waitTrace(page, /^\S+ log more games 1: no link configured$/, { from });
-      await page.waitForTimeout(300);
+      await waitFrames(page, 18);
       assert.deepEqual(popups, []);
     } finally {
       await context.close();
@@ -76,7 +76,7 @@ describe('desktop window with a mouse', () => {
       const from = (await trace(page)).length;
       await page.mouse.click(card.x, card.y);
       const m = await waitTrace(page, /^\S+ message (.*) \| (.*)$/, { from });
-      await page.waitForSelector('#dialog', { state: 'visible', timeout: 5000 });
+      await page.waitForSelector('#dialog', { state: 'visible' });
       assert.equal(await page.textContent('#dialog h1'), m.match[1]);
       assert.equal(await page.textContent('#dialog p'), m.match[2]);
       await screenshot(page, 'desktop-locked-machine.png');
@@ -84,7 +84,7 @@ describe('desktop window with a mouse', () => {
       const other = await centre(page, 'card1');
       const before = (await trace(page)).length;
       await page.mouse.click(other.x, other.y);
-      await page.waitForTimeout(300);
+      await waitFrames(page, 18);
       // The sparkles of the cards' entrance sound on their own timeline; what a press would
       // bring (a click, a store write, a change of scene) must not come.
       const reached = (await trace(page)).slice(before)
@@ -93,7 +93,7 @@ describe('desktop window with a mouse', () => {
       assert.deepEqual(reached, []);
       assert.equal(await page.isVisible('#dialog'), true);
       await page.click('#dialog button');
-      await page.waitForSelector('#dialog', { state: 'hidden', timeout: 5000 });
+      await page.waitForSelector('#dialog', { state: 'hidden' });
       assert.equal(await page.evaluate(() => window.gelarionOverlays().messages.length), 0);
     } finally {
       await context.close();
@@ -161,30 +161,44 @@ describe('phone of 1136 x 640 by touch', () => {
       from = (await trace(page)).length;
       await page.touchscreen.tap(sound.x, sound.y);
       await waitTrace(page, /^\S+ music resume$/, { from });
-      await page.waitForFunction(() => window.gelarionAudio().musicSounding, null, { timeout: 10000 });
+      await page.waitForFunction(() => window.gelarionAudio().musicSounding);
       assert.equal(await page.evaluate(() => localStorage.getItem('gelarion.SoundOn')), 'bool:true');
     } finally {
       await context.close();
     }
   });
 
-  test('the machine choice home button shows the interstitial card, and a tap closes it',
+  test('the machine choice home button shows the interstitial card, and a tap or 2 s of the game close it',
        async () => {
     const { context, page } = await openGame(browser, server.url, { device: kPhone });
     try {
-      const play = await centre(page, 'playButton');
-      await page.touchscreen.tap(play.x, play.y);
-      await waitTrace(page, /^\S+ scene ChooseBunch$/);
-      const home = await centre(page, 'home');
-      const from = (await trace(page)).length;
-      await page.touchscreen.tap(home.x, home.y);
-      await waitTrace(page, /^\S+ host IntertialCall$/, { from });
-      await page.waitForSelector('#card', { state: 'visible', timeout: 5000 });
-      assert.equal(await page.textContent('#card .text'), 'Interstitial');
-      await waitTrace(page, /^\S+ scene MainMenu$/, { from });
+      const home = async () => {
+        const play = await centre(page, 'playButton');
+        await page.touchscreen.tap(play.x, play.y);
+        await waitTrace(page, /^\S+ scene ChooseBunch$/);
+        const button = await centre(page, 'home');
+        const from = (await trace(page)).length;
+        await page.touchscreen.tap(button.x, button.y);
+        const call = await waitTrace(page, /^(\S+) host IntertialCall$/, { from });
+        assert.equal(await page.isVisible('#card'), true);
+        assert.equal(await page.textContent('#card .text'), 'Interstitial');
+        await waitTrace(page, /^\S+ scene MainMenu$/, { from });
+        // The frame it came in, from the line's time in the game.
+        return Math.round(Number(call.match[1]) * 60);
+      };
+      await home();
       await screenshot(page, 'phone-interstitial-card.png');
       await page.tap('#card');
-      await page.waitForSelector('#card', { state: 'hidden', timeout: 5000 });
+      await page.waitForSelector('#card', { state: 'hidden' });
+
+      // Untouched, it stays for 2 s of the game's time, however long the machine takes for them.
+      const shown = await home();
+      const untilFrame = (f) => page.waitForFunction((n) => window.gelarionFrame() >= n, f, { polling: 'raf' });
+      await untilFrame(shown + 60);
+      assert.equal(await page.isVisible('#card'), true, 'the card closed before its time');
+      await untilFrame(shown + 121);
+      await waitAnimationFrames(page, 2);
+      assert.equal(await page.isVisible('#card'), false, 'the card stays past its time');
     } finally {
       await context.close();
     }
@@ -196,7 +210,7 @@ describe('phone of 1136 x 640 by touch', () => {
       // Sound starts with the first touch, as browsers require.
       const s = await toPage(page, { x: 568, y: 620 });
       await page.touchscreen.tap(s.x, s.y);
-      await page.waitForFunction(() => window.gelarionAudio().musicSounding, null, { timeout: 10000 });
+      await page.waitForFunction(() => window.gelarionAudio().musicSounding);
       assert.equal((await page.evaluate(() => window.gelarionAudio())).musicLoops, true);
 
       const setHidden = (hidden) => page.evaluate((h) => {
@@ -211,7 +225,7 @@ describe('phone of 1136 x 640 by touch', () => {
       from = (await trace(page)).length;
       await setHidden(false);
       await waitTrace(page, /^\S+ music play BG_Plumwick_2015_Cup\.mp3$/, { from });
-      await page.waitForFunction(() => window.gelarionAudio().musicSounding, null, { timeout: 10000 });
+      await page.waitForFunction(() => window.gelarionAudio().musicSounding);
     } finally {
       await context.close();
     }

@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { kPhone, openBrowser, openGame, screenshot, settledNode, site, testSiteDir, toPage, trace,
-         waitTrace } from './helpers.mjs';
+         waitFrames, waitTrace } from './helpers.mjs';
 
 let browser, server, game;
 before(async () => {
@@ -101,8 +101,8 @@ describe("the engine's particle tests, built for the browser", () => {
     const tests = await site(testSiteDir, 'particle_tests.js');
     const page = await browser.newPage();
     try {
-      await page.goto(tests.url, { timeout: 30000 });
-      await page.waitForFunction(() => window.testStatus() !== null, null, { timeout: 60000 });
+      await page.goto(tests.url);
+      await page.waitForFunction(() => window.testStatus() !== null);
       const output = (await page.evaluate(() => window.testOutput())).join('\n');
       assert.equal(Number(await page.evaluate(() => window.testStatus())), 0, output);
       assert.match(output, /\[ {2}PASSED {2}\] \d+ tests?\./);
@@ -127,7 +127,7 @@ describe('touches', () => {
     await touches('touchStart', [{ x: aside.x, y: aside.y, id: 1 }, { x: play.x, y: play.y, id: 2 }]);
     await touches('touchEnd', [{ x: aside.x, y: aside.y, id: 1 }]);
     await touches('touchEnd', []);
-    await page.waitForTimeout(400);
+    await waitFrames(page, 24);
     assert.deepEqual((await trace(page)).slice(from).filter((l) => / (effect|scene) /.test(l)), []);
     // The same tap as the only finger plays.
     await touches('touchStart', [{ x: play.x, y: play.y, id: 3 }]);
@@ -140,17 +140,18 @@ describe('touches', () => {
 describe('drawing', () => {
   test('a lost GL context draws again once the browser gives it back', async () => {
     const { page } = game;
-    await page.waitForFunction(() => window.GelarionWeb.renderer.stats().textures > 0, null,
-                               { timeout: 5000 });
-    await page.evaluate(() => {
-      window.lossForTest = document.getElementById('game').getContext('webgl')
-        .getExtension('WEBGL_lose_context');
+    await page.waitForFunction(() => window.GelarionWeb.renderer.stats().textures > 0);
+    await page.evaluate(() => new Promise((lost) => {
+      const canvas = document.getElementById('game');
+      canvas.addEventListener('webglcontextlost', lost, { once: true });
+      window.lossForTest = canvas.getContext('webgl').getExtension('WEBGL_lose_context');
       window.lossForTest.loseContext();
-    });
-    await page.waitForTimeout(200);
+    }));
+    // The game runs on without a context for a while.
+    await waitFrames(page, 12);
     await page.evaluate(() => window.lossForTest.restoreContext());
     await page.waitForFunction(() => window.GelarionWeb.renderer.generation() === 2 &&
-                               window.GelarionWeb.renderer.stats().textures > 0, null, { timeout: 5000 });
+                               window.GelarionWeb.renderer.stats().textures > 0);
     await screenshot(page, 'phone-after-context-loss.png');
     assert.deepEqual(page.errors, []);
   });

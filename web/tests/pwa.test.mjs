@@ -7,7 +7,8 @@ import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { serveSite } from './servers.mjs';
-import { Finger, kPhone, openBrowser, screenshot, settledNode, site, siteDir, waitTrace } from './helpers.mjs';
+import { Finger, kPhone, openBrowser, screenshot, settledNode, site, siteDir, waitAnimationFrames,
+         waitTrace } from './helpers.mjs';
 
 let browser, server;
 before(async () => {
@@ -22,14 +23,23 @@ after(async () => {
 // A PNG's size from its header.
 const pngSize = (bytes) => [bytes.readUInt32BE(16), bytes.readUInt32BE(20)];
 
+// Once no more bytes have gone out while the page showed 30 frames: what a visit transfers has
+// all been sent (either server counts a request once it is answered).
+async function quiet(server, page) {
+  for (let sent = -1; server.sent() !== sent;) {
+    sent = server.sent();
+    await waitAnimationFrames(page, 30);
+  }
+}
+
 // A first visit that ends with every file in and the service worker in charge of the page.
 async function firstVisit(context, url) {
   const page = await context.newPage();
   await page.goto(url);
   await waitTrace(page, /^\S+ scene MainMenu$/);
-  await page.waitForFunction(() => window.GelarionWeb.loader.complete(), null, { timeout: 30000 });
+  await page.waitForFunction(() => window.GelarionWeb.loader.complete());
   await page.evaluate(() => navigator.serviceWorker.ready);
-  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 10000 });
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
   return page;
 }
 
@@ -93,7 +103,7 @@ describe('offline', () => {
       await context.setOffline(true);
       await page.reload();
       await waitTrace(page, /^\S+ scene MainMenu$/);
-      await page.waitForFunction(() => window.GelarionWeb.loader.complete(), null, { timeout: 10000 });
+      await page.waitForFunction(() => window.GelarionWeb.loader.complete());
       const finger = new Finger(page);
       await finger.tap(await settledNode(page, 'playButton'));
       await waitTrace(page, /^\S+ scene ChooseBunch$/);
@@ -117,19 +127,19 @@ describe('a repeat visit', () => {
         const page = await context.newPage();
         await page.goto(own.url);
         await waitTrace(page, /^\S+ scene MainMenu$/);
-        await page.waitForFunction(() => window.GelarionWeb.loader.complete(), null, { timeout: 30000 });
+        await page.waitForFunction(() => window.GelarionWeb.loader.complete());
         if (c.serviceWorkers === 'allow') {
-          await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 10000 });
+          await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
         }
-        await page.waitForTimeout(500);
+        await quiet(own, page);
         const first = own.sent();
         assert.ok(first > 1000000, `a first visit sends the game (${first} bytes)`);
         await page.close();
         const again = await context.newPage();
         await again.goto(own.url);
         await waitTrace(again, /^\S+ scene MainMenu$/);
-        await again.waitForFunction(() => window.GelarionWeb.loader.complete(), null, { timeout: 30000 });
-        await again.waitForTimeout(500);
+        await again.waitForFunction(() => window.GelarionWeb.loader.complete());
+        await quiet(own, again);
         const repeat = own.sent() - first;
         assert.ok(repeat <= 100 * 1024, `a repeat visit transferred ${repeat} bytes`);
       } finally {
@@ -173,17 +183,14 @@ describe('a new version', () => {
       await page.reload();
       await waitTrace(page, /^\S+ scene MainMenu$/);
       assert.deepEqual(await scripts(page), old);
-      await page.waitForFunction(() => window.GelarionWeb.loader.complete(), null, { timeout: 30000 });
+      await page.waitForFunction(() => window.GelarionWeb.loader.complete());
       // The browser looks for a new worker on navigations and now and then; here it is asked.
       const waiting = () => page.evaluate(async () => {
         const r = await navigator.serviceWorker.getRegistration();
         await r.update().catch(() => {});
         return !!(r.waiting && r.waiting.state === 'installed');
       });
-      for (const deadline = Date.now() + 20000; !(await waiting());) {
-        assert.ok(Date.now() < deadline, 'the new version did not install');
-        await page.waitForTimeout(200);
-      }
+      while (!(await waiting())) await waitAnimationFrames(page, 10);
       // Still the old page, whole.
       assert.deepEqual(await scripts(page), old);
       await page.close();

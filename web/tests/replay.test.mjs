@@ -8,7 +8,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { kDesktop, openBrowser, openGame, settledNode, site, siteDir, toPage, trace,
-         waitTrace } from './helpers.mjs';
+         waitAnimationFrames, waitFrames, waitTrace } from './helpers.mjs';
 
 const native = process.env.GELARION_NATIVE || path.resolve(siteDir, '../../build/gelarion');
 
@@ -45,13 +45,13 @@ test('a session in the browser replays natively with the same trace', async () =
     for (let i = 1; i <= 6; ++i) await page.mouse.move(100 + 60 * i, 600 - 30 * i);
     await page.mouse.up();
     await setHidden(page, true);
-    await page.waitForTimeout(400);
+    await waitAnimationFrames(page, 24);
     await setHidden(page, false);
-    await page.waitForTimeout(300);
+    await waitFrames(page, 18);
     const card = await toPage(page, await settledNode(page, 'card1'));
     await page.mouse.click(card.x, card.y);
     await waitTrace(page, /^\S+ (scene|transition) (Instruction|Help|Screen1Pre|Screen1)$/);
-    await page.waitForTimeout(500);
+    await waitFrames(page, 30);
 
     // The trace and the replay at one moment: the replay is closed after the frames run so far.
     const [lines, replay] = await page.evaluate(() => [window.gelarionTrace(), window.gelarionReplay()]);

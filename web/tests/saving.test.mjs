@@ -60,7 +60,7 @@ for (const c of [
         await finger.tap(sound);
         await waitTrace(page, /^\S+ store SoundOn=/, { from });
       }
-      await page.waitForSelector('#notice', { state: 'visible', timeout: 5000 });
+      await page.waitForSelector('#notice', { state: 'visible' });
       assert.equal(await page.textContent('#notice'), kNotice);
       await screenshot(page, `phone-notice-${c.fault}.png`);
       assert.equal((await notices(page)).length, 1, (await notices(page)).join('\n'));

@@ -4,8 +4,8 @@
 // held upright as the game leaving the screen, and touches through the bars.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { kDesktop, kPhone3x, kTablet, openBrowser, openGame, screenshot, settledNode, site,
-         toPage, trace, waitTrace } from './helpers.mjs';
+import { frame, kDesktop, kPhone3x, kTablet, openBrowser, openGame, screenshot, settledNode, site,
+         toPage, trace, waitAnimationFrames, waitGame, waitTrace } from './helpers.mjs';
 
 let browser, server;
 before(async () => {
@@ -69,8 +69,7 @@ const kHud = [['scoreLabel', 'scoreIcon'], ['coinLabel', 'coinIcon'], ['clockLab
 // Each HUD number's height and left edge relative to its bar, once the clock's first tick has
 // filled its label.
 async function hudProportions(page) {
-  await page.waitForFunction(() => window.gelarionDump().some((l) => /^node clockLabel \S+ "\d/.test(l)),
-                             null, { timeout: 20000 });
+  await waitGame(page, () => window.gelarionDump().some((l) => /^node clockLabel \S+ "\d/.test(l)));
   const boxes = await page.evaluate(() => window.gelarionBoxes());
   const out = {};
   for (const [label, bar] of kHud) {
@@ -217,8 +216,7 @@ describe('phone of 844 x 390 points at 3x', () => {
     const { context, page } = await openGame(browser, server.url, { device: kPhone3x });
     try {
       await page.setViewportSize({ width: 844, height: 340 });
-      await page.waitForFunction(() => window.gelarionScreen().layout.cssHeight === 340, null,
-                                 { timeout: 5000 });
+      await page.waitForFunction(() => window.gelarionScreen().layout.cssHeight === 340);
       const s = await screenState(page);
       // The game keeps its window; only the drawing moves.
       assert.deepEqual(s.view, { width: 844, height: 390 });
@@ -230,8 +228,7 @@ describe('phone of 844 x 390 points at 3x', () => {
 
       // The bar hides again: back to the whole area.
       await page.setViewportSize({ width: 844, height: 390 });
-      await page.waitForFunction(() => window.gelarionScreen().layout.cssHeight === 390, null,
-                                 { timeout: 5000 });
+      await page.waitForFunction(() => window.gelarionScreen().layout.cssHeight === 390);
       const back = await canvasRect(page);
       assert.deepEqual([back.pixelWidth, back.pixelHeight], [2532, 1170]);
     } finally {
@@ -246,33 +243,34 @@ describe('phone of 844 x 390 points at 3x', () => {
       // Sound starts with the first touch, as browsers require.
       const s = await toPage(page, { x: 422, y: 380 });
       await page.touchscreen.tap(s.x, s.y);
-      await page.waitForFunction(() => window.gelarionAudio().musicSounding, null, { timeout: 10000 });
+      await page.waitForFunction(() => window.gelarionAudio().musicSounding);
       assert.equal(await page.isVisible('#turn'), false);
 
       let from = (await trace(page)).length;
       await page.setViewportSize({ width: 390, height: 844 });
-      await page.waitForSelector('#turn', { state: 'visible', timeout: 5000 });
+      await page.waitForSelector('#turn', { state: 'visible' });
       await waitTrace(page, /^\S+ music pause$/, { from });
       assert.equal((await page.evaluate(() => window.gelarionAudio())).musicSounding, false);
-      // The frame loop stands: no frame is drawn and the game's time stands still.
+      // The frame loop stands: while the browser shows frame after frame, no frame is drawn and
+      // the game's time stands still.
       const frames = (await page.evaluate(() => window.gelarionRenderer())).frames;
       const dump = await page.evaluate(() => window.gelarionDump());
-      await page.waitForTimeout(500);
+      await waitAnimationFrames(page, 30);
       assert.equal((await page.evaluate(() => window.gelarionRenderer())).frames, frames);
       assert.deepEqual(await page.evaluate(() => window.gelarionDump()), dump);
       await screenshot(page, 'phone3x-turn-prompt.png');
       // The prompt takes the touches: a tap where Play would be does nothing.
       const tapFrom = (await trace(page)).length;
       await page.touchscreen.tap(195, 600);
-      await page.waitForTimeout(300);
+      await waitAnimationFrames(page, 20);
       assert.deepEqual((await trace(page)).slice(tapFrom).filter((l) => / (effect|scene) /.test(l)), []);
 
       from = (await trace(page)).length;
       await page.setViewportSize({ width: 844, height: 390 });
-      await page.waitForSelector('#turn', { state: 'hidden', timeout: 5000 });
+      await page.waitForSelector('#turn', { state: 'hidden' });
       await waitTrace(page, /^\S+ music play BG_Plumwick_2015_Cup\.mp3$/, { from });
-      await page.waitForFunction((f) => window.gelarionRenderer().frames > f, frames, { timeout: 5000 });
-      await page.waitForFunction(() => window.gelarionAudio().musicSounding, null, { timeout: 10000 });
+      await page.waitForFunction((f) => window.gelarionRenderer().frames > f, frames);
+      await page.waitForFunction(() => window.gelarionAudio().musicSounding);
       const c = await assertFitted(page, { view: { width: 844, height: 390 },
                                            area: { width: 844, height: 390 }, ratio: 3 });
       assert.deepEqual([c.pixelWidth, c.pixelHeight], [2532, 1170]);
@@ -288,9 +286,14 @@ describe('phone of 844 x 390 points at 3x', () => {
     try {
       const page = await context.newPage();
       await page.goto(server.url);
-      await page.waitForSelector('#turn', { state: 'visible', timeout: 30000 });
-      await page.waitForTimeout(500);
+      await page.waitForSelector('#turn', { state: 'visible' });
+      // Everything the game starts on is there (its program, the tab's claim, the font), and
+      // the page shows frames: the game still has not started.
+      await page.waitForFunction(() => window.Module?.calledRun && window.GelarionWeb.tabs.state() === 'playing');
+      await page.evaluate(() => document.fonts.ready);
+      await waitAnimationFrames(page, 30);
       assert.deepEqual(await trace(page), []);
+      assert.equal(await frame(page), 0);
       await page.setViewportSize({ width: 844, height: 390 });
       await waitTrace(page, /^\S+ scene MainMenu$/);
       assert.equal(await page.isVisible('#turn'), false);
@@ -347,11 +350,11 @@ describe('desktop browser window', () => {
       const from = (await trace(page)).length;
       for (const area of [{ width: 600, height: 900 }, { width: 1600, height: 900 }]) {
         await page.setViewportSize(area);
-        await page.waitForFunction((w) => window.innerWidth === w, area.width, { timeout: 5000 });
+        await page.waitForFunction((w) => window.innerWidth === w, area.width);
         await page.waitForFunction(([w, h]) => {
           const l = window.gelarionScreen().layout;
           return Math.abs(l.cssWidth - w) < 1 || Math.abs(l.cssHeight - h) < 1;
-        }, [area.width, area.height], { timeout: 5000 });
+        }, [area.width, area.height]);
         assert.equal(await page.isVisible('#turn'), false);
         await assertFitted(page, { view, area, ratio: 1 });
         await settledNode(page, 'title');

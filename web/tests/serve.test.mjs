@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { Finger, kPhone, line, node, openBrowser, openGame, screenshot, settledNode, site,
-         toPage, trace, waitTrace } from './helpers.mjs';
+         toPage, trace, waitGame, waitTrace } from './helpers.mjs';
 
 let browser, server;
 before(async () => {
@@ -40,19 +40,18 @@ test('a first serve of day 4 by touch pays coins that are still there after a re
 
     // The first customer's order, as the scene logs it.
     const order = await waitTrace(page, /^\S+ log Cutomer1 ---> CreamNo=(\d) and CreamUpperNo=(\d)$/,
-                                  { from: day.index, timeout: 20000 });
+                                  { from: day.index });
     const lower = Number(order.match[1]), upper = Number(order.match[2]);
 
     // An empty cone on the first machine place.
     await finger.tap(await at('coneHotspot'));
-    await page.waitForFunction(() => window.gelarionDump().some((l) => /^node container1 .* 1 \d+ -?\d+$/.test(l)),
-                               null, { timeout: 5000 });
+    await waitGame(page, () => window.gelarionDump().some((l) => /^node container1 .* 1 \d+ -?\d+$/.test(l)));
 
     // The lower cream: over its handle, then over the first fill point.
     let from = (await trace(page)).length;
     const handle = await at(`machineHotspot${lower}`), fill = await at('machineHotspot4');
     await finger.drag([handle, nudge(handle), ...line(handle, fill)]);
-    await waitTrace(page, /^\S+ effect buttonclick12\.mp3$/, { from, timeout: 5000 });
+    await waitTrace(page, /^\S+ effect buttonclick12\.mp3$/, { from });
     let layer = await at('lowerLayer1');
     assert.equal(layer.visible, true);
     assert.equal(layer.what, `ice-cream_1_${lower}-ipad.png`);
@@ -61,7 +60,7 @@ test('a first serve of day 4 by touch pays coins that are still there after a re
     from = (await trace(page)).length;
     const tub = await at(`creamTub${upper}`);
     await finger.drag([tub, nudge(tub), ...line(tub, layer)]);
-    await waitTrace(page, /^\S+ effect buttonclick12\.mp3$/, { from, timeout: 5000 });
+    await waitTrace(page, /^\S+ effect buttonclick12\.mp3$/, { from });
     layer = await at('upperLayer1');
     assert.equal(layer.visible, true);
     assert.equal(layer.what, `ice-cream_2_${upper}-ipad.png`);
@@ -70,20 +69,18 @@ test('a first serve of day 4 by touch pays coins that are still there after a re
     // The finished cone to the customer: a coin pops out and slides to the counter.
     const cone = await at('container1'), body = await at('customerBody1');
     await finger.drag([cone, ...line(cone, body, 10)]);
-    await page.waitForFunction(() => window.gelarionDump().some((l) => /"Coin_1_1-ipad\.png"/.test(l)),
-                               null, { timeout: 5000 });
+    await waitGame(page, () => window.gelarionDump().some((l) => /"Coin_1_1-ipad\.png"/.test(l)));
     // Touches are off until the served cone goes, 2 s after the serve; the coin has reached
     // its spot by then (a 1.5 s slide).
-    await page.waitForFunction(() => window.gelarionDump().some((l) => /^node container1 .* 0 \d+ -?\d+$/.test(l)),
-                               null, { timeout: 5000 });
+    await waitGame(page, () => window.gelarionDump().some((l) => /^node container1 .* 0 \d+ -?\d+$/.test(l)));
     await screenshot(page, 'phone-serving-coin.png');
     const coinLine = (await page.evaluate(() => window.gelarionDump())).find((l) => /"Coin_1_1-ipad\.png"/.test(l));
     const [, cx, cy] = coinLine.match(/" (-?[\d.]+) (-?[\d.]+) /);
 
     from = (await trace(page)).length;
     await finger.tap({ x: Number(cx), y: Number(cy) });
-    await waitTrace(page, /^\S+ effect Earn Coin\.mp3$/, { from, timeout: 5000 });
-    const paid = await waitTrace(page, /^\S+ store valuecoin=(\d+)$/, { from, timeout: 5000 });
+    await waitTrace(page, /^\S+ effect Earn Coin\.mp3$/, { from });
+    const paid = await waitTrace(page, /^\S+ store valuecoin=(\d+)$/, { from });
     const coins = Number(paid.match[1]);
     assert.ok([105, 120, 145].includes(coins), `100 coins and one reward, got ${coins}`);
     await waitTrace(page, /^\S+ log Serve Count = 1 and Time=\d+$|^\S+ store scorevalue=\d+$/, { from });

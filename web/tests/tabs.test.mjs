@@ -3,7 +3,8 @@
 // runs the game.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { kPhone, openBrowser, returningStore, screenshot, site, trace, waitTrace } from './helpers.mjs';
+import { frame, kPhone, openBrowser, returningStore, screenshot, site, trace, waitAnimationFrames,
+         waitFrames, waitTrace } from './helpers.mjs';
 
 let browser, server;
 before(async () => {
@@ -17,8 +18,8 @@ after(async () => {
 
 const kStore = returningStore({ valuecoin: 250 });
 
-// The game's frame count in a tab: it stands still once the tab has stopped.
-const frames = (page) => page.evaluate(() => window.gelarionTrace().length);
+// How much the game in a tab has said: it stands still once the tab has stopped.
+const said = (page) => page.evaluate(() => window.gelarionTrace().length);
 const playing = (page) => page.evaluate(() => window.GelarionWeb.tabs.state());
 
 test('a second tab hands the game over and the first stops and says so', async () => {
@@ -35,7 +36,7 @@ test('a second tab hands the game over and the first stops and says so', async (
 
     const second = await context.newPage();
     await second.goto(server.url);
-    await second.waitForSelector('#elsewhere', { state: 'visible', timeout: 20000 });
+    await second.waitForSelector('#elsewhere', { state: 'visible' });
     assert.equal(await second.textContent('#elsewhere h1'), 'Gelarion is open in another tab');
     assert.equal(await second.textContent('#elsewhere button'), 'Play here instead');
     assert.equal(await playing(second), 'elsewhere');
@@ -51,18 +52,21 @@ test('a second tab hands the game over and the first stops and says so', async (
     assert.equal((await second.evaluate(() => window.gelarionStore())).valuecoin, 250);
 
     // The first tab has stopped: it says so and its game no longer runs.
-    await first.waitForSelector('#elsewhere', { state: 'visible', timeout: 5000 });
+    await first.waitForSelector('#elsewhere', { state: 'visible' });
     assert.equal(await playing(first), 'stopped');
-    const n = await frames(first);
-    await first.waitForTimeout(1500);
-    assert.equal(await frames(first), n, 'the stopped tab keeps running');
+    const n = await said(first), at = await frame(first);
+    // The playing tab runs on and the stopped one still shows frames of the browser's.
+    await waitFrames(second, 90);
+    await waitAnimationFrames(first, 30);
+    assert.equal(await said(first), n, 'the stopped tab keeps running');
+    assert.equal(await frame(first), at, 'the stopped tab keeps running');
     await screenshot(first, 'phone-tab-stopped.png');
 
     // And back: the first tab takes the game again, the second stops.
     await first.click('#elsewhere button');
     await waitTrace(first, /^\S+ scene MainMenu$/);
     assert.equal(await playing(first), 'playing');
-    await second.waitForSelector('#elsewhere', { state: 'visible', timeout: 5000 });
+    await second.waitForSelector('#elsewhere', { state: 'visible' });
     assert.equal(await playing(second), 'stopped');
 
     // Closing the playing tab lets a waiting one play at once.

@@ -39,6 +39,40 @@ TEST(FrameClock, ARestartRunsOneFrameWhateverTimePassed) {
     EXPECT_EQ(clock.due(60'016.7).frames, 1);
 }
 
+TEST(FrameClock, FixedFramesRunThatManyPerStampAndDropNone) {
+    FrameClock clock;
+    clock.due(0.0);
+    clock.setFixedFrames(16);
+    // Whatever the stamps say: the same stamp again, a stall, no number at all.
+    for (double stamp : {0.0, 0.0, 5000.0, std::numeric_limits<double>::quiet_NaN(), 1.0}) {
+        FramePacer::Due d = clock.due(stamp);
+        EXPECT_EQ(d.frames, 16) << stamp;
+        EXPECT_EQ(d.dropped, 0) << stamp;
+    }
+}
+
+TEST(FrameClock, FixedFramesAreClampedAndZeroGoesBackToRealTime) {
+    struct Case {
+        int asked;
+        int frames;  // per stamp
+    };
+    for (Case c : {Case{1, 1}, Case{FrameClock::kMaxFixedFrames, FrameClock::kMaxFixedFrames},
+                   Case{FrameClock::kMaxFixedFrames + 1, FrameClock::kMaxFixedFrames},
+                   Case{1'000'000, FrameClock::kMaxFixedFrames}}) {
+        FrameClock clock;
+        clock.setFixedFrames(c.asked);
+        EXPECT_EQ(clock.due(0.0).frames, c.frames) << c.asked;
+    }
+    FrameClock clock;
+    clock.setFixedFrames(8);
+    clock.due(0.0);
+    clock.setFixedFrames(-3);  // no such speed: real time
+    // Real time again starts afresh: one frame, then one per 1/60 s, the fixed time not counted.
+    EXPECT_EQ(clock.due(90'000.0).frames, 1);
+    EXPECT_EQ(clock.due(90'016.7).frames, 1);
+    EXPECT_EQ(clock.due(90'020.0).frames, 0);
+}
+
 TEST(FrameClock, StillFramesSleptThroughCountAsRun) {
     FrameClock clock;
     clock.due(1000.0);

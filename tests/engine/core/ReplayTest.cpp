@@ -1,8 +1,11 @@
 // Replay files: the recorder's text for a launch and its inputs, its closing lines for a crash,
 // the size limit, and the reader, which takes back what the recorder wrote and refuses anything
-// malformed or cut short, saying the line.
+// malformed or beyond the runner's limits, saying the line, and plays a cut-off session up to its
+// last whole line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
@@ -130,15 +133,34 @@ TEST(ReplayReader, ReadsBackWhatTheRecorderWrote) {
     EXPECT_EQ(r2.launch.store, r.launch.store);
 }
 
-TEST(ReplayReader, EveryFileCutShortIsRefused) {
+// Whole lines of `text` before its `n`th byte, less an unfinished last line.
+std::string wholeLinesOf(const std::string& text, std::size_t n) {
+    const std::size_t eol = text.rfind('\n', n == 0 ? 0 : n - 1);
+    return eol == std::string::npos || n == 0 ? "" : text.substr(0, eol + 1);
+}
+
+TEST(ReplayReader, AFileCutAnywhereAfterBeginReadsUpToItsLastWholeLine) {
     const std::string whole = kSample;
-    // Cut anywhere before the end line is complete ("end" without its line end still counts).
+    const std::size_t body = whole.find("begin\n") + 6;
+    Replay full;
+    ReplayError error;
+    ASSERT_TRUE(parseReplay(whole, full, error));
     for (std::size_t n = 0; n + 1 < whole.size(); ++n) {
+        SCOPED_TRACE("cut at " + std::to_string(n));
         Replay r;
-        ReplayError error;
-        EXPECT_FALSE(parseReplay(whole.substr(0, n), r, error)) << "cut at " << n;
-        EXPECT_FALSE(error.why.empty());
+        if (n < body) {
+            // Before its launch is whole there is nothing to play.
+            EXPECT_FALSE(parseReplay(whole.substr(0, n), r, error));
+            EXPECT_FALSE(error.why.empty());
+            continue;
+        }
+        ASSERT_TRUE(parseReplay(whole.substr(0, n), r, error)) << error.why;
+        const std::string kept = wholeLinesOf(whole, n);
+        EXPECT_EQ(r.cutAfterLine, static_cast<int>(std::count(kept.begin(), kept.end(), '\n')));
+        EXPECT_EQ(r.commands, kept.substr(body));
+        EXPECT_EQ(full.commands.rfind(r.commands, 0), 0u);
     }
+    EXPECT_EQ(full.cutAfterLine, 0);
 }
 
 struct BadCase {
@@ -168,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"Empty", "", 0, "empty"}, BadCase{"NotAReplay", "wait 1\nend\n", 1, "not a replay"},
         BadCase{"NewerVersion", "gelarion-replay 2\n", 1, "version '2'"},
         BadCase{"NoBegin", "gelarion-replay 1\nwindow 1024x768\n", 0, "no begin"},
-        BadCase{"NoEnd", withHeader("wait 1\n"), 0, "no end"},
+        BadCase{"DamagedLineAndNoEnd", withHeader("wait 1\nwait x\nwait 2\n"), 7, "wait"},
         BadCase{"LaunchIncomplete", "gelarion-replay 1\nwindow 1024x768\nseed 1\nbegin\nend\n", 4,
                 "window, seed and clock"},
         BadCase{"BadWindow", "gelarion-replay 1\nwindow 0x768\n", 2, "window"},
@@ -184,9 +206,112 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"HexNumber", withHeader("touch down 0x10 2\nend\n"), 6, "two numbers"},
         BadCase{"NegativeWait", withHeader("wait -1\nend\n"), 6, "wait"},
         BadCase{"EndlessWait", withHeader("wait 1e300\nend\n"), 6, "wait"},
+        BadCase{"LineOverTheRunnersLimit",
+                withHeader("# " + std::string(kMaxLineBytes, 'x') + "\nend\n"), 6, "longer than"},
         BadCase{"ArgumentsMissing", withHeader("touch down 1\nend\n"), 6, "3 arguments"},
         BadCase{"TextAfterEnd", withHeader("end\nwait 1\n"), 7, "after the end"}),
     [](const ::testing::TestParamInfo<BadCase>& c) { return std::string(c.param.name); });
+
+// The runner's limits, as the reader checks them: what the runner would refuse mid-run is
+// refused before anything runs, on its line.
+struct WaitCase {
+    const char* wait;
+    bool reads;
+};
+
+class ReplayWaitLimit : public ::testing::TestWithParam<WaitCase> {};
+
+TEST_P(ReplayWaitLimit, IsTheRunnersLimit) {
+    Replay r;
+    ReplayError error;
+    const bool reads =
+        parseReplay(withHeader("wait " + std::string(GetParam().wait) + "\nend\n"), r, error);
+    EXPECT_EQ(reads, GetParam().reads) << error.why;
+    if (!reads) {
+        EXPECT_EQ(error.line, 6);
+    }
+    EXPECT_EQ(scriptNumber(GetParam().wait).has_value() &&
+                  *scriptNumber(GetParam().wait) <= kMaxWaitSeconds &&
+                  *scriptNumber(GetParam().wait) >= 0,
+              GetParam().reads);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ReplayWaitLimit,
+                         ::testing::Values(WaitCase{"86400", true}, WaitCase{"86400.001", false},
+                                           WaitCase{"100000", false}, WaitCase{"1e-400", false},
+                                           WaitCase{".5", true}, WaitCase{"0", true},
+                                           WaitCase{"86400.000", true}, WaitCase{"1e400", false},
+                                           WaitCase{"+1", false}, WaitCase{"inf", false}));
+
+// Gaps without input, recorded and read back: every wait line within the limit, and the frames
+// adding up to the gap exactly, also when the recording is closed by a crash handler.
+struct GapCase {
+    const char* name;
+    std::int64_t frames;
+    int waitLines;
+};
+
+class ReplayGap : public ::testing::TestWithParam<GapCase> {};
+
+std::int64_t framesOf(const std::string& commands, int& lines) {
+    std::int64_t frames = 0;
+    lines = 0;
+    std::size_t pos = 0;
+    while ((pos = commands.find("wait ", pos)) != std::string::npos) {
+        const double s = std::stod(commands.substr(pos + 5));
+        EXPECT_LE(s, kMaxWaitSeconds);
+        frames += std::llround(s * 60.0);
+        ++lines;
+        pos += 5;
+    }
+    return frames;
+}
+
+TEST_P(ReplayGap, IsWrittenInWaitsTheReaderTakes) {
+    const GapCase& c = GetParam();
+    for (bool crashed : {false, true}) {
+        SCOPED_TRACE(crashed ? "closed by a crash handler" : "finished");
+        std::string text;
+        ReplayRecorder rec(sampleLaunch(), [&](std::string_view t) { text += t; });
+        rec.touch(0, TouchPhase::Began, {1, 1});
+        // The frames go by as the host starts them.
+        for (std::int64_t f = 1; f <= c.frames; ++f) rec.frameStarts(f);
+        rec.touch(c.frames, TouchPhase::Ended, {1, 1});
+        for (std::int64_t f = c.frames + 1; f <= 2 * c.frames; ++f) rec.frameStarts(f);
+        if (crashed) {
+            char tail[128];
+            text.append(tail, rec.closing(2 * c.frames, tail, sizeof tail));
+        } else {
+            rec.finish(2 * c.frames);
+        }
+        Replay r;
+        ReplayError error;
+        ASSERT_TRUE(parseReplay(text, r, error)) << error.why;
+        EXPECT_EQ(r.cutAfterLine, 0);
+        int lines = 0;
+        EXPECT_EQ(framesOf(r.commands, lines), 2 * c.frames);
+        EXPECT_EQ(lines, 2 * c.waitLines);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ReplayGap,
+    ::testing::Values(GapCase{"OneFrame", 1, 1}, GapCase{"ADay", kMaxWaitFrames, 1},
+                      GapCase{"ADayAndAFrame", kMaxWaitFrames + 1, 2},
+                      GapCase{"TwentyFiveHours", std::int64_t{25} * 60 * 60 * 60, 2},
+                      GapCase{"ThreeDays", 3 * kMaxWaitFrames, 3}),
+    [](const ::testing::TestParamInfo<GapCase>& c) { return std::string(c.param.name); });
+
+TEST(ReplayRecorder, AGapPastADayWithoutFrameCallsIsStillSplit) {
+    std::string text;
+    ReplayRecorder rec(sampleLaunch(), [&](std::string_view t) { text += t; });
+    rec.touch(2 * kMaxWaitFrames + 60, TouchPhase::Began, {1, 1});
+    rec.finish(2 * kMaxWaitFrames + 60);
+    EXPECT_NE(
+        text.find("begin\nwait 86400.000\nwait 86400.000\nwait 1.000\ntouch down 1 639\nend\n"),
+        std::string::npos)
+        << text;
+}
 
 TEST(ReplayNumber, EveryFloatReadsBackTheSameAndWholeNumbersStayPlain) {
     EXPECT_EQ(replayNumber(512), "512");

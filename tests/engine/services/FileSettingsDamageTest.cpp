@@ -4,11 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <string_view>
 
 #include "SavedFile.h"
 #include "TempDir.h"
 #include "TraceRecorder.h"
+#include "engine/services/FileOps.h"
 #include "engine/services/Log.h"
 #include "engine/services/SettingsStore.h"
 
@@ -122,12 +125,30 @@ TEST_F(DamagedStore, UnreadableFileIsMovedAside) {
     expectOpenedEmptyWithOneLine(store, path + ".damaged", "cannot be opened");
 }
 
+// The system's calls, except that nothing can be moved aside (as in a folder where renames fail).
+class NoRenameAside : public FileOps {
+  public:
+    int createTemporary(std::string& name) override { return sys().createTemporary(name); }
+    bool write(int fd, std::string_view data) override { return sys().write(fd, data); }
+    bool sync(int fd) override { return sys().sync(fd); }
+    bool close(int fd) override { return sys().close(fd); }
+    bool rename(const std::string& from, const std::string& to) override {
+        return sys().rename(from, to);
+    }
+    bool syncDirectory(const std::string& dir) override { return sys().syncDirectory(dir); }
+    bool remove(const std::string& path) override { return sys().remove(path); }
+    int renameAside(const std::string&, const std::string&) override { return EPERM; }
+
+  private:
+    static FileOps& sys() { return FileOps::system(); }
+};
+
 TEST_F(DamagedStore, FileThatCannotBeMovedIsLeftAloneAndNeverOverwritten) {
-    // Nobody, root included, can rename files in /proc: the damaged file has to stay put.
-    const std::string stuck = "/proc/version";
-    if (!std::filesystem::is_regular_file(stuck)) GTEST_SKIP() << "no " << stuck;
-    std::string before = readBytes(stuck);
-    FileSettingsStore store(stuck);
+    const std::string stuck = dir.file("settings");
+    const std::string before = kHeader + "int valuecoin 12";
+    writeBytes(stuck, before);
+    NoRenameAside ops;
+    FileSettingsStore store(stuck, ops);
     EXPECT_TRUE(store.all().empty());
     auto logs = recorder.texts("log");
     ASSERT_EQ(logs.size(), 1u);

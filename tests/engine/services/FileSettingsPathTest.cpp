@@ -138,10 +138,8 @@ TEST_P(RefusedPath, IsRefusedWithItsReasonAndLeftExactlyAsItIs) {
     EXPECT_NE(std::string(refused->what()).find(path), std::string::npos) << refused->what();
     EXPECT_NE(std::string(refused->what()).find(GetParam().says), std::string::npos)
         << refused->what();
-    auto after = listing(dir.path());
-    // A newer file was opened, so the lock beside it exists; nothing else may differ.
-    std::erase(after, "settings.lock: file ");
-    EXPECT_EQ(after, before);
+    // Nothing new beside it either: not even a lock.
+    EXPECT_EQ(listing(dir.path()), before);
     EXPECT_TRUE(recorder.texts("log").empty());
 }
 

@@ -116,11 +116,12 @@ TEST_F(FileStore, CreatesMissingParentDirectoriesOnFirstWrite) {
 }
 
 TEST_F(FileStore, FailedWriteLogsOneLineKeepsTheValueAndALaterWriteSavesEverything) {
-    // A regular file where the directory should be makes every write fail, also for root.
+    // A regular file where the directory was makes every write fail, also for root.
     std::string blocker = dir.file("blocker");
-    writeBytes(blocker, "not a directory");
     std::string blocked = blocker + "/settings";
     FileSettingsStore store(blocked);
+    std::filesystem::remove_all(blocker);
+    writeBytes(blocker, "not a directory");
     EXPECT_TRUE(recorder.texts("log").empty());
 
     store.setInt("valuecoin", 50);
