@@ -26,6 +26,8 @@ const kCompressible = /\.(js|wasm|css|html|json|webmanifest|svg|pack|otf)$/;
 const kSetFolder = /^\d+x$/;
 
 const hash = (bytes) => createHash('sha256').update(bytes).digest('hex').slice(0, 12);
+// The whole digest, as the page checks a file it loads (an `integrity` attribute, or the loader).
+const integrity = (bytes) => `sha256-${createHash('sha256').update(bytes).digest('base64')}`;
 
 function walk(dir, base = '') {
   const out = [];
@@ -113,27 +115,55 @@ function emit(base, ext, bytes) {
   outputs.set(name, bytes);
   return name;
 }
+// A download the loader makes: its name, its size and its digest.
+function download(base, ext, bytes) {
+  return { url: emit(base, ext, bytes), size: bytes.length, integrity: integrity(bytes) };
+}
 
 const files = { sets: {} };
-files.game = emit('game', '.js', readFileSync(path.join(args.program, 'game.js')));
-const wasm = readFileSync(path.join(args.program, 'game.wasm'));
-files.wasm = { url: emit('game', '.wasm', wasm), size: wasm.length };
+const gameScript = readFileSync(path.join(args.program, 'game.js'));
+files.game = emit('game', '.js', gameScript);
+files.gameIntegrity = integrity(gameScript);
+files.wasm = download('game', '.wasm', readFileSync(path.join(args.program, 'game.wasm')));
 // The game's font on its own: the loading screen shows its title in it before the menu pack.
 const kFont = 'fonts/LobsterTwo-Bold.otf';
-const font = fileBytes(kFont);
-files.font = { url: emit('font', '.otf', font), size: font.length, name: kFont };
+files.font = { ...download('font', '.otf', fileBytes(kFont)), name: kFont };
 const soundNames = shared.filter(isSound);
-const sounds = pack(soundNames);
-files.sounds = { url: emit('sounds', '.pack', sounds), size: sounds.length };
+files.sounds = download('sounds', '.pack', pack(soundNames));
+// Backgrounds by device class: where a scene has two, class 5 (a 16:9 phone of 568 x 320 points
+// or its double) draws the "-hd" one and every other class the "-ipad" one, so each class gets
+// only its own. The serving scenes' backgrounds 2 and up show only when the store's BGNO names
+// them: they come on their own, when the store asks for them.
+const kHdClass = '5', kOtherClass = '0';
+const kClasses = [kOtherClass, kHdClass];
+const base = (n) => n.slice(n.lastIndexOf('/') + 1);
+const ipadOf = (hd) => hd.replace(/^i_/, '').replace(/([-_])hd\.(jpg|png)$/, '$1ipad.$2');
+const hdNames = new Set(packFiles.filter((n) => !n.includes('/') && /^i_.*[-_]hd\.(jpg|png)$/.test(n))
+  .filter((n) => packFiles.includes(ipadOf(n))));
+const ipadNames = new Set([...hdNames].map(ipadOf));
+const classOf = (n) => (hdNames.has(base(n)) ? kHdClass : ipadNames.has(base(n)) ? kOtherClass : null);
+const kChosen = /^(?:i_)?BG_Splash_1_(\d+)[-_](?:ipad|hd)\.jpg$/;
+const chosenNumber = (n) => {
+  const m = base(n).match(kChosen);
+  return m && Number(m[1]) >= 2 ? m[1] : null;
+};
+
 for (const [set, pictures] of Object.entries(sets)) {
   const inSet = (n) => (isPicture(n) && set !== '1x' ? `${set}/${n}` : n);
   const menuNames = first.map(inSet).filter((n) => packFiles.includes(n) && n !== kFont);
   const rest = [...pictures, ...shared.filter((n) => !isSound(n))]
-    .filter((n) => !menuNames.includes(n) && n !== kFont);
-  const menu = pack(menuNames);
-  const others = pack(rest);
-  files.sets[set] = { menu: { url: emit(`menu-${set}`, '.pack', menu), size: menu.length },
-                      rest: { url: emit(`rest-${set}`, '.pack', others), size: others.length } };
+    .filter((n) => !menuNames.includes(n) && n !== kFont && chosenNumber(n) === null);
+  const ofClass = (names, c) => names.filter((n) => classOf(n) === c);
+  const entry = { menu: download(`menu-${set}`, '.pack', pack(ofClass(menuNames, null))),
+                  rest: download(`rest-${set}`, '.pack', pack(ofClass(rest, null))), classes: {} };
+  for (const c of kClasses) {
+    const chosen = {};
+    for (const n of pictures.filter((p) => chosenNumber(p) !== null && classOf(p) === c))
+      chosen[chosenNumber(n)] = download(`bg${chosenNumber(n)}-${set}-c${c}`, '.pack', pack([n]));
+    entry.classes[c] = { menu: download(`menu-${set}-c${c}`, '.pack', pack(ofClass(menuNames, c))),
+                         rest: download(`rest-${set}-c${c}`, '.pack', pack(ofClass(rest, c))), chosen };
+  }
+  files.sets[set] = entry;
 }
 
 // The app's icons: the happy title machine on the title screen's sky, from the sharpest set.
@@ -173,8 +203,10 @@ const manifest = {
 };
 const manifestName = emit('manifest', '.webmanifest', Buffer.from(JSON.stringify(manifest, null, 2)));
 
-const style = emit('style', '.css', readFileSync(path.join(args.page, 'style.css')));
-const loader = emit('loader', '.js', readFileSync(args.loader));
+const styleBytes = readFileSync(path.join(args.page, 'style.css'));
+const style = emit('style', '.css', styleBytes);
+const loaderBytes = readFileSync(args.loader);
+const loader = emit('loader', '.js', loaderBytes);
 
 // index.html names them all; it is the one file that is never kept unchecked.
 let html = readFileSync(path.join(args.page, 'index.html'), 'utf8');
@@ -183,24 +215,18 @@ const swap = (from, to) => {
   if (!html.includes(from)) throw new Error(`index.html has no ${from}`);
   html = html.replace(from, to);
 };
-swap('href="style.css"', `href="${style}"`);
+swap('href="style.css"', `href="${style}" integrity="${integrity(styleBytes)}"`);
 swap('<script src="loader.js"></script>',
-     `<script src="${loader}" data-files='${attr(JSON.stringify(files))}'></script>`);
+     `<script src="${loader}" integrity="${integrity(loaderBytes)}" data-files='${attr(JSON.stringify(files))}'></script>`);
 // Everything before the first frame starts with the page, not a round trip later with the
-// loader; the menu pack of the set the loader will choose: the 2x set once a design pixel covers
-// more than 1.25 device pixels (1024 x 768 design points fitted to the page at its pixel ratio),
-// said here per common pixel ratio, as a media query cannot multiply.
-const twoX = [[3, 427, 321], [2, 641, 481], [1, 1281, 961]]
-  .map(([r, w, h]) => `((min-resolution: ${r}dppx) and (min-width: ${w}px) and (min-height: ${h}px))`)
-  .join(' or ');
-const dense = files.sets['2x'] ? '2x' : '1x';
+// loader: the program, the font and the menu's 1x pack, which every screen starts from (a
+// dense one moves to its 2x pictures after the first frame; its menu background, which
+// depends on the window, the loader asks for).
 const preloads = [
-  `<link rel="preload" href="${files.game}" as="script">`,
+  `<link rel="preload" href="${files.game}" as="script" integrity="${files.gameIntegrity}">`,
   `<link rel="preload" href="${files.wasm.url}" as="fetch" crossorigin="anonymous">`,
   `<link rel="preload" href="${files.font.url}" as="fetch" crossorigin="anonymous">`,
-  ...(dense === '1x' ? [`<link rel="preload" href="${files.sets['1x'].menu.url}" as="fetch" crossorigin="anonymous">`]
-    : [`<link rel="preload" href="${files.sets['2x'].menu.url}" as="fetch" crossorigin="anonymous" media="${twoX}">`,
-       `<link rel="preload" href="${files.sets['1x'].menu.url}" as="fetch" crossorigin="anonymous" media="not (${twoX})">`]),
+  `<link rel="preload" href="${files.sets['1x'].menu.url}" as="fetch" crossorigin="anonymous">`,
 ];
 swap('<link rel="stylesheet"', `${preloads.join('\n  ')}\n  <link rel="stylesheet"`);
 swap('<link rel="icon" href="data:,">',
@@ -208,9 +234,19 @@ swap('<link rel="icon" href="data:,">',
      `  <link rel="manifest" href="${manifestName}">\n  <meta name="theme-color" content="${kThemeColour}">`);
 outputs.set('index.html', Buffer.from(html));
 
-// The service worker keeps the page and everything a page of one picture set fetches.
+// The service worker keeps the page and everything a page of one picture set and device class
+// fetches, with the background the store chose; a dense screen's first visit also fetched the
+// menu's 1x pictures.
 const setFiles = {};
-for (const [set, p] of Object.entries(files.sets)) setFiles[set] = [p.menu.url, p.rest.url];
+const one = files.sets['1x'];
+for (const [set, p] of Object.entries(files.sets)) {
+  const classes = {};
+  for (const [c, q] of Object.entries(p.classes)) {
+    classes[c] = { files: [q.menu.url, q.rest.url, ...(set === '1x' ? [] : [one.classes[c].menu.url])],
+                   chosen: Object.fromEntries(Object.entries(q.chosen).map(([n, d]) => [n, d.url])) };
+  }
+  setFiles[set] = { files: [p.menu.url, p.rest.url, ...(set === '1x' ? [] : [one.menu.url])], classes };
+}
 const sharedFiles = [loader, style, manifestName, files.game, files.wasm.url, files.font.url, files.sounds.url,
                      ...Object.values(icons)];
 const version = hash(Buffer.from(JSON.stringify([html, sharedFiles, setFiles])));

@@ -109,7 +109,9 @@ async function openInside(file, realBase) {
 export function startServer({ root, port = 0, host = '127.0.0.1' }) {
   const base = path.resolve(root);
   const realBase = fs.realpath(base);
+  const answered = []; // [path, status] of every request, in order
   const server = createServer(async (req, res) => {
+    res.on('finish', () => answered.push([req.url, res.statusCode]));
     for (const [k, v] of Object.entries(kSecurityHeaders)) res.setHeader(k, v);
     if (req.method !== 'GET' && req.method !== 'HEAD') {
       res.writeHead(405, { Allow: 'GET, HEAD' }).end();
@@ -212,6 +214,7 @@ export function startServer({ root, port = 0, host = '127.0.0.1' }) {
       resolve({
         url: `http://${host}:${a.port}/`,
         sent,
+        answered: () => answered.slice(),
         close: () => new Promise((done) => { server.closeAllConnections?.(); server.close(done); }),
       });
     });

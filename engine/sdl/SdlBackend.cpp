@@ -295,6 +295,7 @@ bool SdlBackend::drawAreas(const DrawList& list, const FrameChange& change) {
     p.exposed = false;
     for (int i = 0; i < n; ++i) {
         SDL_RenderSetClipRect(r, &clips[i]);
+        p.renderer->setCull(&clips[i]);
         SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
         SDL_RenderFillRect(r, &clips[i]);
@@ -302,6 +303,7 @@ bool SdlBackend::drawAreas(const DrawList& list, const FrameChange& change) {
         p.renderer->draw(p.overlayList);
     }
     SDL_RenderSetClipRect(r, nullptr);
+    p.renderer->setCull(nullptr);
     p.renderer->endFrame();
     SDL_RenderFlush(r);
     if (n > 0) SDL_UpdateWindowSurfaceRects(p.window, shown.data(), n);

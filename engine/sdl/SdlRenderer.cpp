@@ -129,6 +129,31 @@ void SdlRenderer::clear(Color4 c) {
     SDL_RenderClear(renderer_);
 }
 
+void SdlRenderer::setCull(const SDL_Rect* area) {
+    culling_ = area != nullptr;
+    if (area)
+        cull_ = {static_cast<float>(area->x) - 1, static_cast<float>(area->y) - 1,
+                 static_cast<float>(area->w) + 2, static_cast<float>(area->h) + 2};
+}
+
+std::uint32_t SdlRenderer::cull(SDL_Vertex* v, std::uint32_t n) const {
+    if (!culling_) return n;
+    const std::uint32_t step = n % 6 == 0 ? 6 : 3;
+    std::uint32_t kept = 0;
+    for (std::uint32_t i = 0; i + step <= n; i += step) {
+        float x0 = v[i].position.x, x1 = x0, y0 = v[i].position.y, y1 = y0;
+        for (std::uint32_t k = i + 1; k < i + step; ++k) {
+            x0 = std::min(x0, v[k].position.x), x1 = std::max(x1, v[k].position.x);
+            y0 = std::min(y0, v[k].position.y), y1 = std::max(y1, v[k].position.y);
+        }
+        if (x1 < cull_.x || x0 > cull_.x + cull_.w || y1 < cull_.y || y0 > cull_.y + cull_.h)
+            continue;
+        if (kept != i) std::copy(v + i, v + i + step, v + kept);
+        kept += step;
+    }
+    return kept;
+}
+
 void SdlRenderer::draw(const DrawList& list) {
     SDL_RenderGetScale(renderer_, &scaleX_, &scaleY_);
     // A new screen's pictures are decoded together before the first of them is drawn.
@@ -165,12 +190,14 @@ void SdlRenderer::drawTriangles(const DrawList& list, const DrawCommand& cmd) {
         const DrawVertex& v = list.vertices[cmd.first + i];
         scratch_[i] = {{v.x, height - v.y}, toSdl(v.color), {v.u, v.v}};
     }
+    const std::uint32_t count = cull(scratch_.data(), cmd.count);
+    if (count == 0) return;
     if (texture) {
-        drawTextured(texture, scratch_.data(), cmd.count);
+        drawTextured(texture, scratch_.data(), count);
     } else {
         // Plain colour has no texture coordinates to go wrong.
-        SDL_RenderGeometry(renderer_, nullptr, scratch_.data(), static_cast<int>(cmd.count),
-                           nullptr, 0);
+        SDL_RenderGeometry(renderer_, nullptr, scratch_.data(), static_cast<int>(count), nullptr,
+                           0);
     }
 }
 
@@ -362,6 +389,7 @@ void SdlRenderer::drawText(const DrawList& list, const TextItem& item) {
     SDL_Vertex tl = at(0, top, 0, 0), tr = at(r->width, top, 1, 0);
     SDL_Vertex bl = at(0, bottom, 0, 1), br = at(r->width, bottom, 1, 1);
     std::array<SDL_Vertex, 6> quad{bl, br, tr, bl, tr, tl};
+    if (cull(quad.data(), 6) == 0) return;
     picture_ = nullptr;
     blend_ = SDL_BLENDMODE_BLEND;
     drawTextured(r->texture, quad.data(), 6);

@@ -42,6 +42,10 @@ class SdlRenderer {
     void setTargetWindow(SDL_Window* window) { window_ = window; }
 
     void clear(Color4 c);
+    // While set, triangles and pictures wholly outside `area` (target units, as SDL's clip
+    // rectangle) are not handed to SDL at all: drawing a frame's changed pieces one clip at a
+    // time, the rest would only be clipped away there. Null: everything goes.
+    void setCull(const SDL_Rect* area);
     // Draws `list` over what is already there; the list's view height sets the y flip.
     void draw(const DrawList& list);
     // Ends a frame of one or more draw calls: unused text textures and scaled copies age out.
@@ -61,6 +65,9 @@ class SdlRenderer {
     // False when the copy would not be exact here and the triangles should draw it instead.
     bool copy(SDL_Texture* texture, int textureWidth, int textureHeight, const RectCopy& quad);
     void flushMesh(SDL_Texture* texture);
+    // Keeps, in place, the pictures (six vertices) or triangles of `v` that reach the cull area;
+    // returns how many vertices are left.
+    std::uint32_t cull(SDL_Vertex* v, std::uint32_t n) const;
     // Blends one colour over `rect` (target units) straight into the target surface, as SDL's
     // software fill does; false when this target cannot take it and SDL should draw it.
     bool blendFill(const SDL_FRect& rect, SDL_Color c);
@@ -102,6 +109,8 @@ class SdlRenderer {
     std::vector<const Texture*> pictures_;  // the list's pictures, in drawing order
     SDL_Surface* surface_ = nullptr;
     SDL_Window* window_ = nullptr;
+    bool culling_ = false;
+    SDL_FRect cull_{};
 };
 
 }  // namespace engine::sdl

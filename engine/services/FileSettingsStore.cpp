@@ -192,8 +192,24 @@ StoreRefused FileSettingsStore::refusedAsNewer() const {
 // locked for any reason is refused, as one another game holds, since two games on one file
 // lose each other's writes.
 void FileSettingsStore::lock() {
+    // The folders a first run makes, deepest first: a refused store takes them away again.
+    std::vector<std::string> made;
+    for (std::filesystem::path dir = directoryOf(file_); !dir.empty() && dir != dir.root_path();
+         dir = dir.parent_path()) {
+        struct stat info {};
+        if (::lstat(dir.c_str(), &info) == 0) break;
+        made.push_back(dir.string());
+    }
     std::error_code ec;
     std::filesystem::create_directories(directoryOf(file_), ec);
+    struct Unmake {
+        std::vector<std::string>& made;
+        bool keep = false;
+        ~Unmake() {
+            if (!keep)
+                for (const std::string& dir : made) ::rmdir(dir.c_str());
+        }
+    } unmake{made};
     const std::string lockPath = file_ + ".lock";
     auto refuse = [&](const std::string& why) {
         return StoreRefused(StoreRefused::Reason::Unlockable, path_,
@@ -238,6 +254,7 @@ void FileSettingsStore::lock() {
         if (::stat(lockPath.c_str(), &now) == 0 && now.st_dev == info.st_dev &&
             now.st_ino == info.st_ino) {
             lockFd_ = fd.release();
+            unmake.keep = true;
             return;
         }
     }

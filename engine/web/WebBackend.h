@@ -22,6 +22,9 @@ class WebBackend : public Backend {
     // The picture set the page fetched (js/loader.js chooses it, once: 2 once a design pixel
     // covers more than 1.25 device pixels, else 1).
     int contentScale() const override { return contentScale_; }
+    // The page has the pictures of the other set now (js/loader.js draws the title from the 1x
+    // set first on a dense screen): 1 or 2.
+    void setContentScale(int scale) { contentScale_ = scale > 1 ? 2 : 1; }
     // Titles the page.
     std::unique_ptr<View> createView(const std::string& title) override;
     SoundEngine& sound() override { return sound_; }

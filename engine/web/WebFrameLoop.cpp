@@ -247,6 +247,16 @@ EMSCRIPTEN_KEEPALIVE int gelarion_is_paused() {
     return engine::web::session && engine::web::session->host->paused() ? 1 : 0;
 }
 
+// The sharper set's pictures are in (js/loader.js): what is shown moves to them, and so does
+// everything loaded from now on. Pixels only: points, touches and the trace stay as they are.
+EMSCRIPTEN_KEEPALIVE void gelarion_content_scale(int scale) {
+    engine::web::guarded([&](Session& s) {
+        s.backend.setContentScale(scale);
+        s.host->engine().setContentScale(s.backend.contentScale());
+        engine::web::wake(s);
+    });
+}
+
 // The canvas lost its picture (resized, a new GL context, a font came in): the frame loop runs
 // again and draws it.
 EMSCRIPTEN_KEEPALIVE void gelarion_wake() {

@@ -1,8 +1,12 @@
 // The loading screen and the downloads, before the program runs. The page names its files in
 // data-files on this script (content-hashed names made by build-site.mjs). First the program
 // (game.js, game.wasm) and the main menu's pack, with a progress bar; the game starts on those.
-// Then, while the player is on the menu, the sounds and the rest of the pictures. A download
-// that fails says what failed and offers a retry that fetches it again.
+// Then, while the player is on the menu, the sounds and the rest of the pictures. Only what this
+// screen draws: the picture set of its density, the backgrounds of its device class, and of the
+// backgrounds only a stored BGNO shows, the one it names. A download
+// that fails says what failed and offers a retry that fetches it again. Every file is checked
+// against its digest (the hash in its name is the start of it): a file cut short or changed on
+// the way fails as a download does, and its retry asks the server, not the browser's cache.
 var Module = typeof Module !== 'undefined' ? Module : {};
 var GelarionWeb = GelarionWeb || {};
 
@@ -21,6 +25,12 @@ GelarionWeb.loader = (function () {
   // (the 1x pictures are painted for a 1024 x 768 view) covers more than 1.25 device pixels, on a
   // dense screen or a large window alike.
   const set = GelarionWeb.designPixelRatio() > 1.25 && files.sets['2x'] ? '2x' : '1x';
+  // A first visit to a dense screen shows the title from the 1x set, a third of the bytes, and
+  // moves to the 2x pictures as soon as the menu's are in. A visit the service worker serves has
+  // them all at hand and starts sharp.
+  const served = !!(navigator.serviceWorker && navigator.serviceWorker.controller);
+  const firstSet = set === '2x' && !served ? '1x' : set;
+  let drawn = firstSet;
   const kRoot = '/assets/';
 
   const el = (id) => document.getElementById(id);
@@ -31,7 +41,21 @@ GelarionWeb.loader = (function () {
   let complete = false;
   const waiting = []; // resolvers of whenFile() and whenComplete()
 
-  const firstDownloads = [files.wasm, files.font, files.sets[set].menu];
+  // The device class the game will find (its deviceCheck): 5 for a view of 568 x 320 points or
+  // 1136 x 640, either way up. The view is the visible area at launch, turned first when a phone
+  // is held upright; a guess now, made good before the game starts (forView).
+  const kHdViews = ['320x568', '568x320', '640x1136', '1136x640'];
+  const classOfView = (w, h) => (kHdViews.includes(`${w}x${h}`) ? '5' : '0');
+  function guessClass() {
+    const v = window.visualViewport;
+    const w = Math.round(v ? v.width : window.innerWidth), h = Math.round(v ? v.height : window.innerHeight);
+    const upright = h > w && window.matchMedia('(pointer: coarse)').matches;
+    return upright ? classOfView(h, w) : classOfView(w, h);
+  }
+  let deviceClass = guessClass();
+  const ofClass = (inSet = set) => files.sets[inSet].classes[deviceClass];
+
+  const firstDownloads = [files.wasm, files.font, files.sets[firstSet].menu, ofClass(firstSet).menu];
   const laterDownloads = [files.sounds, files.sets[set].rest];
 
   function bar() {
@@ -70,13 +94,30 @@ GelarionWeb.loader = (function () {
     again.forEach((f) => f());
   }
 
+  // A page served without a secure context has no digests of its own: the browser checks them
+  // (`integrity`), at the cost of a bar that stands still until the file is in.
+  const subtle = window.crypto && window.crypto.subtle;
+  function checked(bytes, d) {
+    if (!subtle || !d.integrity) return Promise.resolve(bytes);
+    return subtle.digest('SHA-256', bytes).then((digest) => {
+      let text = '';
+      for (const b of new Uint8Array(digest)) text += String.fromCharCode(b);
+      if (`sha256-${btoa(text)}` !== d.integrity) throw new Error('it arrived changed');
+      return bytes;
+    });
+  }
+
   // The whole body of `url`, counted into the bar as it arrives; tries again on each retry.
   function download(d, what) {
     return new Promise((resolve) => {
+      let tries = 0;
       const attempt = () => {
         received.set(d.url, 0);
         bar();
-        fresh.then(() => fetch(d.url)).then((res) => {
+        // Again from the server: a damaged copy may be in the cache, which keeps these a year.
+        const options = { cache: tries++ > 0 ? 'reload' : 'default' };
+        if (!subtle && d.integrity) options.integrity = d.integrity;
+        fresh.then(() => fetch(d.url, options)).then((res) => {
           if (!res.ok) throw new Error(`HTTP ${res.status}`);
           if (!res.body) return res.arrayBuffer().then((b) => new Uint8Array(b));
           const reader = res.body.getReader();
@@ -101,24 +142,31 @@ GelarionWeb.loader = (function () {
           });
         }).then((bytes) => {
           if (bytes.length !== d.size) throw new Error(`${bytes.length} of ${d.size} bytes`);
-          resolve(bytes);
-        }, (e) => failed(what, e && e.message ? e.message : String(e), attempt));
+          return checked(bytes, d);
+        }).then(resolve, (e) => failed(what, e && e.message ? e.message : String(e), attempt));
       };
       attempt();
     });
   }
 
-  function loadScript(url, what) {
+  // The browser checks the script against its digest; one that fails is fetched again from the
+  // server into the cache before the next try, which then reads it from there.
+  function loadScript(url, digest, what) {
     return new Promise((resolve) => {
+      let tries = 0;
       const attempt = () => {
-        const s = document.createElement('script');
-        s.src = url;
-        s.onload = resolve;
-        s.onerror = () => {
-          s.remove();
-          failed(what, 'the server did not answer', attempt);
-        };
-        document.body.appendChild(s);
+        const again = tries++ > 0 ? fetch(url, { cache: 'reload' }).catch(() => {}) : Promise.resolve();
+        again.then(() => {
+          const s = document.createElement('script');
+          s.src = url;
+          if (digest) s.integrity = digest;
+          s.onload = resolve;
+          s.onerror = () => {
+            s.remove();
+            failed(what, 'it did not arrive whole', attempt);
+          };
+          document.body.appendChild(s);
+        });
       };
       attempt();
     });
@@ -171,7 +219,8 @@ GelarionWeb.loader = (function () {
 
   const wasm = download(files.wasm, 'the game program');
   const font = download(files.font, "the game's font");
-  const menu = download(files.sets[set].menu, "the main menu's pictures");
+  const menu = download(files.sets[firstSet].menu, "the main menu's pictures");
+  const menuBackground = download(ofClass(firstSet).menu, "the main menu's pictures");
   // The loading screen's title in the game's font as soon as it is here.
   font.then((bytes) => {
     if (typeof FontFace === 'undefined') return;
@@ -188,12 +237,13 @@ GelarionWeb.loader = (function () {
   };
   Module.preRun = (Module.preRun || []).concat([() => {
     Module.addRunDependency('gelarion-menu');
-    Promise.all([font, menu]).then(([fontBytes, bytes]) => {
+    Promise.all([font, menu, menuBackground]).then(([fontBytes, bytes, background]) => {
       try {
         const file = kRoot + files.font.name;
         FS.mkdirTree(file.slice(0, file.lastIndexOf('/')));
         FS.writeFile(file, fontBytes);
         unpack(bytes);
+        unpack(background);
       } catch (e) {
         GelarionWeb.page.fail(`the main menu's pictures are damaged: ${e.message || e}`);
         return;
@@ -201,9 +251,25 @@ GelarionWeb.loader = (function () {
       Module.removeRunDependency('gelarion-menu');
     });
   }]);
-  fresh.then(() => loadScript(files.game, 'the game program'));
+  fresh.then(() => loadScript(files.game, files.gameIntegrity, 'the game program'));
 
-  // The game runs: the loading screen goes, the rest comes while the player is on the menu.
+  // Just before the game starts on a view of `size` points: the main menu's background of its
+  // class, when the guess was wrong (a window resized, a phone turned).
+  function forView(size) {
+    const c = classOfView(size[0], size[1]);
+    if (c === deviceClass) return Promise.resolve();
+    deviceClass = c;
+    return download(ofClass(firstSet).menu, "the main menu's pictures").then(unpack);
+  }
+
+  // The background the store's BGNO names, when it is one that comes on its own.
+  function chosenNumber() {
+    const n = window.gelarionStore ? window.gelarionStore().BGNO : 0;
+    return ofClass().chosen[String(n)] ? String(n) : null;
+  }
+
+  // The game runs: the loading screen goes, the rest comes while the player is on the menu. The
+  // menu holds every touch until it is in, so no other screen opens without its pictures.
   function begin() {
     if (started) return;
     started = true;
@@ -211,8 +277,19 @@ GelarionWeb.loader = (function () {
     el('loading').classList.add('over-game');
     el('loading').querySelector('.what').textContent = 'Loading the rest of the game…';
     el('loading').hidden = failures.length === 0;
-    const later = laterDownloads.map((d, i) =>
-      download(d, i === 0 ? "the game's sounds" : 'the rest of the pictures').then(unpack));
+    const chosen = chosenNumber();
+    // The menu's own sharper pictures first, alone on the line; what is shown moves to them.
+    const sharp = drawn === set ? [] : [files.sets[set].menu, ofClass().menu];
+    const sharpened = Promise.all(sharp.map((d) => download(d, "the main menu's pictures"))).then((packs) => {
+      if (sharp.length === 0) return;
+      packs.forEach(unpack);
+      drawn = set;
+      Module._gelarion_content_scale(set === '2x' ? 2 : 1);
+    });
+    const rest = [ofClass().rest, ...(chosen ? [ofClass().chosen[chosen]] : [])];
+    laterDownloads.push(...sharp, ...rest);
+    const later = [sharpened, ...[files.sounds, files.sets[set].rest, ...rest].map((d, i) =>
+      sharpened.then(() => download(d, i === 0 ? "the game's sounds" : 'the rest of the pictures')).then(unpack))];
     Promise.all(later).then(() => {
       complete = true;
       shown = null;
@@ -221,7 +298,9 @@ GelarionWeb.loader = (function () {
       // Only now, with every file in the browser's HTTP cache, so keeping them costs no transfer.
       if ('serviceWorker' in navigator) {
         // Registering again is no check for a new version; asking for an update is.
-        navigator.serviceWorker.register(`sw.js?set=${set}`).then((r) => r.update()).catch(() => {});
+        const bg = chosen ? `&bg=${chosen}` : '';
+        navigator.serviceWorker.register(`sw.js?set=${set}&class=${deviceClass}${bg}`).then((r) => r.update())
+          .catch(() => {});
       }
     });
   }
@@ -251,5 +330,7 @@ GelarionWeb.loader = (function () {
   // This script comes after the page's elements.
   el('loading-failed').querySelector('button').addEventListener('click', retry);
 
-  return { begin, holdTouch, whenFile, set: () => set, complete: () => complete, files: () => files };
+  // set(): the picture set drawn now (the 1x one until the sharper one is in).
+  return { begin, forView, holdTouch, whenFile, set: () => drawn, deviceClass: () => deviceClass,
+           complete: () => complete, files: () => files };
 })();

@@ -102,10 +102,10 @@ GelarionWeb.page = (function () {
   Module.onAbort = (what) => fail(String(what));
   // The game is away from the screen while the page is hidden or the turn prompt is up, and
   // back when neither holds.
-  let started = false, away = false;
+  let started = false, launched = false, away = false;
   function updateAway() {
     const now = document.visibilityState === 'hidden' || GelarionWeb.screen.portrait();
-    if (!started || now === away) return;
+    if (!launched || now === away) return;
     away = now;
     Module._gelarion_visibility(away ? 1 : 0);
   }
@@ -142,12 +142,17 @@ GelarionWeb.page = (function () {
       if (document.visibilityState === 'hidden') keepReplay();
     });
     window.addEventListener('pagehide', keepReplay);
-    // Starts once the font is ready and this tab may play; a phone held upright waits until it
-    // is turned, so the game's window is the landscape view.
-    let fontsReady = false, claimed = false;
+    // Starts once the font is ready, this tab may play and the saves are restored; a phone
+    // held upright waits until it is turned, so the game's window is the landscape view.
+    let fontsReady = false, claimed = false, restored = false;
     const start = () => {
-      if (started || !fontsReady || !claimed || GelarionWeb.screen.portrait()) return;
+      if (started || !fontsReady || !claimed || !restored || GelarionWeb.screen.portrait()) return;
       started = true;
+      // The view is fixed now; the backgrounds of its device class come first if not here yet.
+      GelarionWeb.loader.forView(GelarionWeb.screen.launchSize()).then(launch);
+    };
+    const launch = () => {
+      launched = true;
       try {
         try {
           const last = window.localStorage.getItem(kReplayItem);
@@ -179,7 +184,9 @@ GelarionWeb.page = (function () {
       .then(() => { fontsReady = true; });
     GelarionWeb.tabs.claim(() => {
       claimed = true;
-      ready.then(start);
+      // What a killed browser kept only in IndexedDB, back in local storage before the store
+      // reads it (js/storage.js).
+      GelarionWeb.storage.restore().then(() => { restored = true; }).then(() => ready).then(start);
     }, stopped);
   };
 

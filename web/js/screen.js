@@ -118,7 +118,9 @@ GelarionWeb.screen = (function () {
   function dressPrompt() {
     try {
       const set = contentScale() === 2 ? '2x/' : '';
-      const bytes = FS.readFile(`/assets/${set}BG_Splash_ipad.jpg`);
+      // The title's sky, in whichever version this screen's device class was given.
+      const name = ['BG_Splash_ipad.jpg', 'i_BG_Splash_hd.jpg'].find((n) => FS.analyzePath(`/assets/${set}${n}`).exists);
+      const bytes = FS.readFile(`/assets/${set}${name}`);
       const url = URL.createObjectURL(new Blob([bytes], { type: 'image/jpeg' }));
       el('turn').style.backgroundImage = `url("${url}")`;
     } catch (e) {

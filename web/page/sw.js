@@ -9,8 +9,13 @@ const kVersion = '__VERSION__';
 const kShared = __SHARED__;
 const kSets = __SETS__;
 const kCache = `gelarion-${kVersion}`;
-const kSet = new URL(self.location.href).searchParams.get('set');
-const kFiles = ['./', ...kShared, ...(kSets[kSet] || kSets['1x'])];
+// The page registers it for what it draws: its picture set, its device class and the
+// background its store chose (loader.js).
+const kAsked = new URL(self.location.href).searchParams;
+const kSet = kSets[kAsked.get('set')] || kSets['1x'];
+const kClass = kSet.classes[kAsked.get('class')] || kSet.classes['0'];
+const kChosen = kClass.chosen[kAsked.get('bg')];
+const kFiles = ['./', ...kShared, ...kSet.files, ...kClass.files, ...(kChosen ? [kChosen] : [])];
 
 self.addEventListener('install', (event) => {
   // The page registers this worker once it has everything, so these come from the HTTP cache.

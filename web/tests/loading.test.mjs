@@ -77,6 +77,18 @@ describe('the loading screen', () => {
   });
 });
 
+// The real answer, delivered as complete but cut to half its length or with one byte changed.
+async function damaged(route, how) {
+  const res = await route.fetch();
+  const body = Buffer.from(await res.body());
+  const headers = { ...res.headers() };
+  delete headers['content-encoding'];
+  delete headers['content-length'];
+  if (how === 'short') return route.fulfill({ status: 200, headers, body: body.subarray(0, body.length >> 1) });
+  body[body.length >> 1] ^= 0x55;
+  return route.fulfill({ status: 200, headers, body });
+}
+
 describe('a failed download', () => {
   for (const c of [
     { file: /\/game\.\w+\.wasm$/, what: 'the game program', how: 'abort' },
@@ -85,6 +97,12 @@ describe('a failed download', () => {
     { file: /\/font\.\w+\.otf$/, what: "the game's font", how: 404 },
     { file: /\/rest-\d+x\.\w+\.pack$/, what: 'the rest of the pictures', how: 'abort', afterMenu: true },
     { file: /\/sounds\.\w+\.pack$/, what: "the game's sounds", how: 503, afterMenu: true },
+    // Whole-looking answers that are not the file: cut short, or one byte changed.
+    { file: /\/game\.\w+\.js$/, what: 'the game program', how: 'short' },
+    { file: /\/game\.\w+\.js$/, what: 'the game program', how: 'changed' },
+    { file: /\/game\.\w+\.wasm$/, what: 'the game program', how: 'changed' },
+    { file: /\/menu-\d+x\.\w+\.pack$/, what: "the main menu's pictures", how: 'changed' },
+    { file: /\/rest-\d+x\.\w+\.pack$/, what: 'the rest of the pictures', how: 'changed', afterMenu: true },
   ]) {
     test(`of ${c.what} (${c.file.source}, ${c.how}) says so, and its retry works`, async () => {
       const context = await browser.newContext(kPhone);
@@ -96,7 +114,8 @@ describe('a failed download', () => {
         await page.route(c.file, (route) => {
           if (!failing) return route.continue();
           if (c.how === 'abort') return route.abort('internetdisconnected');
-          return route.fulfill({ status: c.how, body: 'no' });
+          if (typeof c.how === 'number') return route.fulfill({ status: c.how, body: 'no' });
+          return damaged(route, c.how);
         });
         await page.goto(server.url);
         await page.waitForSelector('#loading-failed', { state: 'visible' });
@@ -105,6 +124,7 @@ describe('a failed download', () => {
         if (c.afterMenu) await waitTrace(page, /^\S+ scene MainMenu$/);
         else assert.deepEqual((await trace(page)).filter((l) => / scene /.test(l)), []);
         if (c.how === 503 && !c.afterMenu) await screenshot(page, 'phone-loading-failed.png');
+        if (c.how === 'short') await screenshot(page, 'phone-loading-script-short.png');
         if (c.afterMenu && c.how === 'abort') await screenshot(page, 'phone-menu-rest-failed.png');
 
         failing = false;

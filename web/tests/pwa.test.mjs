@@ -2,6 +2,7 @@
 // for offline play, a reload with no network, what a repeat visit transfers, and a new version
 // picked up on a later visit without ever mixing old and new files.
 import assert from 'node:assert/strict';
+import { createHash } from 'node:crypto';
 import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -169,9 +170,13 @@ describe('a new version', () => {
       const oldWasm = files.find((n) => /^game\.\w+\.wasm$/.test(n));
       const newJs = 'game.0123456789ab.js', newWasm = 'game.ba9876543210.wasm';
       writeFileSync(path.join(dir, newJs), readFileSync(path.join(dir, oldJs), 'utf8') + '\n// next build\n');
+      // The page checks each file against its digest, as the build writes it.
+      const digest = (name) => `sha256-${createHash('sha256').update(readFileSync(path.join(dir, name))).digest('base64')}`;
+      const oldDigest = digest(oldJs), newDigest = digest(newJs);
       cpSync(path.join(dir, oldWasm), path.join(dir, newWasm));
       for (const name of ['index.html', 'sw.js']) {
         const text = readFileSync(path.join(dir, name), 'utf8').replaceAll(oldJs, newJs).replaceAll(oldWasm, newWasm)
+          .replaceAll(oldDigest, newDigest)
           .replace(/const kVersion = "(\w+)"/, 'const kVersion = "$1next"');
         writeFileSync(path.join(dir, name), text);
         rmSync(path.join(dir, `${name}.br`), { force: true });

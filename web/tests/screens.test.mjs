@@ -134,8 +134,13 @@ async function assertHudLikeReference(page) {
   }
 }
 
-// Every picture the page has uploaded has `scale` pixels per point.
+// Every picture the page has uploaded has `scale` pixels per point (on a dense screen's first
+// visit once the 2x pictures have replaced the 1x ones the title is drawn from first).
 async function assertPictureDensity(page, scale) {
+  await page.waitForFunction((k) => {
+    const all = window.gelarionRenderer().pictures;
+    return all.length > 0 && all.every((p) => p.width === p.pointWidth * k && p.height === p.pointHeight * k);
+  }, scale, { timeout: 20000, polling: 100 }).catch(() => {});
   const pictures = await page.evaluate(() => window.gelarionRenderer().pictures);
   assert.ok(pictures.length > 0, 'no pictures uploaded');
   for (const p of pictures) {
@@ -201,9 +206,9 @@ describe('phone of 844 x 390 points at 3x', () => {
       const s = await screenState(page);
       assert.deepEqual(s.view, { width: 844, height: 390 });
       // The 2x pictures, fetched and drawn: every picture on the page has twice its points.
-      assert.equal(s.contentScale, 2);
-      assert.equal(await page.evaluate(() => window.GelarionWeb.loader.set()), '2x');
       await assertPictureDensity(page, 2);
+      assert.equal((await screenState(page)).contentScale, 2);
+      assert.equal(await page.evaluate(() => window.GelarionWeb.loader.set()), '2x');
       const c = await assertFitted(page, { view: s.view, area: { width: 844, height: 390 }, ratio: 3 });
       assert.deepEqual([c.pixelWidth, c.pixelHeight], [2532, 1170]);
       await settledNode(page, 'title');
@@ -333,9 +338,9 @@ describe('tablet of 1366 x 1024 points at 2x', () => {
       const s = await screenState(page);
       assert.deepEqual(s.view, { width: 1366, height: 1024 });
       // The 2x pictures, fetched and drawn: every picture on the page has twice its points.
-      assert.equal(s.contentScale, 2);
-      assert.equal(await page.evaluate(() => window.GelarionWeb.loader.set()), '2x');
       await assertPictureDensity(page, 2);
+      assert.equal((await screenState(page)).contentScale, 2);
+      assert.equal(await page.evaluate(() => window.GelarionWeb.loader.set()), '2x');
       const c = await assertFitted(page, { view: s.view, area: { width: 1366, height: 1024 }, ratio: 2 });
       assert.deepEqual([c.pixelWidth, c.pixelHeight], [2732, 2048]);
       await settledNode(page, 'title');

@@ -1,0 +1,126 @@
+// What a still screen and a busy one cost the page, in Chromium at 4x CPU throttling (the
+// DevTools protocol's Emulation.setCPUThrottlingRate), each beside its anchor in the same run:
+// the still instruction page against nothing drawn (main thread busy time over wall time, frames
+// drawn), and the busy opening of a serving day (the intro veil over the whole day) against a
+// page that only clears a WebGL canvas of the same size every animation frame (frames a
+// second). Prints the figures; never fails on them.
+//   node bench/frames.mjs   (scripts/web.sh bench builds the site and runs it)
+import { startServer } from '../serve.mjs';
+import { kDesktop, node, openBrowser, openGame, siteDir, toPage, waitTrace } from '../tests/helpers.mjs';
+
+const kThrottle = 4;
+const kSeconds = 5;
+const kRuns = Number(process.env.GELARION_FRAMES_RUNS || 3);
+
+async function throttled(page) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: kThrottle });
+  await cdp.send('Performance.enable');
+  return cdp;
+}
+
+async function taskSeconds(cdp) {
+  const { metrics } = await cdp.send('Performance.getMetrics');
+  return metrics.find((m) => m.name === 'TaskDuration').value;
+}
+
+const drawn = (page) => page.evaluate(() => window.gelarionRenderer().frames);
+
+// The main thread's busy share and the frames drawn over kSeconds.
+async function cost(page, cdp) {
+  const f0 = await drawn(page), t0 = await taskSeconds(cdp), w0 = Date.now();
+  await page.waitForTimeout(kSeconds * 1000);
+  const f1 = await drawn(page), t1 = await taskSeconds(cdp), w1 = Date.now();
+  const wall = (w1 - w0) / 1000;
+  return { busy: (t1 - t0) / wall, fps: (f1 - f0) / wall };
+}
+
+async function tap(page, name) {
+  const p = await toPage(page, await node(page, name));
+  await page.mouse.click(p.x, p.y);
+}
+
+// A canvas as large as the game's, cleared every animation frame: frames a second.
+async function clearOnly(browser, width, height) {
+  const context = await browser.newContext(kDesktop);
+  try {
+    const page = await context.newPage();
+    const cdp = await throttled(page);
+    await page.setContent(`<canvas id="c" width="${width}" height="${height}"></canvas>`);
+    await page.evaluate(() => {
+      const gl = document.getElementById('c').getContext('webgl');
+      window.cleared = 0;
+      const frame = () => {
+        gl.clearColor(Math.random(), 0, 0, 1);
+        gl.clear(gl.COLOR_BUFFER_BIT);
+        ++window.cleared;
+        requestAnimationFrame(frame);
+      };
+      requestAnimationFrame(frame);
+    });
+    await page.waitForTimeout(1000);
+    const c0 = await page.evaluate(() => window.cleared), t0 = await taskSeconds(cdp), w0 = Date.now();
+    await page.waitForTimeout(kSeconds * 1000);
+    const c1 = await page.evaluate(() => window.cleared), t1 = await taskSeconds(cdp), w1 = Date.now();
+    const wall = (w1 - w0) / 1000;
+    return { busy: (t1 - t0) / wall, fps: (c1 - c0) / wall };
+  } finally {
+    await context.close();
+  }
+}
+
+const pct = (x) => `${(x * 100).toFixed(1)} %`;
+const browser = await openBrowser();
+const server = await startServer({ root: siteDir });
+try {
+  for (let run = 1; run <= kRuns; ++run) {
+    // A still screen: the instruction page, the first time the first machine is chosen.
+    {
+      const { context, page } = await openGame(browser, server.url, { device: kDesktop });
+      try {
+        await page.waitForFunction(() => window.GelarionWeb.loader.complete(), null, { timeout: 60000 });
+        await tap(page, 'playButton');
+        await waitTrace(page, /^\S+ scene ChooseBunch$/);
+        await page.waitForTimeout(1500);
+        await tap(page, 'card1');
+        await waitTrace(page, /^\S+ scene Instruction$/);
+        await page.waitForTimeout(2000); // its slide-in over
+        const cdp = await throttled(page);
+        await page.waitForTimeout(1000);
+        const still = await cost(page, cdp);
+        console.log(`run ${run}: still instruction page: main thread ${pct(still.busy)} busy, ` +
+                    `${still.fps.toFixed(1)} frames drawn a second`);
+      } finally {
+        await context.close();
+      }
+    }
+    // A busy one: the opening of a serving day, beside a page that only clears.
+    {
+      const store = { IsFirstTime: true, IsFirstAttttttt: 1, showInstruction: true, TurnShow: true,
+                      M1_DayNumber: 7, M2_DayNumber: 16 };
+      const { context, page } = await openGame(browser, server.url, { device: kDesktop, store });
+      let size = null;
+      try {
+        await page.waitForFunction(() => window.GelarionWeb.loader.complete(), null, { timeout: 60000 });
+        await tap(page, 'playButton');
+        await waitTrace(page, /^\S+ scene ChooseBunch$/);
+        await page.waitForTimeout(1500);
+        const cdp = await throttled(page);
+        await tap(page, 'card1');
+        await waitTrace(page, /^\S+ scene Screen1$/, { timeout: 60000 });
+        const busy = await cost(page, cdp);
+        size = await page.evaluate(() => [window.gelarionRenderer().width, window.gelarionRenderer().height]);
+        console.log(`run ${run}: serving day's opening: ${busy.fps.toFixed(1)} frames a second, ` +
+                    `main thread ${pct(busy.busy)} busy`);
+      } finally {
+        await context.close();
+      }
+      const anchor = await clearOnly(browser, size[0], size[1]);
+      console.log(`run ${run}: clear-only WebGL page at ${size[0]}x${size[1]}: ` +
+                  `${anchor.fps.toFixed(1)} frames a second, main thread ${pct(anchor.busy)} busy`);
+    }
+  }
+} finally {
+  await server.close();
+  await browser.close();
+}
