@@ -247,8 +247,10 @@ for (const [set, p] of Object.entries(files.sets)) {
   }
   setFiles[set] = { files: [p.menu.url, p.rest.url, ...(set === '1x' ? [] : [one.menu.url])], classes };
 }
+// Of the icons only the page's own: the others are the browser's to fetch when it installs the
+// app, and copying them here would send 200 KB no visit shows.
 const sharedFiles = [loader, style, manifestName, files.game, files.wasm.url, files.font.url, files.sounds.url,
-                     ...Object.values(icons)];
+                     icons.any192];
 const version = hash(Buffer.from(JSON.stringify([html, sharedFiles, setFiles])));
 let sw = readFileSync(path.join(args.page, 'sw.js'), 'utf8');
 sw = sw.replace("'__VERSION__'", JSON.stringify(version)).replace('__SHARED__', JSON.stringify(sharedFiles))
