@@ -26,6 +26,29 @@ enum class DayTimer {
     OnAlert,            // the end-of-day alert (the scene's own)
 };
 
+// The timer's scheduler key, without the slot number.
+constexpr const char* timerName(DayTimer t) {
+    switch (t) {
+        case DayTimer::OnCharacter:
+            return "OnCharacter";
+        case DayTimer::OnChar_Item:
+            return "OnChar_Item";
+        case DayTimer::changeBar1:
+            return "changeBar1";
+        case DayTimer::update_sche:
+            return "update_sche";
+        case DayTimer::Update_Timer:
+            return "Update_Timer";
+        case DayTimer::enableInteraction:
+            return "enableInteraction";
+        case DayTimer::setRePosition:
+            return "setRePosition";
+        case DayTimer::OnAlert:
+            return "OnAlert";
+    }
+    return "";
+}
+
 // Order kinds of a slot's latest order; 0 before its first.
 inline constexpr int kConeOrder = 1;
 inline constexpr int kStickOrder = 2;

@@ -8,28 +8,6 @@ using namespace engine;
 
 namespace {
 
-const char* timerName(DayTimer t) {
-    switch (t) {
-        case DayTimer::OnCharacter:
-            return "OnCharacter";
-        case DayTimer::OnChar_Item:
-            return "OnChar_Item";
-        case DayTimer::changeBar1:
-            return "changeBar1";
-        case DayTimer::update_sche:
-            return "update_sche";
-        case DayTimer::Update_Timer:
-            return "Update_Timer";
-        case DayTimer::enableInteraction:
-            return "enableInteraction";
-        case DayTimer::setRePosition:
-            return "setRePosition";
-        case DayTimer::OnAlert:
-            return "OnAlert";
-    }
-    return "";
-}
-
 // The scheduler key: the numbered families carry their slot.
 std::string timerKey(DayTimer t, int slot) {
     return slot > 0 ? numberedKey(timerName(t), slot) : std::string(timerName(t));

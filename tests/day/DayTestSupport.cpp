@@ -85,28 +85,6 @@ const char* kindName(DayEvent::Kind k) {
     return "?";
 }
 
-const char* timerName(DayTimer t) {
-    switch (t) {
-        case DayTimer::OnCharacter:
-            return "OnCharacter";
-        case DayTimer::OnChar_Item:
-            return "OnChar_Item";
-        case DayTimer::changeBar1:
-            return "changeBar1";
-        case DayTimer::update_sche:
-            return "update_sche";
-        case DayTimer::Update_Timer:
-            return "Update_Timer";
-        case DayTimer::enableInteraction:
-            return "enableInteraction";
-        case DayTimer::setRePosition:
-            return "setRePosition";
-        case DayTimer::OnAlert:
-            return "OnAlert";
-    }
-    return "?";
-}
-
 }  // namespace
 
 std::string describe(const DayEvent& e) {
