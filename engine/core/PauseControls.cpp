@@ -25,7 +25,7 @@ Rect boxOf(const Node& n) {
 
 }  // namespace
 
-PauseControls::PauseControls(PauseArt art, Size view) {
+PauseControls::PauseControls(const PauseArt& art, Size view) {
     button_ = std::make_unique<Layer>();
     Sprite* b = button_->addChild(Sprite::create(art.button));
     const Size bs = b->contentSize();

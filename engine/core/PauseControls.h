@@ -23,7 +23,7 @@ struct PauseArt {
 
 class PauseControls {
   public:
-    PauseControls(PauseArt art, Size view);
+    PauseControls(const PauseArt& art, Size view);
     ~PauseControls();
 
     // In drawing coordinates (origin bottom-left), the pictures' boxes.
