@@ -43,4 +43,17 @@ class EngineTest : public ::testing::Test {
     engine::TraceSink previousSink_;
 };
 
+// A headless backend that draws: it counts the frames presented and the last one's vertices.
+class DrawingBackend : public engine::HeadlessBackend {
+  public:
+    using engine::HeadlessBackend::HeadlessBackend;
+    bool drawsFrames() const override { return true; }
+    void present(const engine::DrawList& list) override {
+        ++presented;
+        vertices = list.vertices.size();
+    }
+    int presented = 0;
+    std::size_t vertices = 0;
+};
+
 }  // namespace enginetest

@@ -11,17 +11,7 @@ namespace {
 
 using namespace engine;
 
-class DrawingBackend : public HeadlessBackend {
-  public:
-    using HeadlessBackend::HeadlessBackend;
-    bool drawsFrames() const override { return true; }
-    void present(const DrawList& list) override {
-        ++presented;
-        vertices = list.vertices.size();
-    }
-    int presented = 0;
-    std::size_t vertices = 0;
-};
+using enginetest::DrawingBackend;
 
 struct HookApp : Application {
     bool applicationDidFinishLaunching() override {
