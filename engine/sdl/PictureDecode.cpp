@@ -197,7 +197,8 @@ bool decodeJpegRows(const Bytes& bytes, PixelOrder order, int y0, int y1, const 
     while (info.output_scanline < end) {
         JSAMPROW lines[4];
         const JDIMENSION n = std::min<JDIMENSION>(4, end - info.output_scanline);
-        for (JDIMENSION i = 0; i < n; ++i) lines[i] = out.base + out.pitch * (info.output_scanline + i);
+        for (JDIMENSION i = 0; i < n; ++i)
+            lines[i] = out.base + out.pitch * (info.output_scanline + i);
         if (jpeg_read_scanlines(&info, lines, n) == 0) break;
     }
     // The last band reads to the end of the file, as a whole decode does.
@@ -380,6 +381,15 @@ void convertRow(const unsigned char* in, unsigned char* out, std::size_t width, 
     seen.all = all, seen.differ = differ;
 }
 
+// The first pixel as convertRow writes it: what every other is compared with.
+template <int Bpp, PixelOrder Order>
+std::uint32_t firstPixel(const unsigned char* in) {
+    Seen ignored;
+    unsigned char out[4];
+    convertRow<Bpp, Order>(in, out, 1, ignored);
+    return load32(out);
+}
+
 template <PixelOrder Order>
 bool unfilterAll(unsigned char* data, std::size_t width, std::size_t height, std::size_t bpp,
                  const Rows& out, PictureTraits* traits) {
@@ -392,11 +402,11 @@ bool unfilterAll(unsigned char* data, std::size_t width, std::size_t height, std
         unsigned char* to = out.base + y * out.pitch;
         if (bpp == 4) {
             if (row[0] > 4 || !unfilterRgba(row[0], row + 1, prior, width)) return false;
-            if (y == 0) convertRow<4, Order>(row + 1, to, 1, seen), seen.first = load32(to);
+            if (y == 0) seen.first = firstPixel<4, Order>(row + 1);
             convertRow<4, Order>(row + 1, to, width, seen);
         } else {
             if (!unfilterBytes(row[0], row + 1, prior, bytes, bpp)) return false;
-            if (y == 0) convertRow<3, Order>(row + 1, to, 1, seen), seen.first = load32(to);
+            if (y == 0) seen.first = firstPixel<3, Order>(row + 1);
             convertRow<3, Order>(row + 1, to, width, seen);
         }
     }
@@ -622,8 +632,8 @@ std::vector<DecodedPicture> decodePictures(const std::vector<PictureRequest>& re
     std::vector<std::size_t> bySize(n);
     for (std::size_t i = 0; i < n; ++i) {
         const PictureRequest& r = requests[i];
-        const std::size_t pixels =
-            static_cast<std::size_t>(std::max(0, r.width)) * static_cast<std::size_t>(std::max(0, r.height));
+        const std::size_t pixels = static_cast<std::size_t>(std::max(0, r.width)) *
+                                   static_cast<std::size_t>(std::max(0, r.height));
         Job& job = jobs[i];
         job.request = &r;
         if (namedJpeg(r.path))

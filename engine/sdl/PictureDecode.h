@@ -37,9 +37,9 @@ using Place = std::function<Rows(int width, int height)>;
 
 struct DecodedPicture {
     std::unique_ptr<unsigned char, void (*)(void*)> pixels{nullptr, std::free};  // rows packed
-    bool inPlace = false;       // or the rows went where its Place said
+    bool inPlace = false;  // or the rows went where its Place said
     int width = 0, height = 0;
-    std::string failure;        // why there are no pixels
+    std::string failure;  // why there are no pixels
     PictureTraits traits;
 };
 
