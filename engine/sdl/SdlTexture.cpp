@@ -120,6 +120,7 @@ void preparePictures(const std::vector<const Texture*>& pictures, SDL_Renderer* 
             missing.push_back(p);
     if (missing.empty()) return;
     std::vector<PictureRequest> requests;
+    requests.reserve(missing.size());
     for (const Texture* p : missing) requests.push_back({p->path, p->pixelWidth, p->pixelHeight});
     const PixelOrder order = orderFor(isSoftware(renderer));
     // The renderer is only ever called from this thread. While the others decode, it makes the

@@ -214,7 +214,7 @@ TEST_F(PictureDecodeTest, TraitsSayOpaqueAndSolidInTheColoursOfTheFile) {
     for (const Case& c : cases) {
         Bytes px;
         for (int i = 0; i < 40 * 30; ++i) px.insert(px.end(), {c.r, c.g, c.b, c.a});
-        if (c.varied) px[4 * 613] ^= 1;
+        if (c.varied) px[std::size_t{4} * 613] ^= 1;
         const fs::path path =
             write("s.png", makePng(
                                px, 40, 30, 4, [](int y) { return y % 5; }, 1 << 20));
@@ -390,6 +390,7 @@ TEST_F(PictureDecodeTest, ABatchDecodesIntoThePlacesItIsGiven) {
     };
     for (PixelOrder order : kOrders) {
         std::vector<Padded> places;
+        places.reserve(requests.size());
         for (const PictureRequest& r : requests) places.emplace_back(r.width, r.height);
         std::vector<DecodedPicture> got =
             decodePictures(requests, order, 3, [&](std::size_t i) { return places[i].rows(); });
