@@ -15,6 +15,11 @@ using namespace engine::sdl::pixels;
 
 namespace {
 
+std::size_t cell(int x, int y, int pitch) {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(pitch) +
+           static_cast<std::size_t>(x);
+}
+
 std::uint32_t ch(std::uint32_t p, int shift) {
     return (p >> shift) & 0xffu;
 }
@@ -95,7 +100,7 @@ TEST(SoftwarePixelsTest, FillsGiveThePromisedSumsForEveryAlpha) {
 struct Canvas {
     std::vector<std::uint32_t> px = std::vector<std::uint32_t>(64, 0);
     Target target() { return {px.data(), 8, 1, 1, 7, 7}; }
-    std::uint32_t at(int x, int y) const { return px[static_cast<std::size_t>(y * 8 + x)]; }
+    std::uint32_t at(int x, int y) const { return px.at(cell(x, y, 8)); }
 };
 
 TEST(SoftwarePixelsTest, CopiesStayInTheBoxAndInTheSourceAndMirrorRows) {
@@ -103,7 +108,7 @@ TEST(SoftwarePixelsTest, CopiesStayInTheBoxAndInTheSourceAndMirrorRows) {
     std::vector<std::uint32_t> texels(12);
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 4; ++x)
-            texels[static_cast<std::size_t>(y * 4 + x)] =
+            texels.at(cell(x, y, 4)) =
                 0xff000000u | static_cast<std::uint32_t>((x + 1) << 8 | (y + 1));
     const Source source{texels.data(), 4, 4, 3};
     struct Case {
@@ -132,7 +137,7 @@ TEST(SoftwarePixelsTest, CopiesStayInTheBoxAndInTheSourceAndMirrorRows) {
                 std::uint32_t want = 0;
                 if (in) {
                     const int col = c.mirrored ? c.sx + w - 1 - (x - c.to.x0) : c.sx + x - c.to.x0;
-                    want = texels[static_cast<std::size_t>((c.sy + y - c.to.y0) * 4 + col)];
+                    want = texels.at(cell(col, c.sy + y - c.to.y0, 4));
                 }
                 EXPECT_EQ(canvas.at(x, y), want) << x << "," << y;
             }
@@ -144,6 +149,7 @@ TEST(SoftwarePixelsTest, AWarpedMeshCoversEveryPixelOnceAndSamplesAtPixelCentres
     const std::uint32_t one = 0xff010101u;
     const Source unit{&one, 1, 1, 1};
     constexpr int kSize = 64, kCells = 5;
+    constexpr std::size_t kPixels = std::size_t{kSize} * kSize;
     std::mt19937 rng(5);
     std::uniform_real_distribution<float> jitter(-4.3f, 4.3f);
     // A grid pushed about, as the wave effect does, partly off the target.
@@ -153,7 +159,7 @@ TEST(SoftwarePixelsTest, AWarpedMeshCoversEveryPixelOnceAndSamplesAtPixelCentres
             gx[j][i] = -3.7f + 14.1f * static_cast<float>(i) + (i % kCells ? jitter(rng) : 0);
             gy[j][i] = -2.2f + 13.9f * static_cast<float>(j) + (j % kCells ? jitter(rng) : 0);
         }
-    std::vector<std::uint32_t> px(kSize * kSize, 0);
+    std::vector<std::uint32_t> px(kPixels, 0);
     const Target target{px.data(), kSize, 0, 0, kSize, kSize};
     std::vector<std::uint32_t> scratch;
     for (int j = 0; j < kCells; ++j)
@@ -166,14 +172,15 @@ TEST(SoftwarePixelsTest, AWarpedMeshCoversEveryPixelOnceAndSamplesAtPixelCentres
         }
     // The grid's outer edges are straight: x from -3.7 to 66.8, y from -2.2 to 67.3.
     for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) ASSERT_EQ(px[y * kSize + x], 0x010101u) << x << "," << y;
+        for (int x = 0; x < kSize; ++x)
+            ASSERT_EQ(px.at(cell(x, y, kSize)), 0x010101u) << x << "," << y;
 
     // Laid straight, a triangle pair shows each texel exactly where a copy would.
     std::vector<std::uint32_t> texels(16);
     for (std::size_t i = 0; i < texels.size(); ++i)
         texels[i] = 0xff000000u | static_cast<std::uint32_t>(i + 1);
     const Source picture{texels.data(), 4, 4, 4};
-    std::vector<std::uint32_t> drawn(kSize * kSize, 0), copied(kSize * kSize, 0);
+    std::vector<std::uint32_t> drawn(kPixels, 0), copied(kPixels, 0);
     const Corner tl{10, 20, 0, 0}, tr{14, 20, 4, 0}, br{14, 24, 4, 4}, bl{10, 24, 0, 4};
     const Corner upper[3] = {tl, tr, br}, lower[3] = {tl, br, bl};
     const Target on{drawn.data(), kSize, 0, 0, kSize, kSize};
@@ -189,10 +196,11 @@ TEST(SoftwarePixelsTest, AWarpedMeshCoversEveryPixelOnceAndSamplesAtPixelCentres
     const Corner broken[3] = {{0, 0}, {nan, 10}, {10, 10}};
     const Corner far[3] = {{huge, huge}, {2 * huge, huge}, {huge, 2 * huge}};
     const Corner over[3] = {{-huge, -huge}, {huge, -huge}, {0, huge}};
-    std::vector<std::uint32_t> counts(kSize * kSize, 0);
+    std::vector<std::uint32_t> counts(kPixels, 0);
     const Target all{counts.data(), kSize, 0, 0, kSize, kSize};
     for (const Corner* t : {broken, far, over}) fillTriangle(all, t, unit, {}, Mode::Add, scratch);
-    EXPECT_EQ(std::count(counts.begin(), counts.end(), 0x010101u), kSize * kSize);
+    EXPECT_EQ(static_cast<std::size_t>(std::count(counts.begin(), counts.end(), 0x010101u)),
+              kPixels);
 }
 
 }  // namespace
