@@ -41,7 +41,8 @@ class SdlSoftwarePathTest : public sdltest::RenderTest {
                 p[2] = static_cast<unsigned char>((x * y) % 256);
                 p[3] = static_cast<unsigned char>(x < 3 ? 0 : x > 16 ? 255 : (x + y) * 7);
             }
-        stbi_write_png((assets_.path() / "ramp_20x20.png").c_str(), 20, 20, 4, px.data(), 80);
+        for (const char* name : {"ramp_20x20.png", "tinted_20x20.png", "added_20x20.png"})
+            stbi_write_png((assets_.path() / name).c_str(), 20, 20, 4, px.data(), 80);
     }
 
     // The scene drawn on a target that lives across frames, as the window's does.
@@ -145,8 +146,8 @@ TEST_F(SdlSoftwarePathTest, PicturesDrawnStraightIntoTheSurfaceMatchSdlsOwnCopie
     mirrored->setScale(-1, 1);
     Sprite* faded = sprite("ramp_20x20.png", {110, 40}, 1);
     faded->setOpacity(100);
-    sprite("ramp_20x20.png", {150, 40}, 1);   // tinted below
-    sprite("ramp_20x20.png", {185, 140}, 1);  // added below, over the corner
+    sprite("tinted_20x20.png", {150, 40}, 1);
+    sprite("added_20x20.png", {185, 140}, 1);  // over the corner
     Sprite* big = sprite("ramp_20x20.png", {60, 100}, 2.5f);
     big->setScale(2.5f, 1.5f);
     for (int scale : {1, 2})
@@ -159,10 +160,11 @@ TEST_F(SdlSoftwarePathTest, PicturesDrawnStraightIntoTheSurfaceMatchSdlsOwnCopie
             sdls.renderer().setTargetSurface(nullptr);
             DrawList list = drawList();
             for (DrawCommand& c : list.commands) {
-                if (c.first == list.commands[4].first)
+                const std::string name = c.texture ? c.texture->name : "";
+                if (name.find("tinted") != std::string::npos)
                     for (std::uint32_t i = 0; i < c.count; ++i)
-                        list.vertices[c.first + i].color = {200, 90, 255, 230};
-                if (c.first == list.commands[5].first) c.blend = Blend::Additive;
+                        list.vertices.at(c.first + i).color = {200, 90, 255, 230};
+                if (name.find("added") != std::string::npos) c.blend = Blend::Additive;
             }
             // Across the stretched picture and the first ramp. Not across the mirrored one: SDL
             // stretches a turned copy while drawing it, and proportions that to the clip.
@@ -181,8 +183,8 @@ TEST_F(SdlSoftwarePathTest, PicturesDrawnStraightIntoTheSurfaceMatchSdlsOwnCopie
                 SDL_RenderSetClipRect(t->renderer().get(), nullptr);
                 t->readPixels(f->rgba);
             }
-            // The stretched pictures, and at scale 2 the ramps (all one size: one copy).
-            EXPECT_EQ(ours.renderer().scaledCopies(), scale == 1 ? 2u : 3u);
+            // The two stretched pictures, and at scale 2 one for each of the three 20 x 20 ones.
+            EXPECT_EQ(ours.renderer().scaledCopies(), scale == 1 ? 2u : 5u);
             int differ = 0;
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x)
