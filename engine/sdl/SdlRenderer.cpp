@@ -90,7 +90,8 @@ void SdlRenderer::endFrame() {
     text_->endFrame();
     ++frame_;
     std::erase_if(scaled_, [&](auto& entry) {
-        if (entry.second.lastUsed + kScaledUnusedFrames >= frame_) return false;
+        if (entry.second.lastUsed + kScaledUnusedFrames >= frame_ && !entry.second.source.expired())
+            return false;
         if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
         return true;
     });
@@ -99,6 +100,13 @@ void SdlRenderer::endFrame() {
 SDL_Texture* SdlRenderer::scaledCopy(SDL_Texture* texture, const SDL_Rect& src, int w, int h) {
     if (!picture_ || picture_->id == 0) return nullptr;  // no lasting name to keep it by
     Scaled& s = scaled_[{picture_->id, src.x, src.y, src.w, src.h, w, h}];
+    const std::shared_ptr<void>& source = picture_->backendData;
+    if (s.source.owner_before(source) || source.owner_before(s.source)) {
+        // The picture's file changed under the same name (another set): a copy of the old one.
+        if (s.texture) SDL_DestroyTexture(s.texture);
+        s = {};
+        s.source = source;
+    }
     if (s.lastUsed == 0) s.firstWanted = frame_ + 1;
     s.lastUsed = frame_ + 1;
     if (s.texture || s.firstWanted == frame_ + 1) return s.texture;

@@ -87,6 +87,9 @@ class SdlRenderer {
     struct Scaled {
         SDL_Texture* texture = nullptr;
         std::uint64_t firstWanted = 0, lastUsed = 0;
+        // The picture's textures (Texture::backendData): the copy goes when they go, with the
+        // screen or the picture set they belonged to.
+        std::weak_ptr<void> source;
     };
 
     SDL_Renderer* renderer_;

@@ -21,6 +21,10 @@ using RendererToken = std::shared_ptr<const int>;
 SDL_Texture* pictureTexture(const Texture& picture, SDL_Renderer* renderer,
                             const RendererToken& token);
 
+// Hands the memory of freed pictures back to the system: after a switch of picture set the
+// heap would otherwise keep the set left behind resident.
+void returnFreedPictureMemory();
+
 // What decoding found out about a picture, kept as its texture's user data.
 struct PictureTraits {
     bool opaque = false;             // every texel: an unfaded copy need not blend
