@@ -171,8 +171,11 @@ SDL_Texture* upload(const Texture& picture, const Decoded& d, SDL_Renderer* rend
         debuglog::note("render", "cannot decode %s: %s", picture.path.c_str(), d.failure.c_str());
         return nullptr;
     }
-    SDL_Texture* t = SDL_CreateTexture(renderer, textureFormat(isSoftware(renderer)),
-                                       SDL_TEXTUREACCESS_STATIC, d.width, d.height);
+    // In software a streaming texture costs the same and its pixels can be drawn from directly.
+    const bool software = isSoftware(renderer);
+    SDL_Texture* t = SDL_CreateTexture(
+        renderer, textureFormat(software),
+        software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, d.width, d.height);
     if (t) {
         SDL_UpdateTexture(t, nullptr, d.pixels.get(), d.width * 4);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
