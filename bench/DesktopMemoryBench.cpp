@@ -22,6 +22,7 @@
 #include "ChildProcess.h"
 #include "GameHarness.h"
 #include "ProcessMemory.h"
+#include "Smoke.h"
 #include "engine/base/Assets.h"
 #include "engine/base/FramePacer.h"
 #include "engine/core/Engine.h"
@@ -88,11 +89,12 @@ class DesktopTable : public player::Table {
         return s ? s->title() : std::string{};
     }
 
-    void frames(int n) {
+    // `n` frames, every `drawEvery`-th of them drawn and shown.
+    void frames(int n, int drawEvery = 1) {
         for (int i = 0; i < n; ++i) {
             backend_->pollEvents(*host_);
             host_->step(engine::wholeFrameStep(eng().frame()));
-            host_->draw();
+            if ((i + 1) % drawEvery == 0 || i + 1 == n) host_->draw();
         }
     }
     // The window to `width` x `height` pixels, the view laid out again for it.
@@ -104,7 +106,7 @@ class DesktopTable : public player::Table {
             SDL_Delay(i == 0 ? 0 : 10);
             frames(1);
         }
-        frames(kResizeFrames);
+        frames(bench::smokeRun() ? 10 : kResizeFrames);
     }
 
     player::SceneView look() override {
@@ -210,8 +212,10 @@ int runDesktopMemorySession(int scale) {
     if (scale == 2) t.resize(width, height);
     std::set<std::string> scenes;
     // Every scene at the session's scale; at scale 2 also resized to the other scale and back.
+    // The smoke run in the test command, under the sanitizers, goes through quickly.
+    const int step = bench::smokeRun() ? 30 : 1;  // frames to one drawn
     auto visit = [&](int frames) {
-        t.frames(frames);
+        t.frames(frames, step);
         scenes.insert(t.sceneName());
         if (scale == 2) {
             t.resize(1024, 768);
@@ -227,7 +231,7 @@ int runDesktopMemorySession(int scale) {
     ok = ok && go(t, "nextButton", "Help");
     visit(kMenuFrames);
     // The demo plays itself into the first day.
-    for (int i = 0; i < kDemoFrames && t.sceneName() == "Help"; ++i) t.frames(1);
+    for (int i = 0; i < kDemoFrames && t.sceneName() == "Help"; i += step) t.frames(step, step);
     ok = ok && t.sceneName() == "Screen1Pre";
     visit(kSceneFrames);
     ok = ok && go(t, "backButton", "ChooseBunch");
