@@ -85,8 +85,9 @@ class SdlRenderer {
     // when it is SDL's to draw.
     bool copyDirect(SDL_Texture* texture, const SDL_Rect& part, pixels::Box to, bool mirrored,
                     SDL_Color c, bool opaque);
-    // A triangle of `v` (target units) filled straight into the target; false when it is SDL's.
-    bool triangleDirect(SDL_Texture* texture, const SDL_Vertex* v);
+    // A triangle of `v` (target units) of the locked picture filled straight into the target;
+    // false when it is SDL's to draw.
+    bool triangleDirect(const SDL_Vertex* v);
     // Whether the list's first command is an opaque picture, unfaded, covering all of `box`.
     bool opensOpaque(const DrawList& list, const pixels::Box& box);
     bool tooLargeToCopy(const SDL_FRect& dst) const;
@@ -132,6 +133,9 @@ class SdlRenderer {
     // While a list is drawn: where pictures go straight into the target's pixels.
     std::optional<pixels::Target> direct_;
     std::vector<std::uint32_t> row_;  // reused by the direct drawing
+    // The picture of the command being drawn, locked for reading while it is.
+    SDL_Texture* lockedTexture_ = nullptr;
+    const pixels::Source* lockedSource_ = nullptr;
 };
 
 }  // namespace engine::sdl
