@@ -129,9 +129,11 @@ void SdlRenderer::endFrame() {
 SDL_Texture* SdlRenderer::scaledCopy(SDL_Texture* texture, const SDL_Rect& src, int w, int h) {
     if (!picture_ || picture_->id == 0) return nullptr;  // no lasting name to keep it by
     Scaled& s = scaled_[{picture_->id, src.x, src.y, src.w, src.h, w, h}];
-    if (s.lastUsed == 0) s.firstWanted = frame_ + 1;
+    // Made in the second frame running at this size: a size met again on its way back (a
+    // pulse) is still changing.
+    const bool drawnLastFrame = s.lastUsed == frame_ && frame_ > 0;
     s.lastUsed = frame_ + 1;
-    if (s.texture || s.firstWanted == frame_ + 1) return s.texture;
+    if (s.texture || !drawnLastFrame) return s.texture;
     s.texture =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!s.texture) return nullptr;
@@ -392,8 +394,7 @@ bool SdlRenderer::copy(SDL_Texture* texture, int textureWidth, int textureHeight
                 picture = scaled;
                 part = {0, 0, w, h};
             }
-        if (part.w == w && part.h == h &&
-            copyDirect(picture, part, box, quad.mirrored, quad.color, unfaded && traits->opaque))
+        if (copyDirect(picture, part, box, quad.mirrored, quad.color, unfaded && traits->opaque))
             return true;
         if (!quad.mirrored) {
             texture = picture;
@@ -489,9 +490,17 @@ bool SdlRenderer::copyDirect(SDL_Texture* texture, const SDL_Rect& part, pixels:
     const pixels::Source* source = lockedSource_;
     if (texture != lockedTexture_) source = picture.emplace(texture).source();
     if (!source) return false;
+    const pixels::Tint tint{c.r, c.g, c.b, c.a};
+    if (part.w == to.x1 - to.x0 && part.h == to.y1 - to.y0) {
+        SDL_RenderFlush(renderer_);
+        pixels::copyRect(*direct_, to, *source, part.x, part.y, mirrored, tint, *m, row_);
+        return true;
+    }
+    // A size still changing: stretched as it is drawn, as SDL would.
+    if (part.w < 2 || part.h < 2) return false;
     SDL_RenderFlush(renderer_);
-    pixels::copyRect(*direct_, to, *source, part.x, part.y, mirrored, {c.r, c.g, c.b, c.a}, *m,
-                     row_);
+    pixels::stretchRect(*direct_, to, *source, {part.x, part.y, part.x + part.w, part.y + part.h},
+                        mirrored, tint, *m, stretch_);
     return true;
 }
 

@@ -290,6 +290,121 @@ void fillRect(const Target& target, Box to, Tint colour, Mode mode) {
 
 namespace {
 
+constexpr int kWeightBits = 7, kWeightOne = 1 << kWeightBits;
+
+// A stretch along one side: for each target pixel, the first of the two texels it mixes and
+// the second's weight. Past the first texel's centre the first texel is held, past the last
+// one's the last.
+struct Sample {
+    int index;
+    int weight;
+};
+struct Axis {
+    std::int64_t start;
+    std::int64_t step;
+    int texels;
+    Sample at(int i) const {
+        const std::int64_t fp = start + step * i;
+        if (fp < 0) return {0, 0};
+        const auto index = static_cast<int>(fp >> 16);
+        if (index > texels - 2) return {texels - 2, kWeightOne};
+        return {index, static_cast<int>((fp >> (16 - kWeightBits)) & (kWeightOne - 1))};
+    }
+};
+Axis axisOf(int texels, int pixels) {
+    const std::int64_t step = (std::int64_t{texels} << 16) / pixels;
+    // The first pixel's centre, rounded to the nearest step's half, then back to texel origins.
+    const std::int64_t start = ((step * 0x8000 + 0x8000) >> 16) - 0x8000;
+    return {start, step, texels};
+}
+
+// One pixel from its four texels: down the two columns first, then across.
+std::uint32_t mix(const std::uint32_t* row0, const std::uint32_t* row1, int across, int down) {
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const auto left = static_cast<int>(channel(row0[0], shift) * (kWeightOne - down) +
+                                           channel(row1[0], shift) * down);
+        const auto right = static_cast<int>(channel(row0[1], shift) * (kWeightOne - down) +
+                                            channel(row1[1], shift) * down);
+        const int v = (left * (kWeightOne - across) + right * across) >> (2 * kWeightBits);
+        out |= static_cast<std::uint32_t>(v) << shift;
+    }
+    return out;
+}
+
+}  // namespace
+
+void stretchRect(const Target& target, Box to, const Source& source, Box part, bool mirrored,
+                 Tint tint, Mode mode, StretchScratch& scratch) {
+    const int w = to.x1 - to.x0, h = to.y1 - to.y0;
+    const int sw = part.x1 - part.x0, sh = part.y1 - part.y0;
+    if (w <= 0 || h <= 0 || sw < 2 || sh < 2 || part.x0 < 0 || part.y0 < 0 ||
+        part.x1 > source.width || part.y1 > source.height)
+        return;
+    const Box b = clipped(target, to);
+    if (b.x1 <= b.x0 || b.y1 <= b.y0) return;
+    const auto n = static_cast<std::size_t>(b.x1 - b.x0);
+    const Axis across = axisOf(sw, w), down = axisOf(sh, h);
+    scratch.column.resize(n);
+    scratch.weight.resize(n);
+    scratch.row.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const int j = b.x0 - to.x0 + static_cast<int>(i);
+        const Sample s = across.at(mirrored ? w - 1 - j : j);
+        scratch.column[i] = part.x0 + s.index;
+        scratch.weight[i] = static_cast<std::uint8_t>(s.weight);
+    }
+    for (int y = b.y0; y < b.y1; ++y) {
+        const int j = y - to.y0;
+        const std::int64_t fp = down.start + down.step * j;
+        // Above the first texel's centre or below the last, one row alone.
+        int row = 0, weight = 0, next = 0;
+        if (fp >= 0) {
+            row = static_cast<int>(fp >> 16);
+            if (row > sh - 2) {
+                row = sh - 1;
+            } else {
+                weight = static_cast<int>((fp >> (16 - kWeightBits)) & (kWeightOne - 1));
+                next = 1;
+            }
+        }
+        const std::uint32_t* row0 =
+            source.pixels + static_cast<std::ptrdiff_t>(part.y0 + row) * source.pitch;
+        const std::uint32_t* row1 = row0 + static_cast<std::ptrdiff_t>(next) * source.pitch;
+        std::size_t i = 0;
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i upper = _mm_set1_epi16(static_cast<short>(kWeightOne - weight));
+        const __m128i lower = _mm_set1_epi16(static_cast<short>(weight));
+        for (; i < n; ++i) {
+            const int c = scratch.column[i];
+            const __m128i top = _mm_unpacklo_epi8(
+                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row0 + c)), zero);
+            const __m128i bottom = _mm_unpacklo_epi8(
+                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row1 + c)), zero);
+            // Down: the left texel's channels in the low half, the right one's in the high.
+            const __m128i column =
+                _mm_add_epi16(_mm_mullo_epi16(top, upper), _mm_mullo_epi16(bottom, lower));
+            // Across: each channel's left and right side by side, weighted and summed.
+            const __m128i pairs = _mm_unpacklo_epi16(column, _mm_srli_si128(column, 8));
+            const int a = scratch.weight[i];
+            const __m128i weights = _mm_set1_epi32((a << 16) | (kWeightOne - a));
+            const __m128i sums = _mm_srli_epi32(_mm_madd_epi16(pairs, weights), 2 * kWeightBits);
+            const __m128i packed = _mm_packs_epi32(sums, sums);
+            scratch.row[i] =
+                static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(packed, packed)));
+        }
+#endif
+        for (; i < n; ++i) {
+            const int c = scratch.column[i];
+            scratch.row[i] = mix(row0 + c, row1 + c, scratch.weight[i], weight);
+        }
+        blendRow(rowOf(target, y) + b.x0, scratch.row.data(), n, tint, mode);
+    }
+}
+
+namespace {
+
 // Where the edge from p to q (p above q) crosses the row whose centre is at `y`. Both triangles
 // beside an edge call this with the same points in the same order.
 float edgeX(const Corner& p, const Corner& q, float y) {
