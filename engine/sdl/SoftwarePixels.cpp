@@ -1,5 +1,6 @@
-// The loops: SSE2 (every x86-64) four pixels at a time, 16 bits a channel, with the same sums
-// as the one-pixel tail, so where a pixel falls in a row never changes its value.
+// The loops: SSE2 (every x86-64) four pixels at a time and, where the processor has AVX2, eight,
+// 16 bits a channel, with the same sums as the one-pixel tail, so where a pixel falls in a row
+// never changes its value.
 #include "engine/sdl/SoftwarePixels.h"
 
 #include <algorithm>
@@ -8,6 +9,10 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define GELARION_AVX2 1
 #endif
 
 namespace engine::sdl::pixels {
@@ -37,6 +42,84 @@ std::uint32_t combine(std::uint32_t d, std::uint32_t s, Tint t, Mode mode) {
     return (d & 0xff000000u) | (mix(r, 16) << 16) | (mix(g, 8) << 8) | mix(b, 0);
 }
 
+#if defined(GELARION_AVX2)
+
+#define AVX2 __attribute__((target("avx2")))
+
+AVX2 __m256i div255x16(__m256i x) {
+    const __m256i one = _mm256_set1_epi16(1);
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, one), _mm256_srli_epi16(x, 8)),
+                             8);
+}
+
+AVX2 __m256i combine4(__m256i d, __m256i s, __m256i tint, bool tinted, Mode mode) {
+    if (tinted) s = div255x16(_mm256_mullo_epi16(s, tint));
+    const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xff), 0xff);
+    const __m256i colour = div255x16(_mm256_mullo_epi16(s, a));
+    if (mode == Mode::Add) return _mm256_add_epi16(colour, d);
+    const __m256i inverse = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
+    return _mm256_add_epi16(colour, div255x16(_mm256_mullo_epi16(d, inverse)));
+}
+
+// Eight pixels a step; returns how many it did, the rest left for the narrower loop.
+template <bool Tinted, Mode M>
+AVX2 std::size_t blendAvx2(std::uint32_t* dst, const std::uint32_t* src, std::size_t n, Tint t) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i tint = _mm256_setr_epi16(t.b, t.g, t.r, t.a, t.b, t.g, t.r, t.a, t.b, t.g, t.r,
+                                           t.a, t.b, t.g, t.r, t.a);
+    const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+    const __m256i colourMask = _mm256_set1_epi32(0x00ffffff);
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        const __m256i sa = _mm256_and_si256(s, alphaMask);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(sa, zero)) == -1) continue;
+        auto* at = reinterpret_cast<__m256i*>(dst + i);
+        const __m256i d = _mm256_loadu_si256(at);
+        if (!Tinted && M == Mode::Blend &&
+            _mm256_movemask_epi8(_mm256_cmpeq_epi32(sa, alphaMask)) == -1) {
+            _mm256_storeu_si256(at, _mm256_or_si256(_mm256_and_si256(s, colourMask),
+                                                    _mm256_andnot_si256(colourMask, d)));
+            continue;
+        }
+        const __m256i lo =
+            combine4(_mm256_unpacklo_epi8(d, zero), _mm256_unpacklo_epi8(s, zero), tint, Tinted, M);
+        const __m256i hi =
+            combine4(_mm256_unpackhi_epi8(d, zero), _mm256_unpackhi_epi8(s, zero), tint, Tinted, M);
+        const __m256i out = _mm256_packus_epi16(lo, hi);
+        _mm256_storeu_si256(at, _mm256_or_si256(_mm256_and_si256(out, colourMask),
+                                                _mm256_andnot_si256(colourMask, d)));
+    }
+    return i;
+}
+
+AVX2 std::size_t fillAvx2(std::uint32_t* dst, std::size_t n, __m128i colour128,
+                          __m128i inverse128) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i colour = _mm256_broadcastsi128_si256(colour128);
+    const __m256i inverse = _mm256_broadcastsi128_si256(inverse128);
+    const __m256i colourMask = _mm256_set1_epi32(0x00ffffff);
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        auto* at = reinterpret_cast<__m256i*>(dst + i);
+        const __m256i d = _mm256_loadu_si256(at);
+        const __m256i lo = _mm256_add_epi16(
+            colour, div255x16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), inverse)));
+        const __m256i hi = _mm256_add_epi16(
+            colour, div255x16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), inverse)));
+        const __m256i out = _mm256_packus_epi16(lo, hi);
+        _mm256_storeu_si256(at, _mm256_or_si256(_mm256_and_si256(out, colourMask),
+                                                _mm256_andnot_si256(colourMask, d)));
+    }
+    return i;
+}
+
+#undef AVX2
+
+const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+
+#endif
+
 #if defined(__SSE2__)
 
 __m128i div255x8(__m128i x) {
@@ -61,11 +144,14 @@ __m128i combine2(__m128i d, __m128i s, __m128i tint, bool tinted, Mode mode) {
 
 template <bool Tinted, Mode M>
 void blendWide(std::uint32_t* dst, const std::uint32_t* src, std::size_t n, Tint t) {
+    std::size_t i = 0;
+#if defined(GELARION_AVX2)
+    if (kHasAvx2) i = blendAvx2<Tinted, M>(dst, src, n, t);
+#endif
     const __m128i zero = _mm_setzero_si128();
     const __m128i tint = _mm_setr_epi16(t.b, t.g, t.r, t.a, t.b, t.g, t.r, t.a);
     const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xff000000u));
     const __m128i colourMask = _mm_set1_epi32(0x00ffffff);
-    std::size_t i = 0;
     for (; i + 4 <= n; i += 4) {
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
         const __m128i sa = _mm_and_si128(s, alphaMask);
@@ -140,6 +226,9 @@ void fillRow(std::uint32_t* dst, std::size_t n, Tint c, Mode mode) {
     const __m128i inverse =
         _mm_set1_epi16(static_cast<short>(mode == Mode::Blend ? 255 - c.a : 255));
     const __m128i colourMask = _mm_set1_epi32(0x00ffffff);
+#if defined(GELARION_AVX2)
+    if (kHasAvx2) i = fillAvx2(dst, n, colour, inverse);
+#endif
     for (; i + 4 <= n; i += 4) {
         auto* at = reinterpret_cast<__m128i*>(dst + i);
         const __m128i d = _mm_loadu_si128(at);
@@ -201,6 +290,121 @@ void fillRect(const Target& target, Box to, Tint colour, Mode mode) {
 
 namespace {
 
+constexpr int kWeightBits = 7, kWeightOne = 1 << kWeightBits;
+
+// A stretch along one side: for each target pixel, the first of the two texels it mixes and
+// the second's weight. Past the first texel's centre the first texel is held, past the last
+// one's the last.
+struct Sample {
+    int index;
+    int weight;
+};
+struct Axis {
+    std::int64_t start;
+    std::int64_t step;
+    int texels;
+    Sample at(int i) const {
+        const std::int64_t fp = start + step * i;
+        if (fp < 0) return {0, 0};
+        const auto index = static_cast<int>(fp >> 16);
+        if (index > texels - 2) return {texels - 2, kWeightOne};
+        return {index, static_cast<int>((fp >> (16 - kWeightBits)) & (kWeightOne - 1))};
+    }
+};
+Axis axisOf(int texels, int pixels) {
+    const std::int64_t step = (std::int64_t{texels} << 16) / pixels;
+    // The first pixel's centre, rounded to the nearest step's half, then back to texel origins.
+    const std::int64_t start = ((step * 0x8000 + 0x8000) >> 16) - 0x8000;
+    return {start, step, texels};
+}
+
+// One pixel from its four texels: down the two columns first, then across.
+std::uint32_t mix(const std::uint32_t* row0, const std::uint32_t* row1, int across, int down) {
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const auto left = static_cast<int>(channel(row0[0], shift) * (kWeightOne - down) +
+                                           channel(row1[0], shift) * down);
+        const auto right = static_cast<int>(channel(row0[1], shift) * (kWeightOne - down) +
+                                            channel(row1[1], shift) * down);
+        const int v = (left * (kWeightOne - across) + right * across) >> (2 * kWeightBits);
+        out |= static_cast<std::uint32_t>(v) << shift;
+    }
+    return out;
+}
+
+}  // namespace
+
+void stretchRect(const Target& target, Box to, const Source& source, Box part, bool mirrored,
+                 Tint tint, Mode mode, StretchScratch& scratch) {
+    const int w = to.x1 - to.x0, h = to.y1 - to.y0;
+    const int sw = part.x1 - part.x0, sh = part.y1 - part.y0;
+    if (w <= 0 || h <= 0 || sw < 2 || sh < 2 || part.x0 < 0 || part.y0 < 0 ||
+        part.x1 > source.width || part.y1 > source.height)
+        return;
+    const Box b = clipped(target, to);
+    if (b.x1 <= b.x0 || b.y1 <= b.y0) return;
+    const auto n = static_cast<std::size_t>(b.x1 - b.x0);
+    const Axis across = axisOf(sw, w), down = axisOf(sh, h);
+    scratch.column.resize(n);
+    scratch.weight.resize(n);
+    scratch.row.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const int j = b.x0 - to.x0 + static_cast<int>(i);
+        const Sample s = across.at(mirrored ? w - 1 - j : j);
+        scratch.column[i] = part.x0 + s.index;
+        scratch.weight[i] = static_cast<std::uint8_t>(s.weight);
+    }
+    for (int y = b.y0; y < b.y1; ++y) {
+        const int j = y - to.y0;
+        const std::int64_t fp = down.start + down.step * j;
+        // Above the first texel's centre or below the last, one row alone.
+        int row = 0, weight = 0, next = 0;
+        if (fp >= 0) {
+            row = static_cast<int>(fp >> 16);
+            if (row > sh - 2) {
+                row = sh - 1;
+            } else {
+                weight = static_cast<int>((fp >> (16 - kWeightBits)) & (kWeightOne - 1));
+                next = 1;
+            }
+        }
+        const std::uint32_t* row0 =
+            source.pixels + static_cast<std::ptrdiff_t>(part.y0 + row) * source.pitch;
+        const std::uint32_t* row1 = row0 + static_cast<std::ptrdiff_t>(next) * source.pitch;
+        std::size_t i = 0;
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i upper = _mm_set1_epi16(static_cast<short>(kWeightOne - weight));
+        const __m128i lower = _mm_set1_epi16(static_cast<short>(weight));
+        for (; i < n; ++i) {
+            const int c = scratch.column[i];
+            const __m128i top = _mm_unpacklo_epi8(
+                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row0 + c)), zero);
+            const __m128i bottom = _mm_unpacklo_epi8(
+                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row1 + c)), zero);
+            // Down: the left texel's channels in the low half, the right one's in the high.
+            const __m128i column =
+                _mm_add_epi16(_mm_mullo_epi16(top, upper), _mm_mullo_epi16(bottom, lower));
+            // Across: each channel's left and right side by side, weighted and summed.
+            const __m128i pairs = _mm_unpacklo_epi16(column, _mm_srli_si128(column, 8));
+            const int a = scratch.weight[i];
+            const __m128i weights = _mm_set1_epi32((a << 16) | (kWeightOne - a));
+            const __m128i sums = _mm_srli_epi32(_mm_madd_epi16(pairs, weights), 2 * kWeightBits);
+            const __m128i packed = _mm_packs_epi32(sums, sums);
+            scratch.row[i] =
+                static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(packed, packed)));
+        }
+#endif
+        for (; i < n; ++i) {
+            const int c = scratch.column[i];
+            scratch.row[i] = mix(row0 + c, row1 + c, scratch.weight[i], weight);
+        }
+        blendRow(rowOf(target, y) + b.x0, scratch.row.data(), n, tint, mode);
+    }
+}
+
+namespace {
+
 // Where the edge from p to q (p above q) crosses the row whose centre is at `y`. Both triangles
 // beside an edge call this with the same points in the same order.
 float edgeX(const Corner& p, const Corner& q, float y) {
@@ -214,6 +418,15 @@ int firstCentre(float edge, int lo, int hi) {
     if (!(at > static_cast<float>(lo))) return lo;
     if (!(at < static_cast<float>(hi))) return hi;
     return static_cast<int>(at);
+}
+
+// Texel coordinates, and steps of them per pixel, in 32.32 fixed point. Ones far past any
+// picture are as good as its edge, and are kept where a row of steps cannot overflow.
+std::int64_t fixed(double t, double limit = 1 << 24) {
+    return static_cast<std::int64_t>(std::clamp(t, -limit, limit) * 4294967296.0);
+}
+std::int64_t fixedStep(double t) {
+    return fixed(t, 1 << 12);
 }
 
 bool above(const Corner& a, const Corner& b) {
@@ -255,11 +468,15 @@ void fillTriangle(const Target& target, const Corner* corners, const Source& sou
         const auto n = static_cast<std::size_t>(x1 - x0);
         scratch.resize(n);
         const double fx = x0 + 0.5 - p[0].x, fy = centre - p[0].y;
-        double u = p[0].u + dudx * fx + dudy * fy, v = p[0].v + dvdx * fx + dvdy * fy;
-        for (std::size_t i = 0; i < n; ++i, u += dudx, v += dvdx) {
-            const int tx = std::clamp(static_cast<int>(std::floor(u)), 0, source.width - 1);
-            const int ty = std::clamp(static_cast<int>(std::floor(v)), 0, source.height - 1);
-            scratch[i] = source.pixels[static_cast<std::ptrdiff_t>(ty) * source.pitch + tx];
+        // Stepped in 32.32 fixed point; the shift rounds down, as floor would.
+        std::int64_t u = fixed(p[0].u + dudx * fx + dudy * fy),
+                     v = fixed(p[0].v + dvdx * fx + dvdy * fy);
+        const std::int64_t du = fixedStep(dudx), dv = fixedStep(dvdx);
+        const std::int64_t maxX = source.width - 1, maxY = source.height - 1;
+        for (std::size_t i = 0; i < n; ++i, u += du, v += dv) {
+            const std::int64_t tx = std::clamp<std::int64_t>(u >> 32, 0, maxX);
+            const std::int64_t ty = std::clamp<std::int64_t>(v >> 32, 0, maxY);
+            scratch[i] = source.pixels[ty * source.pitch + tx];
         }
         blendRow(rowOf(target, y) + x0, scratch.data(), n, tint, mode);
     }

@@ -52,6 +52,19 @@ void copyRect(const Target& target, Box to, const Source& source, int sx, int sy
               Tint tint, Mode mode, std::vector<std::uint32_t>& scratch);
 void fillRect(const Target& target, Box to, Tint colour, Mode mode);
 
+// Scratch space for a stretched copy, reused from copy to copy.
+struct StretchScratch {
+    std::vector<std::uint32_t> row;
+    std::vector<std::int32_t> column;  // per target column: first texel, and its weight
+    std::vector<std::uint8_t> weight;
+};
+// The source's part (sx, sy, sw, sh), at least 2 x 2, stretched linearly over all of `to` as
+// SDL's software renderer stretches (16.16 steps from the first pixel's centre, 7-bit weights,
+// the edge texels held past the edges), mirrored when asked; only what falls in the target's
+// box is drawn, each pixel as it would be were the copy whole.
+void stretchRect(const Target& target, Box to, const Source& source, Box part, bool mirrored,
+                 Tint tint, Mode mode, StretchScratch& scratch);
+
 // A triangle's corner: position in target pixels, texture coordinate in texels.
 struct Corner {
     float x = 0, y = 0, u = 0, v = 0;
