@@ -188,6 +188,9 @@ TEST(SoftwarePixelsTest, AWarpedMeshCoversEveryPixelOnceAndSamplesAtPixelCentres
     fillTriangle(on, lower, picture, {}, Mode::Replace, scratch);
     copyRect({copied.data(), kSize, 0, 0, kSize, kSize}, {10, 20, 14, 24}, picture, 0, 0, false, {},
              Mode::Replace, scratch);
+    // The target's top byte is no colour: only the colours are compared.
+    for (auto* v : {&drawn, &copied})
+        for (std::uint32_t& each : *v) each &= 0xffffffu;
     EXPECT_EQ(drawn, copied);
 
     // Made of points no number can hold, or far outside, a triangle draws nothing; one far
