@@ -29,7 +29,8 @@ std::uint32_t channel(std::uint32_t p, int shift) {
 }
 
 // One pixel, the reference for the wide loops.
-inline std::uint32_t combine(std::uint32_t d, std::uint32_t s, Tint t, Mode mode) {
+[[gnu::always_inline]] inline std::uint32_t combine(std::uint32_t d, std::uint32_t s, Tint t,
+                                                    Mode mode) {
     if (mode == Mode::Blend && t.none()) {
         if (s < 0x01000000u) return d;                                     // clear
         if (s >= 0xff000000u) return (d & 0xff000000u) | (s & 0xffffffu);  // opaque
@@ -420,12 +421,14 @@ Edge edgeOf(const Corner& p, const Corner& q) {
     return {p.x, p.y, q.y == p.y ? 0.0f : (q.x - p.x) / (q.y - p.y)};
 }
 
-// The first pixel whose centre lies at or past `edge`, kept within [lo, hi].
+// The first pixel whose centre lies at or past `edge`, kept within [lo, hi]. (Without SSE4.1
+// std::ceil is a call, and this runs twice a row of every triangle.)
 int firstCentre(float edge, int lo, int hi) {
-    const float at = std::ceil(edge - 0.5f);
+    const float at = edge - 0.5f;
     if (!(at > static_cast<float>(lo))) return lo;
     if (!(at < static_cast<float>(hi))) return hi;
-    return static_cast<int>(at);
+    const int whole = static_cast<int>(at);  // towards zero: up for negatives, down for the rest
+    return static_cast<float>(whole) < at ? whole + 1 : whole;
 }
 
 // Texel coordinates, and steps of them per pixel, in 32.32 fixed point. Ones far past any
@@ -452,11 +455,10 @@ void fillTriangle(const Target& target, const Corner* corners, const Source& sou
     if (!(maxX > static_cast<float>(target.x0) - 1 && minX < static_cast<float>(target.x1) + 1 &&
           maxY > static_cast<float>(target.y0) - 1 && minY < static_cast<float>(target.y1) + 1))
         return;
+    if (!std::isfinite(minX) || !std::isfinite(maxX) || !std::isfinite(minY) ||
+        !std::isfinite(maxY))
+        return;
     Corner p[3] = {corners[0], corners[1], corners[2]};
-    for (const Corner& c : p)
-        if (!std::isfinite(c.x) || !std::isfinite(c.y) || !std::isfinite(c.u) ||
-            !std::isfinite(c.v))
-            return;
     if (above(p[1], p[0])) std::swap(p[0], p[1]);
     if (above(p[2], p[1])) std::swap(p[1], p[2]);
     if (above(p[1], p[0])) std::swap(p[0], p[1]);
@@ -469,10 +471,19 @@ void fillTriangle(const Target& target, const Corner* corners, const Source& sou
     const double dudy = ((p[2].u - p[0].u) * ax - (p[1].u - p[0].u) * bx) / det;
     const double dvdx = ((p[1].v - p[0].v) * by - (p[2].v - p[0].v) * ay) / det;
     const double dvdy = ((p[2].v - p[0].v) * ax - (p[1].v - p[0].v) * bx) / det;
+    // Texture coordinates that are not numbers make the planes so too.
+    if (!std::isfinite(dudx + dudy + dvdx + dvdy + p[0].u + p[0].v)) return;
+    // In 32.32 fixed point: at the centre of pixel (x, y), u = u0 + x du + y duRow, likewise v;
+    // the shift rounds down, as floor would. Kept where no sum can overflow.
     const std::int64_t du = fixedStep(dudx), dv = fixedStep(dvdx);
+    const std::int64_t duRow = fixedStep(dudy), dvRow = fixedStep(dvdy);
+    const double cx = 0.5 - p[0].x, cy = 0.5 - p[0].y;
+    const std::int64_t u0 = fixed(p[0].u + dudx * cx + dudy * cy, 1 << 26);
+    const std::int64_t v0 = fixed(p[0].v + dvdx * cx + dvdy * cy, 1 << 26);
     const std::int64_t lastX = source.width - 1, lastY = source.height - 1;
     const Edge longEdge = edgeOf(p[0], p[2]), upper = edgeOf(p[0], p[1]),
                lower = edgeOf(p[1], p[2]);
+    const bool plain = mode == Mode::Blend && tint.none();
 
     const int top = firstCentre(p[0].y, target.y0, target.y1);
     const int bottom = firstCentre(p[2].y, target.y0, target.y1);
@@ -484,10 +495,7 @@ void fillTriangle(const Target& target, const Corner* corners, const Source& sou
         const int x1 = firstCentre(std::max(longX, shortX), target.x0, target.x1);
         if (x1 <= x0) continue;
         const auto n = static_cast<std::size_t>(x1 - x0);
-        const double fx = x0 + 0.5 - p[0].x, fy = centre - p[0].y;
-        // Stepped in 32.32 fixed point; the shift rounds down, as floor would.
-        std::int64_t u = fixed(p[0].u + dudx * fx + dudy * fy);
-        std::int64_t v = fixed(p[0].v + dvdx * fx + dvdy * fy);
+        std::int64_t u = u0 + du * x0 + duRow * y, v = v0 + dv * x0 + dvRow * y;
         auto texel = [&] {
             const std::int64_t tx = std::clamp<std::int64_t>(u >> 32, 0, lastX);
             const std::int64_t ty = std::clamp<std::int64_t>(v >> 32, 0, lastY);
@@ -497,7 +505,11 @@ void fillTriangle(const Target& target, const Corner* corners, const Source& sou
         std::uint32_t* row = rowOf(target, y) + x0;
         if (n < 8) {
             // A mesh's pieces are small: a few pixels a row, each done where it is.
-            for (std::size_t i = 0; i < n; ++i) row[i] = combine(row[i], texel(), tint, mode);
+            if (plain)
+                for (std::size_t i = 0; i < n; ++i)
+                    row[i] = combine(row[i], texel(), {}, Mode::Blend);
+            else
+                for (std::size_t i = 0; i < n; ++i) row[i] = combine(row[i], texel(), tint, mode);
             continue;
         }
         scratch.resize(n);
