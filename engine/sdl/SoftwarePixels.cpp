@@ -446,14 +446,19 @@ bool above(const Corner& a, const Corner& b) {
 
 }  // namespace
 
-void fillTriangle(const Target& target, const Corner* corners, const Source& source, Tint tint,
-                  Mode mode, std::vector<std::uint32_t>& scratch) {
+namespace {
+
+// Walks the rows of a triangle within `box`: for each, `row(y, x0, n, texel)` where texel()
+// gives the texel under the next pixel's centre. Rows and columns are half-open at the lower
+// and right edges.
+template <class Row>
+void scanTriangle(const Box& box, const Corner* corners, const Source& source, Row&& row) {
     if (source.width <= 0 || source.height <= 0) return;
     const auto [minX, maxX] = std::minmax({corners[0].x, corners[1].x, corners[2].x});
     const auto [minY, maxY] = std::minmax({corners[0].y, corners[1].y, corners[2].y});
     // Wholly beside the box (or not a number): nothing to do. Most of a mesh cut into pieces is.
-    if (!(maxX > static_cast<float>(target.x0) - 1 && minX < static_cast<float>(target.x1) + 1 &&
-          maxY > static_cast<float>(target.y0) - 1 && minY < static_cast<float>(target.y1) + 1))
+    if (!(maxX > static_cast<float>(box.x0) - 1 && minX < static_cast<float>(box.x1) + 1 &&
+          maxY > static_cast<float>(box.y0) - 1 && minY < static_cast<float>(box.y1) + 1))
         return;
     if (!std::isfinite(minX) || !std::isfinite(maxX) || !std::isfinite(minY) ||
         !std::isfinite(maxY))
@@ -483,18 +488,16 @@ void fillTriangle(const Target& target, const Corner* corners, const Source& sou
     const std::int64_t lastX = source.width - 1, lastY = source.height - 1;
     const Edge longEdge = edgeOf(p[0], p[2]), upper = edgeOf(p[0], p[1]),
                lower = edgeOf(p[1], p[2]);
-    const bool plain = mode == Mode::Blend && tint.none();
 
-    const int top = firstCentre(p[0].y, target.y0, target.y1);
-    const int bottom = firstCentre(p[2].y, target.y0, target.y1);
+    const int top = firstCentre(p[0].y, box.y0, box.y1);
+    const int bottom = firstCentre(p[2].y, box.y0, box.y1);
     for (int y = top; y < bottom; ++y) {
         const float centre = static_cast<float>(y) + 0.5f;
         const float longX = longEdge.at(centre);
         const float shortX = centre < p[1].y ? upper.at(centre) : lower.at(centre);
-        const int x0 = firstCentre(std::min(longX, shortX), target.x0, target.x1);
-        const int x1 = firstCentre(std::max(longX, shortX), target.x0, target.x1);
+        const int x0 = firstCentre(std::min(longX, shortX), box.x0, box.x1);
+        const int x1 = firstCentre(std::max(longX, shortX), box.x0, box.x1);
         if (x1 <= x0) continue;
-        const auto n = static_cast<std::size_t>(x1 - x0);
         std::int64_t u = u0 + du * x0 + duRow * y, v = v0 + dv * x0 + dvRow * y;
         auto texel = [&] {
             const std::int64_t tx = std::clamp<std::int64_t>(u >> 32, 0, lastX);
@@ -502,6 +505,17 @@ void fillTriangle(const Target& target, const Corner* corners, const Source& sou
             u += du, v += dv;
             return source.pixels[ty * source.pitch + tx];
         };
+        row(y, x0, static_cast<std::size_t>(x1 - x0), texel);
+    }
+}
+
+}  // namespace
+
+void fillTriangle(const Target& target, const Corner* corners, const Source& source, Tint tint,
+                  Mode mode, std::vector<std::uint32_t>& scratch) {
+    const bool plain = mode == Mode::Blend && tint.none();
+    const Box box{target.x0, target.y0, target.x1, target.y1};
+    scanTriangle(box, corners, source, [&](int y, int x0, std::size_t n, auto& texel) {
         std::uint32_t* row = rowOf(target, y) + x0;
         if (n < 8) {
             // A mesh's pieces are small: a few pixels a row, each done where it is.
@@ -510,12 +524,71 @@ void fillTriangle(const Target& target, const Corner* corners, const Source& sou
                     row[i] = combine(row[i], texel(), {}, Mode::Blend);
             else
                 for (std::size_t i = 0; i < n; ++i) row[i] = combine(row[i], texel(), tint, mode);
-            continue;
+            return;
         }
         scratch.resize(n);
         for (std::size_t i = 0; i < n; ++i) scratch[i] = texel();
         blendRow(row, scratch.data(), n, tint, mode);
+    });
+}
+
+bool MeshBuffer::begin(const Target& target, Box box, Tint tint, Mode mode) {
+    flush();
+    box = clipped(target, box);
+    const auto w = static_cast<std::size_t>(std::max(0, box.x1 - box.x0));
+    const auto h = static_cast<std::size_t>(std::max(0, box.y1 - box.y0));
+    if (mode == Mode::Replace || w == 0 || h == 0 || w * h > kMaxPixels) return false;
+    target_ = target;
+    box_ = box;
+    tint_ = tint;
+    mode_ = mode;
+    width_ = w;
+    // Kept clear between meshes: only what a mesh touched is cleared after it.
+    if (texels_.size() < w * h) {
+        texels_.assign(w * h, 0);
+        covered_.assign(w * h, 0);
     }
+    rows_.assign(h, {box.x1, box.x0});
+    active_ = true;
+    return true;
+}
+
+bool MeshBuffer::add(const Corner* corners, const Source& source) {
+    if (!active_) return false;
+    scanTriangle(box_, corners, source, [&](int y, int x0, std::size_t n, auto& texel) {
+        const auto r = static_cast<std::size_t>(y - box_.y0);
+        const std::size_t at = r * width_ + static_cast<std::size_t>(x0 - box_.x0);
+        for (std::size_t i = 0; i < n; ++i) {
+            // Pieces that overlap: what is gathered lands first, then this one over it.
+            if (covered_[at + i]) blendGathered();
+            texels_[at + i] = texel();
+            covered_[at + i] = 1;
+        }
+        std::pair<int, int>& span = rows_[r];
+        span.first = std::min(span.first, x0);
+        span.second = std::max(span.second, x0 + static_cast<int>(n));
+    });
+    return true;
+}
+
+void MeshBuffer::blendGathered() {
+    for (std::size_t r = 0; r < rows_.size(); ++r) {
+        auto& [x0, x1] = rows_[r];
+        if (x1 <= x0) continue;
+        const std::size_t at = r * width_ + static_cast<std::size_t>(x0 - box_.x0);
+        const auto n = static_cast<std::size_t>(x1 - x0);
+        blendRow(rowOf(target_, box_.y0 + static_cast<int>(r)) + x0, texels_.data() + at, n, tint_,
+                 mode_);
+        std::fill_n(texels_.begin() + static_cast<std::ptrdiff_t>(at), n, 0u);
+        std::fill_n(covered_.begin() + static_cast<std::ptrdiff_t>(at), n, std::uint8_t{0});
+        x0 = box_.x1, x1 = box_.x0;
+    }
+}
+
+void MeshBuffer::flush() {
+    if (!active_) return;
+    blendGathered();
+    active_ = false;
 }
 
 }  // namespace engine::sdl::pixels
