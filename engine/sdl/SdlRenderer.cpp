@@ -120,7 +120,8 @@ void SdlRenderer::endFrame() {
     text_->endFrame();
     ++frame_;
     std::erase_if(scaled_, [&](auto& entry) {
-        if (entry.second.lastUsed + kScaledUnusedFrames >= frame_) return false;
+        if (entry.second.lastUsed + kScaledUnusedFrames >= frame_ && !entry.second.source.expired())
+            return false;
         if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
         return true;
     });
@@ -129,6 +130,13 @@ void SdlRenderer::endFrame() {
 SDL_Texture* SdlRenderer::scaledCopy(SDL_Texture* texture, const SDL_Rect& src, int w, int h) {
     if (!picture_ || picture_->id == 0) return nullptr;  // no lasting name to keep it by
     Scaled& s = scaled_[{picture_->id, src.x, src.y, src.w, src.h, w, h}];
+    const std::shared_ptr<void>& source = picture_->backendData;
+    if (s.source.owner_before(source) || source.owner_before(s.source)) {
+        // The picture's file changed under the same name (another set): a copy of the old one.
+        if (s.texture) SDL_DestroyTexture(s.texture);
+        s = {};
+        s.source = source;
+    }
     // Made in the second frame running at this size: a size met again on its way back (a
     // pulse) is still changing.
     const bool drawnLastFrame = s.lastUsed == frame_ && frame_ > 0;

@@ -106,6 +106,9 @@ class SdlRenderer {
     struct Scaled {
         SDL_Texture* texture = nullptr;
         std::uint64_t lastUsed = 0;  // the frame it was last drawn in, plus one
+        // The picture's textures (Texture::backendData): the copy goes when they go, with the
+        // screen or the picture set they belonged to.
+        std::weak_ptr<void> source;
     };
 
     SDL_Renderer* renderer_;

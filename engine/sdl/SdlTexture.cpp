@@ -1,9 +1,15 @@
 // Uploading decoded pictures (PictureDecode.h) into SDL textures, one per (picture, renderer).
 #include "engine/sdl/SdlTexture.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -87,19 +93,79 @@ const TextureSlot::Entry* entryFor(const Texture& picture, const RendererToken& 
     return nullptr;
 }
 
-void store(const Texture& picture, const RendererToken& token, SDL_Texture* t,
-           const PictureTraits& traits) {
+// One-colour pictures met so far, by file: in software each is kept as one texel (drawing
+// fills it, or stretches it alike from any size), so a full-screen veil costs 4 bytes instead
+// of a screen's worth, and later screens do not decode its file again. Only the renderers'
+// thread reads or writes it.
+std::unordered_map<std::string, PictureTraits>& solidPictures() {
+    static std::unordered_map<std::string, PictureTraits> known;
+    return known;
+}
+
+// A file as it stands: its path, size and time of change, so a file written anew is not taken
+// for the one met before. Empty when it cannot be read.
+std::string fileIdentity(const std::string& path) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec) return {};
+    const auto changed = std::filesystem::last_write_time(path, ec);
+    if (ec) return {};
+    return path + '\n' + std::to_string(size) + '\n' +
+           std::to_string(changed.time_since_epoch().count());
+}
+
+SDL_Texture* oneTexel(SDL_Renderer* renderer, SDL_Color c) {
+    const PixelOrder order = orderFor(true);
+    SDL_Texture* t = SDL_CreateTexture(renderer, formatOf(order), SDL_TEXTUREACCESS_STATIC, 1, 1);
+    if (!t) return nullptr;
+    const unsigned char bgra[4] = {c.b, c.g, c.r, c.a}, rgba[4] = {c.r, c.g, c.b, c.a};
+    SDL_UpdateTexture(t, nullptr, order == PixelOrder::Bgra ? bgra : rgba, 4);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
+}
+
+// Keeps `t` (or the texel standing for it) as the picture's texture here; returns what it kept.
+SDL_Texture* store(const Texture& picture, const RendererToken& token, SDL_Texture* t,
+                   const PictureTraits& traits, SDL_Renderer* renderer) {
+    if (t && traits.solid && isSoftware(renderer)) {
+        if (std::string id = fileIdentity(picture.path); !id.empty())
+            solidPictures().insert_or_assign(std::move(id), traits);
+        int w = 0, h = 0;
+        SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+        if (w * h > 1)
+            if (SDL_Texture* one = oneTexel(renderer, *traits.solid)) {
+                SDL_DestroyTexture(t);
+                t = one;
+            }
+    }
     TextureSlot& slot = slotOf(picture);
     std::erase_if(slot.entries, [](const TextureSlot::Entry& e) { return e.owner.expired(); });
     auto kept = std::make_shared<PictureTraits>(traits);
     if (t) SDL_SetTextureUserData(t, kept.get());
     slot.entries.push_back({token, t, std::move(kept)});
+    return t;
+}
+
+// A picture known to be of one colour gets its texel without its file being decoded; true then.
+bool storeKnownSolid(const Texture& picture, const RendererToken& token, SDL_Renderer* renderer) {
+    const auto& known = solidPictures();
+    if (known.empty() || !isSoftware(renderer)) return false;
+    const auto it = known.find(fileIdentity(picture.path));
+    if (it == known.end()) return false;
+    store(picture, token, oneTexel(renderer, *it->second.solid), it->second, renderer);
+    return true;
 }
 
 // Decoding threads at most: a screen has a handful of large pictures.
 constexpr unsigned kDecoders = 6;
 
 }  // namespace
+
+void returnFreedPictureMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
 
 const PictureTraits* pictureTraits(SDL_Texture* texture) {
     return texture ? static_cast<const PictureTraits*>(SDL_GetTextureUserData(texture)) : nullptr;
@@ -108,17 +174,16 @@ const PictureTraits* pictureTraits(SDL_Texture* texture) {
 SDL_Texture* pictureTexture(const Texture& picture, SDL_Renderer* renderer,
                             const RendererToken& token) {
     if (const TextureSlot::Entry* e = entryFor(picture, token)) return e->texture;
+    if (storeKnownSolid(picture, token, renderer)) return entryFor(picture, token)->texture;
     const DecodedPicture d = decodePicture(picture.path, orderFor(isSoftware(renderer)));
-    SDL_Texture* t = upload(picture, d, renderer);
-    store(picture, token, t, d.traits);
-    return t;
+    return store(picture, token, upload(picture, d, renderer), d.traits, renderer);
 }
 
 void preparePictures(const std::vector<const Texture*>& pictures, SDL_Renderer* renderer,
                      const RendererToken& token) {
     std::vector<const Texture*> missing;
     for (const Texture* p : pictures)
-        if (p && !entryFor(*p, token) &&
+        if (p && !entryFor(*p, token) && !storeKnownSolid(*p, token, renderer) &&
             std::find(missing.begin(), missing.end(), p) == missing.end())
             missing.push_back(p);
     if (missing.empty()) return;
@@ -159,7 +224,7 @@ void preparePictures(const std::vector<const Texture*>& pictures, SDL_Renderer* 
             if (t) SDL_DestroyTexture(t);
             t = upload(*missing[i], decoded[i], renderer);  // or says why it failed
         }
-        store(*missing[i], token, t, decoded[i].traits);
+        store(*missing[i], token, t, decoded[i].traits, renderer);
     }
 }
 

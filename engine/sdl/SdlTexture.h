@@ -21,6 +21,10 @@ using RendererToken = std::shared_ptr<const int>;
 SDL_Texture* pictureTexture(const Texture& picture, SDL_Renderer* renderer,
                             const RendererToken& token);
 
+// Hands the memory of freed pictures back to the system: after a switch of picture set the
+// heap would otherwise keep the set left behind resident.
+void returnFreedPictureMemory();
+
 // The traits of a picture's texture (or of a scaled copy of one); null for other textures.
 const PictureTraits* pictureTraits(SDL_Texture* texture);
 // Makes sure every picture of `pictures` has its texture on this renderer: the ones it lacks

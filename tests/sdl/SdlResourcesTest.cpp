@@ -29,8 +29,9 @@ TEST_F(SdlResourcesTest, PictureIsUploadedOncePerRendererAndLivesWithItsTexture)
     ASSERT_NE(first, nullptr);
     int w = 0, h = 0;
     SDL_QueryTexture(first, nullptr, nullptr, &w, &h);
-    EXPECT_EQ(w, 40);
-    EXPECT_EQ(h, 20);
+    // A one-colour picture is held as one texel by the software renderer.
+    EXPECT_EQ(w, 1);
+    EXPECT_EQ(h, 1);
     EXPECT_EQ(sdl::pictureTexture(*picture, a.renderer().get(), tokenA), first);
     // Another renderer gets its own, and the first one's stays.
     SDL_Texture* other = sdl::pictureTexture(*picture, b.renderer().get(), tokenB);
@@ -83,7 +84,10 @@ TEST_F(SdlResourcesTest, PicturesOfEachKindDecodeAndDamagedOnesAreSkipped) {
             ASSERT_NE(tex, nullptr) << c.name;
             int w = 0;
             SDL_QueryTexture(tex, nullptr, nullptr, &w, nullptr);
-            EXPECT_EQ(w, c.width) << c.name;
+            const sdl::PictureTraits* traits = sdl::pictureTraits(tex);
+            ASSERT_NE(traits, nullptr) << c.name;
+            // A one-colour picture is held as one texel by the software renderer.
+            EXPECT_EQ(w, traits->solid ? 1 : c.width) << c.name;
             // Drawn over the whole target, the middle pixel shows the picture's colour.
             SDL_RenderCopy(t.renderer().get(), tex, nullptr, nullptr);
             std::vector<std::uint32_t> px;

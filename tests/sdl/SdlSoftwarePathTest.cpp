@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image_write.h>
 
+#include <chrono>
+#include <filesystem>
+
 #include "SdlTestSupport.h"
 #include "engine/core/Sprite.h"
 #include "engine/sdl/SdlOffscreen.h"
@@ -236,6 +239,61 @@ TEST_F(SdlSoftwarePathTest, ASteadyScaleIsDrawnFromACopyScaledOnceThatLooksTheSa
     EXPECT_EQ(target_.renderer().scaledCopies(), 1u);
     s->setVisible(false);
     for (std::uint64_t i = 0; i <= sdl::SdlRenderer::kScaledUnusedFrames; ++i) draw();
+    EXPECT_EQ(target_.renderer().scaledCopies(), 0u);
+}
+
+// A one-colour picture is held as one texel, whatever its size: it still fills, fades and turns
+// as a picture of its size, and a later picture of the same file takes that texel without
+// decoding the file again, unless the file was written anew.
+TEST_F(SdlSoftwarePathTest, AOneColourPictureIsHeldAsOneTexelAndDrawsAsItsSize) {
+    sdltest::writeSolidPicture(assets_.path(), "teal_40x30.png", 40, 30, {0, 128, 160, 255});
+    sprite("white_10x10.png", {100, 75}, 20);
+    Sprite* teal = sprite("teal_40x30.png", {100, 75}, 1);
+    teal->setRotation(30);
+    teal->setOpacity(200);
+    sdltest::Frame f = draw();
+    SDL_Texture* held = sdl::pictureTexture(*teal->texture(), target_.renderer().get(),
+                                            std::make_shared<const int>(0));
+    int w = 0, h = 0;
+    ASSERT_NE(held, nullptr);
+    SDL_QueryTexture(held, nullptr, nullptr, &w, &h);
+    EXPECT_EQ(w * h, 1);
+    const Color4 faded{55, 155, 180, 255};  // 200/255 of teal over white
+    EXPECT_TRUE(near(f.at(100, 75), faded, 2));
+    // Turned by 30 degrees: a corner of the unturned box is white, a point on the long axis
+    // beyond the short half-width still teal.
+    EXPECT_TRUE(near(f.at(100 + 18, 75 + 13), {255, 255, 255, 255}, 2));
+    EXPECT_TRUE(near(f.at(100 + 15, 75 - 8), faded, 2));
+
+    // Another screen, the same file: the same texel. A file written anew is read anew.
+    const std::filesystem::path file = assets_.path() / "teal_40x30.png";
+    auto later = [&] {
+        return std::make_shared<const Texture>(
+            Texture{"teal_40x30.png", file.string(), 40, 30, 40, 30, 1, 0, nullptr});
+    };
+    auto colourOf = [&](const Texture& t) {
+        const sdl::PictureTraits* traits = sdl::pictureTraits(
+            sdl::pictureTexture(t, target_.renderer().get(), std::make_shared<const int>(0)));
+        return traits && traits->solid ? traits->solid->b : -1;
+    };
+    EXPECT_EQ(colourOf(*later()), 160);
+    const auto written = std::filesystem::last_write_time(file);
+    sdltest::writeSolidPicture(assets_.path(), "teal_40x30.png", 40, 30, {0, 128, 90, 255});
+    std::filesystem::last_write_time(file, written + std::chrono::seconds(1));
+    EXPECT_EQ(colourOf(*later()), 90);
+}
+
+// A copy scaled once goes with its picture: a screen that leaves takes its copies along, long
+// before they would age out unused.
+TEST_F(SdlSoftwarePathTest, AScaledCopyGoesWithItsPicture) {
+    Sprite* s = sprite("quads_20x20.png", {100, 75}, 3);
+    draw();
+    draw();
+    ASSERT_EQ(target_.renderer().scaledCopies(), 1u);
+    s->removeFromParent();
+    engine_.textures().removeAllTextures();
+    engine_.stepFrame(Ticks{16'667});  // the node's memory goes at the end of the frame
+    draw();
     EXPECT_EQ(target_.renderer().scaledCopies(), 0u);
 }
 
