@@ -210,7 +210,7 @@ TEST(SoftwarePixelsTest, AWarpedMeshCoversEveryPixelOnceAndSamplesAtPixelCentres
 
 TEST(SoftwarePixelsTest, AGatheredMeshLandsAsItsTrianglesOneByOneOverlapsIncluded) {
     std::mt19937 rng(9);
-    const std::vector<std::uint32_t> texels = randomPixels(rng, 16 * 16);
+    const std::vector<std::uint32_t> texels = randomPixels(rng, std::size_t{16} * 16);
     const Source picture{texels.data(), 16, 16, 16};
     constexpr int kSize = 48;
     const std::vector<std::uint32_t> background = randomPixels(rng, std::size_t{kSize} * kSize);
