@@ -94,6 +94,24 @@ PictureTraits traitsOf(const Rows& rows, int width, int y0, int y1, PixelOrder o
     return seen.traits(first, order);
 }
 
+// A JPEG's pixels: opaque by nature (the decoder writes alpha 255), so only whether they are all
+// one colour is looked for, which nearly every picture answers within its first row.
+PictureTraits jpegTraitsOf(const Rows& rows, int width, int y0, int y1, PixelOrder order) {
+    PictureTraits t;
+    t.opaque = true;
+    if (width <= 0 || y1 <= y0) return t;
+    const unsigned char* first = rows.base + static_cast<std::size_t>(y0) * rows.pitch;
+    const std::uint32_t colour = load32(first);
+    for (int y = y0; y < y1; ++y) {
+        const unsigned char* row = rows.base + static_cast<std::size_t>(y) * rows.pitch;
+        for (int x = 0; x < width; ++x)
+            if (load32(row + static_cast<std::size_t>(x) * 4) != colour) return t;
+    }
+    const bool bgra = order == PixelOrder::Bgra;
+    t.solid = SDL_Color{first[bgra ? 2 : 0], first[1], first[bgra ? 0 : 2], first[3]};
+    return t;
+}
+
 // Rows for a picture of `width` x `height`: the caller's place when it has one for that size,
 // else a buffer of the picture's own.
 bool claimRows(DecodedPicture& d, int width, int height, const Place& place, Rows* rows) {
@@ -224,7 +242,7 @@ DecodedPicture decodeJpeg(const Bytes& bytes, PixelOrder order, const Place& pla
         fail(d, why);
         return d;
     }
-    d.traits = traitsOf(rows, h.width, 0, h.height, order);
+    d.traits = jpegTraitsOf(rows, h.width, 0, h.height, order);
     return d;
 }
 
@@ -609,7 +627,7 @@ void runBand(Job& job, int band, PixelOrder order) {
         if (job.failure.empty()) job.failure = why;
         return;
     }
-    job.traits[static_cast<std::size_t>(band)] = traitsOf(job.rows, h.width, y0, y1, order);
+    job.traits[static_cast<std::size_t>(band)] = jpegTraitsOf(job.rows, h.width, y0, y1, order);
 }
 
 }  // namespace
