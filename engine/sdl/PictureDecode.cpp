@@ -474,13 +474,16 @@ std::optional<DecodedPicture> decodePng(const Bytes& b, PixelOrder order, const 
             inData = true;
         } else {
             inData = false;
-            if (std::memcmp(type, "tRNS", 4) == 0 || std::memcmp(type, "CgBI", 4) == 0)
-                return std::nullopt;
             ended = std::memcmp(type, "IEND", 4) == 0;
+            // A colour key changes pixels; a critical chunk other than the end (a palette, or
+            // one unknown, which a reader must refuse) is stb's to judge.
+            const bool critical = (type[0] & 0x20) == 0;
+            if (std::memcmp(type, "tRNS", 4) == 0 || (critical && !ended)) return std::nullopt;
         }
         at += 12 + length;
     }
-    if (dataSize == 0) return std::nullopt;
+    // A file that ends before its end chunk (cut, or a length running past it) is stb's to judge.
+    if (dataSize == 0 || !ended) return std::nullopt;
     const std::size_t bpp = colour == 6 ? 4 : 3;
     const std::size_t expected = std::size_t{height} * (std::size_t{width} * bpp + 1);
     std::unique_ptr<unsigned char, void (*)(void*)> raw(
@@ -512,7 +515,9 @@ DecodedPicture decodeWithStb(const Bytes& bytes, PixelOrder order, const Place& 
         stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &comp, 4),
         [](void* p) { stbi_image_free(p); }};
     if (!px) {
-        fail(d, stbi_failure_reason() ? stbi_failure_reason() : "unknown");
+        // Some of stb's refusals leave no reason behind; the log line still says what failed.
+        const char* why = stbi_failure_reason();
+        fail(d, why && *why ? why : "not a picture stb_image can read");
         return d;
     }
     const std::size_t n = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
@@ -634,6 +639,10 @@ void runBand(Job& job, int band, PixelOrder order) {
 
 DecodedPicture decodePicture(const std::string& path, PixelOrder order) {
     return decodeBytes(readFile(path), order, {});
+}
+
+DecodedPicture decodePictureBytes(const unsigned char* bytes, std::size_t size, PixelOrder order) {
+    return decodeBytes(Bytes(bytes, bytes + size), order, {});
 }
 
 std::vector<DecodedPicture> decodePictures(const std::vector<PictureRequest>& requests,
