@@ -63,6 +63,8 @@ class SdlRenderer {
 
   private:
     SDL_BlendMode mode(Blend b) const;
+    // Decodes the pictures of `list` it has not drawn yet, all at once.
+    void prepare(const DrawList& list);
     void drawTriangles(const DrawList& list, const DrawCommand& cmd);
     void drawText(const DrawList& list, const TextItem& item);
     // Draws `n` vertices in target pixels: rectangles as copies, the rest as triangles.
@@ -137,6 +139,11 @@ class SdlRenderer {
     std::optional<pixels::Target> direct_;
     std::vector<std::uint32_t> row_;  // reused by the direct drawing
     pixels::StretchScratch stretch_;
+    // A command of this many vertices or more that is not all rectangles is a mesh.
+    static constexpr std::uint32_t kMeshVertices = 24;
+    // The mesh being drawn: its box in target pixels, and its triangles gathered.
+    std::optional<pixels::Box> meshBox_;
+    pixels::MeshBuffer gathered_;
     // The picture of the command being drawn, locked for reading while it is.
     SDL_Texture* lockedTexture_ = nullptr;
     const pixels::Source* lockedSource_ = nullptr;
