@@ -317,8 +317,23 @@ void SdlRenderer::drawTextured(SDL_Texture* texture, const SDL_Vertex* v, std::u
     if (direct_) locked.emplace(texture);
     lockedTexture_ = texture;
     lockedSource_ = locked ? locked->source() : nullptr;
+    // A mesh's triangles are gathered over its box and blended row by row at the end.
+    meshBox_.reset();
+    if (lockedSource_ && n >= kMeshVertices) {
+        float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+        for (std::uint32_t k = 1; k < n; ++k) {
+            x0 = std::min(x0, v[k].position.x), x1 = std::max(x1, v[k].position.x);
+            y0 = std::min(y0, v[k].position.y), y1 = std::max(y1, v[k].position.y);
+        }
+        const auto px = [](float t, float scale) {
+            return static_cast<int>(std::clamp(t * scale, -1e6f, 1e6f));
+        };
+        meshBox_ = pixels::Box{px(x0, scaleX_) - 1, px(y0, scaleY_) - 1, px(x1, scaleX_) + 2,
+                               px(y1, scaleY_) + 2};
+    }
     auto addMesh = [&](const SDL_Vertex* tri) {
         if (triangleDirect(tri)) return;
+        gathered_.flush();
         if (software_)
             appendSoftwareTriangle(mesh_, tri, w, h, scaleX_, scaleY_);
         else
@@ -327,11 +342,13 @@ void SdlRenderer::drawTextured(SDL_Texture* texture, const SDL_Vertex* v, std::u
     std::uint32_t i = 0;
     for (; i + 6 <= n; i += 6) {
         std::optional<RectCopy> quad = rectCopyOf(v + i, w, h);
+        if (quad) gathered_.flush();
         if (quad && copy(texture, w, h, *quad)) continue;
         addMesh(v + i);
         addMesh(v + i + 3);
     }
     for (; i + 3 <= n; i += 3) addMesh(v + i);
+    gathered_.flush();
     flushMesh(texture);
     lockedTexture_ = nullptr;
     lockedSource_ = nullptr;
@@ -527,9 +544,17 @@ bool SdlRenderer::triangleDirect(const SDL_Vertex* v) {
         corners[i] = {v[i].position.x * scaleX_, v[i].position.y * scaleY_,
                       v[i].tex_coord.x * static_cast<float>(source->width),
                       v[i].tex_coord.y * static_cast<float>(source->height)};
+    const pixels::Tint tint{c.r, c.g, c.b, c.a};
     flushMesh(lockedTexture_);
     SDL_RenderFlush(renderer_);
-    pixels::fillTriangle(*direct_, corners.data(), *source, {c.r, c.g, c.b, c.a}, *m, row_);
+    if (meshBox_) {
+        const pixels::Tint was = gathered_.tint();
+        const bool going = gathered_.active() && was.r == tint.r && was.g == tint.g &&
+                           was.b == tint.b && was.a == tint.a;
+        if (!going && !gathered_.begin(*direct_, *meshBox_, tint, *m)) meshBox_.reset();
+    }
+    if (gathered_.add(corners.data(), *source)) return true;
+    pixels::fillTriangle(*direct_, corners.data(), *source, tint, *m, row_);
     return true;
 }
 

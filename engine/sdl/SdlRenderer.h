@@ -137,6 +137,11 @@ class SdlRenderer {
     std::optional<pixels::Target> direct_;
     std::vector<std::uint32_t> row_;  // reused by the direct drawing
     pixels::StretchScratch stretch_;
+    // A command of this many vertices or more that is not all rectangles is a mesh.
+    static constexpr std::uint32_t kMeshVertices = 24;
+    // The mesh being drawn: its box in target pixels, and its triangles gathered.
+    std::optional<pixels::Box> meshBox_;
+    pixels::MeshBuffer gathered_;
     // The picture of the command being drawn, locked for reading while it is.
     SDL_Texture* lockedTexture_ = nullptr;
     const pixels::Source* lockedSource_ = nullptr;

@@ -29,7 +29,12 @@ std::uint32_t channel(std::uint32_t p, int shift) {
 }
 
 // One pixel, the reference for the wide loops.
-std::uint32_t combine(std::uint32_t d, std::uint32_t s, Tint t, Mode mode) {
+[[gnu::always_inline]] inline std::uint32_t combine(std::uint32_t d, std::uint32_t s, Tint t,
+                                                    Mode mode) {
+    if (mode == Mode::Blend && t.none()) {
+        if (s < 0x01000000u) return d;                                     // clear
+        if (s >= 0xff000000u) return (d & 0xff000000u) | (s & 0xffffffu);  // opaque
+    }
     std::uint32_t r = channel(s, 16), g = channel(s, 8), b = channel(s, 0), a = channel(s, 24);
     if (!t.none()) {
         r = div255(r * t.r), g = div255(g * t.g), b = div255(b * t.b), a = div255(a * t.a);
@@ -405,19 +410,25 @@ void stretchRect(const Target& target, Box to, const Source& source, Box part, b
 
 namespace {
 
-// Where the edge from p to q (p above q) crosses the row whose centre is at `y`. Both triangles
-// beside an edge call this with the same points in the same order.
-float edgeX(const Corner& p, const Corner& q, float y) {
-    if (q.y == p.y) return p.x;
-    return p.x + (q.x - p.x) * ((y - p.y) / (q.y - p.y));
+// One edge of a triangle, from its upper end p to its lower end q: where it crosses the row
+// whose centre is at `y`. Both triangles beside an edge make it from the same points in the same
+// order, so they agree on every row.
+struct Edge {
+    float x, y, slope;
+    float at(float row) const { return x + (row - y) * slope; }
+};
+Edge edgeOf(const Corner& p, const Corner& q) {
+    return {p.x, p.y, q.y == p.y ? 0.0f : (q.x - p.x) / (q.y - p.y)};
 }
 
-// The first pixel whose centre lies at or past `edge`, kept within [lo, hi].
+// The first pixel whose centre lies at or past `edge`, kept within [lo, hi]. (Without SSE4.1
+// std::ceil is a call, and this runs twice a row of every triangle.)
 int firstCentre(float edge, int lo, int hi) {
-    const float at = std::ceil(edge - 0.5f);
+    const float at = edge - 0.5f;
     if (!(at > static_cast<float>(lo))) return lo;
     if (!(at < static_cast<float>(hi))) return hi;
-    return static_cast<int>(at);
+    const int whole = static_cast<int>(at);  // towards zero: up for negatives, down for the rest
+    return static_cast<float>(whole) < at ? whole + 1 : whole;
 }
 
 // Texel coordinates, and steps of them per pixel, in 32.32 fixed point. Ones far past any
@@ -435,15 +446,27 @@ bool above(const Corner& a, const Corner& b) {
 
 }  // namespace
 
-void fillTriangle(const Target& target, const Corner* corners, const Source& source, Tint tint,
-                  Mode mode, std::vector<std::uint32_t>& scratch) {
+namespace {
+
+// Walks the rows of a triangle within `box`: for each, `row(y, x0, n, texel)` where texel()
+// gives the texel under the next pixel's centre. Rows and columns are half-open at the lower
+// and right edges.
+template <class Row>
+void scanTriangle(const Box& box, const Corner* corners, const Source& source, Row&& row) {
     if (source.width <= 0 || source.height <= 0) return;
+    const auto [minX, maxX] = std::minmax({corners[0].x, corners[1].x, corners[2].x});
+    const auto [minY, maxY] = std::minmax({corners[0].y, corners[1].y, corners[2].y});
+    // Wholly beside the box (or not a number): nothing to do. Most of a mesh cut into pieces is.
+    if (!(maxX > static_cast<float>(box.x0) - 1 && minX < static_cast<float>(box.x1) + 1 &&
+          maxY > static_cast<float>(box.y0) - 1 && minY < static_cast<float>(box.y1) + 1))
+        return;
+    if (!std::isfinite(minX) || !std::isfinite(maxX) || !std::isfinite(minY) ||
+        !std::isfinite(maxY))
+        return;
     Corner p[3] = {corners[0], corners[1], corners[2]};
-    for (const Corner& c : p)
-        if (!std::isfinite(c.x) || !std::isfinite(c.y) || !std::isfinite(c.u) ||
-            !std::isfinite(c.v))
-            return;
-    std::sort(std::begin(p), std::end(p), above);
+    if (above(p[1], p[0])) std::swap(p[0], p[1]);
+    if (above(p[2], p[1])) std::swap(p[1], p[2]);
+    if (above(p[1], p[0])) std::swap(p[0], p[1]);
     // The texture coordinates as planes over the target: u = u0 + du/dx (x - x0) + du/dy (y - y0).
     const double ax = p[1].x - p[0].x, ay = p[1].y - p[0].y;
     const double bx = p[2].x - p[0].x, by = p[2].y - p[0].y;
@@ -453,33 +476,119 @@ void fillTriangle(const Target& target, const Corner* corners, const Source& sou
     const double dudy = ((p[2].u - p[0].u) * ax - (p[1].u - p[0].u) * bx) / det;
     const double dvdx = ((p[1].v - p[0].v) * by - (p[2].v - p[0].v) * ay) / det;
     const double dvdy = ((p[2].v - p[0].v) * ax - (p[1].v - p[0].v) * bx) / det;
+    // Texture coordinates that are not numbers make the planes so too.
+    if (!std::isfinite(dudx + dudy + dvdx + dvdy + p[0].u + p[0].v)) return;
+    // In 32.32 fixed point: at the centre of pixel (x, y), u = u0 + x du + y duRow, likewise v;
+    // the shift rounds down, as floor would. Kept where no sum can overflow.
+    const std::int64_t du = fixedStep(dudx), dv = fixedStep(dvdx);
+    const std::int64_t duRow = fixedStep(dudy), dvRow = fixedStep(dvdy);
+    const double cx = 0.5 - p[0].x, cy = 0.5 - p[0].y;
+    const std::int64_t u0 = fixed(p[0].u + dudx * cx + dudy * cy, 1 << 26);
+    const std::int64_t v0 = fixed(p[0].v + dvdx * cx + dvdy * cy, 1 << 26);
+    const std::int64_t lastX = source.width - 1, lastY = source.height - 1;
+    const Edge longEdge = edgeOf(p[0], p[2]), upper = edgeOf(p[0], p[1]),
+               lower = edgeOf(p[1], p[2]);
 
-    const int top = firstCentre(p[0].y, target.y0, target.y1);
-    const int bottom = firstCentre(p[2].y, target.y0, target.y1);
+    const int top = firstCentre(p[0].y, box.y0, box.y1);
+    const int bottom = firstCentre(p[2].y, box.y0, box.y1);
     for (int y = top; y < bottom; ++y) {
         const float centre = static_cast<float>(y) + 0.5f;
-        const float longX = edgeX(p[0], p[2], centre);
-        const float shortX =
-            centre < p[1].y ? edgeX(p[0], p[1], centre) : edgeX(p[1], p[2], centre);
-        const float left = std::min(longX, shortX), right = std::max(longX, shortX);
-        const int x0 = firstCentre(left, target.x0, target.x1);
-        const int x1 = firstCentre(right, target.x0, target.x1);
+        const float longX = longEdge.at(centre);
+        const float shortX = centre < p[1].y ? upper.at(centre) : lower.at(centre);
+        const int x0 = firstCentre(std::min(longX, shortX), box.x0, box.x1);
+        const int x1 = firstCentre(std::max(longX, shortX), box.x0, box.x1);
         if (x1 <= x0) continue;
-        const auto n = static_cast<std::size_t>(x1 - x0);
-        scratch.resize(n);
-        const double fx = x0 + 0.5 - p[0].x, fy = centre - p[0].y;
-        // Stepped in 32.32 fixed point; the shift rounds down, as floor would.
-        std::int64_t u = fixed(p[0].u + dudx * fx + dudy * fy),
-                     v = fixed(p[0].v + dvdx * fx + dvdy * fy);
-        const std::int64_t du = fixedStep(dudx), dv = fixedStep(dvdx);
-        const std::int64_t maxX = source.width - 1, maxY = source.height - 1;
-        for (std::size_t i = 0; i < n; ++i, u += du, v += dv) {
-            const std::int64_t tx = std::clamp<std::int64_t>(u >> 32, 0, maxX);
-            const std::int64_t ty = std::clamp<std::int64_t>(v >> 32, 0, maxY);
-            scratch[i] = source.pixels[ty * source.pitch + tx];
-        }
-        blendRow(rowOf(target, y) + x0, scratch.data(), n, tint, mode);
+        std::int64_t u = u0 + du * x0 + duRow * y, v = v0 + dv * x0 + dvRow * y;
+        auto texel = [&] {
+            const std::int64_t tx = std::clamp<std::int64_t>(u >> 32, 0, lastX);
+            const std::int64_t ty = std::clamp<std::int64_t>(v >> 32, 0, lastY);
+            u += du, v += dv;
+            return source.pixels[ty * source.pitch + tx];
+        };
+        row(y, x0, static_cast<std::size_t>(x1 - x0), texel);
     }
+}
+
+}  // namespace
+
+void fillTriangle(const Target& target, const Corner* corners, const Source& source, Tint tint,
+                  Mode mode, std::vector<std::uint32_t>& scratch) {
+    const bool plain = mode == Mode::Blend && tint.none();
+    const Box box{target.x0, target.y0, target.x1, target.y1};
+    scanTriangle(box, corners, source, [&](int y, int x0, std::size_t n, auto& texel) {
+        std::uint32_t* row = rowOf(target, y) + x0;
+        if (n < 8) {
+            // A mesh's pieces are small: a few pixels a row, each done where it is.
+            if (plain)
+                for (std::size_t i = 0; i < n; ++i)
+                    row[i] = combine(row[i], texel(), {}, Mode::Blend);
+            else
+                for (std::size_t i = 0; i < n; ++i) row[i] = combine(row[i], texel(), tint, mode);
+            return;
+        }
+        scratch.resize(n);
+        for (std::size_t i = 0; i < n; ++i) scratch[i] = texel();
+        blendRow(row, scratch.data(), n, tint, mode);
+    });
+}
+
+bool MeshBuffer::begin(const Target& target, Box box, Tint tint, Mode mode) {
+    flush();
+    box = clipped(target, box);
+    const auto w = static_cast<std::size_t>(std::max(0, box.x1 - box.x0));
+    const auto h = static_cast<std::size_t>(std::max(0, box.y1 - box.y0));
+    if (mode == Mode::Replace || w == 0 || h == 0 || w * h > kMaxPixels) return false;
+    target_ = target;
+    box_ = box;
+    tint_ = tint;
+    mode_ = mode;
+    width_ = w;
+    // Kept clear between meshes: only what a mesh touched is cleared after it.
+    if (texels_.size() < w * h) {
+        texels_.assign(w * h, 0);
+        covered_.assign(w * h, 0);
+    }
+    rows_.assign(h, {box.x1, box.x0});
+    active_ = true;
+    return true;
+}
+
+bool MeshBuffer::add(const Corner* corners, const Source& source) {
+    if (!active_) return false;
+    scanTriangle(box_, corners, source, [&](int y, int x0, std::size_t n, auto& texel) {
+        const auto r = static_cast<std::size_t>(y - box_.y0);
+        const std::size_t at = r * width_ + static_cast<std::size_t>(x0 - box_.x0);
+        for (std::size_t i = 0; i < n; ++i) {
+            // Pieces that overlap: what is gathered lands first, then this one over it.
+            if (covered_[at + i]) blendGathered();
+            texels_[at + i] = texel();
+            covered_[at + i] = 1;
+        }
+        std::pair<int, int>& span = rows_[r];
+        span.first = std::min(span.first, x0);
+        span.second = std::max(span.second, x0 + static_cast<int>(n));
+    });
+    return true;
+}
+
+void MeshBuffer::blendGathered() {
+    for (std::size_t r = 0; r < rows_.size(); ++r) {
+        auto& [x0, x1] = rows_[r];
+        if (x1 <= x0) continue;
+        const std::size_t at = r * width_ + static_cast<std::size_t>(x0 - box_.x0);
+        const auto n = static_cast<std::size_t>(x1 - x0);
+        blendRow(rowOf(target_, box_.y0 + static_cast<int>(r)) + x0, texels_.data() + at, n, tint_,
+                 mode_);
+        std::fill_n(texels_.begin() + static_cast<std::ptrdiff_t>(at), n, 0u);
+        std::fill_n(covered_.begin() + static_cast<std::ptrdiff_t>(at), n, std::uint8_t{0});
+        x0 = box_.x1, x1 = box_.x0;
+    }
+}
+
+void MeshBuffer::flush() {
+    if (!active_) return;
+    blendGathered();
+    active_ = false;
 }
 
 }  // namespace engine::sdl::pixels
