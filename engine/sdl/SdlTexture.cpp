@@ -170,7 +170,7 @@ constexpr std::size_t kKeptFreeBytes = std::size_t{1} << 20;
 // A picture this much larger than its file is likely of one colour (a veil): 128 pixels to a
 // byte, and from a quarter of a megapixel up, where holding it whole would count.
 constexpr std::size_t kLikelyOneColourRatio = 128;
-constexpr std::size_t kLikelyOneColourPixels = 256 * 1024;
+constexpr std::size_t kLikelyOneColourPixels = std::size_t{256} * 1024;
 
 // The colour of a PNG of one colour, read a row at a time (two rows of memory, never the
 // picture); none as soon as a pixel differs, or for a file this does not read (another depth,

@@ -354,7 +354,8 @@ TEST_F(SdlResourcesTest, ALargeOneColourFileBecomesItsTexelAndAnyOtherIsDecodedW
         for (int y = 0; y < kSide; ++y)
             for (int x = 0; x < kSide; ++x) {
                 const auto* got = static_cast<const unsigned char*>(px) +
-                                  static_cast<std::ptrdiff_t>(y) * pitch + x * 4;
+                                  static_cast<std::ptrdiff_t>(y) * pitch +
+                                  static_cast<std::ptrdiff_t>(x) * 4;
                 const unsigned char* want = ref.get() + (std::size_t{kSide} * y + x) * 4;
                 // ARGB8888: B, G, R, A in memory here.
                 differ += got[0] != want[2] || got[1] != want[1] || got[2] != want[0] ||
