@@ -211,13 +211,7 @@ std::uint32_t SdlRenderer::cull(SDL_Vertex* v, std::uint32_t n) const {
 void SdlRenderer::draw(const DrawList& list) {
     SDL_RenderGetScale(renderer_, &scaleX_, &scaleY_);
     direct_ = directTarget();
-    // A new screen's pictures are decoded together before the first of them is drawn.
-    pictures_.clear();
-    for (const DrawCommand& cmd : list.commands)
-        if (cmd.kind == DrawCommand::Kind::Triangles && cmd.texture &&
-            (pictures_.empty() || pictures_.back() != cmd.texture))
-            pictures_.push_back(cmd.texture);
-    preparePictures(pictures_, renderer_, token_);
+    prepare(list);
     for (const DrawCommand& cmd : list.commands) {
         if (cmd.kind == DrawCommand::Kind::Text) {
             if (cmd.first < list.texts.size()) drawText(list, list.texts[cmd.first]);
@@ -228,11 +222,23 @@ void SdlRenderer::draw(const DrawList& list) {
     direct_.reset();
 }
 
+void SdlRenderer::prepare(const DrawList& list) {
+    // A new screen's pictures are decoded together before the first of them is looked at.
+    pictures_.clear();
+    for (const DrawCommand& cmd : list.commands)
+        if (cmd.kind == DrawCommand::Kind::Triangles && cmd.texture &&
+            (pictures_.empty() || pictures_.back() != cmd.texture))
+            pictures_.push_back(cmd.texture);
+    preparePictures(pictures_, renderer_, token_);
+}
+
 void SdlRenderer::clearUnder(Color4 c, const DrawList& list) {
     SDL_RenderGetScale(renderer_, &scaleX_, &scaleY_);
     direct_ = directTarget();
     if (direct_) {
         const pixels::Box box{direct_->x0, direct_->y0, direct_->x1, direct_->y1};
+        // Whether the background is opaque is known once it is decoded: with the rest, not alone.
+        prepare(list);
         if (!opensOpaque(list, box)) {
             SDL_RenderFlush(renderer_);
             pixels::fillRect(*direct_, box, {c.r, c.g, c.b, 255}, pixels::Mode::Replace);

@@ -63,6 +63,8 @@ class SdlRenderer {
 
   private:
     SDL_BlendMode mode(Blend b) const;
+    // Decodes the pictures of `list` it has not drawn yet, all at once.
+    void prepare(const DrawList& list);
     void drawTriangles(const DrawList& list, const DrawCommand& cmd);
     void drawText(const DrawList& list, const TextItem& item);
     // Draws `n` vertices in target pixels: rectangles as copies, the rest as triangles.
