@@ -28,6 +28,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneDump.h"
 #include "engine/sdl/SdlBackend.h"
+#include "engine/sdl/SdlTexture.h"
 #include "engine/services/SettingsStore.h"
 #include "game/GameApp.h"
 #include "game/shell/DeviceClass.h"
@@ -61,6 +62,7 @@ double residentMegabytes() {
 class DesktopTable : public player::Table {
   public:
     DesktopTable() {
+        engine::sdl::holdPicturesInOneHeap();  // as the desktop loop does first
         harness::useBuiltAssets();
         deviceCheck = 0;
         engine::sdl::DesktopOptions opts;
@@ -216,6 +218,8 @@ int runDesktopMemorySession(int scale) {
     const int step = bench::smokeRun() ? 30 : 1;  // frames to one drawn
     auto visit = [&](int frames) {
         t.frames(frames, step);
+        std::printf("# %s shown: peak %.1f MB, resident %.1f MB\n", t.sceneName().c_str(),
+                    peakResidentMegabytes(), residentMegabytes());
         scenes.insert(t.sceneName());
         if (scale == 2) {
             t.resize(1024, 768);
