@@ -20,7 +20,7 @@
 #include <utility>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 #include "engine/base/Texture.h"
@@ -145,6 +145,12 @@ void swapRedBlue(unsigned char* px, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) std::swap(px[i * 4], px[i * 4 + 2]);
 }
 
+// Pixels are decoded whole, four bytes each: a header may not ask for gigabytes.
+std::string tooLarge(int width, int height) {
+    return "picture of " + std::to_string(width) + "x" + std::to_string(height) +
+           " pixels, more than " + std::to_string(kMaxPictureSide) + " on a side";
+}
+
 // --- JPEG ---------------------------------------------------------------------------------
 
 struct JpegError {
@@ -188,6 +194,10 @@ bool readJpegHeader(const Bytes& bytes, JpegHeader* header, char* why, std::size
     header->height = static_cast<int>(info.output_height);
     header->rowGroup = std::max(1, info.max_v_samp_factor * DCTSIZE);
     jpeg_destroy_decompress(&info);
+    if (header->width > kMaxPictureSide || header->height > kMaxPictureSide) {
+        std::snprintf(why, whySize, "%s", tooLarge(header->width, header->height).c_str());
+        return false;
+    }
     return true;
 }
 
@@ -301,6 +311,38 @@ void storePixel(unsigned char* p, __m128i v) {
     std::memcpy(p, &w, 4);
 }
 
+// Paeth with SSSE3's absolute value and SSE4.1's blend: a shorter chain per pixel.
+__attribute__((target("ssse3,sse4.1"))) void paethRgbaSse41(unsigned char* row,
+                                                            const unsigned char* prior,
+                                                            std::size_t width) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i low = _mm_set1_epi16(0xFF);
+    __m128i a = zero, c = zero;
+    for (std::size_t x = 0; x < width * 4; x += 4) {
+        const __m128i b = _mm_cvtepu8_epi16(pixelAt(prior + x));
+        const __m128i bc = _mm_sub_epi16(b, c);
+        const __m128i pa = _mm_abs_epi16(bc);
+        const __m128i ac = _mm_sub_epi16(a, c);
+        const __m128i pb = _mm_abs_epi16(ac);
+        const __m128i pc = _mm_abs_epi16(_mm_add_epi16(ac, bc));
+        // b unless c is nearer than b; a unless the nearer of those is nearer than a.
+        const __m128i bOrC = _mm_blendv_epi8(b, c, _mm_cmpgt_epi16(pb, pc));
+        const __m128i nearest =
+            _mm_blendv_epi8(a, bOrC, _mm_cmpgt_epi16(pa, _mm_min_epi16(pb, pc)));
+        a = _mm_and_si128(_mm_add_epi16(_mm_cvtepu8_epi16(pixelAt(row + x)), nearest), low);
+        storePixel(row + x, _mm_packus_epi16(a, zero));
+        c = b;
+    }
+}
+
+bool hasSse41() {
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("sse4.1") && __builtin_cpu_supports("ssse3");
+    }();
+    return has;
+}
+
 bool unfilterRgba(unsigned char filter, unsigned char* row, const unsigned char* prior,
                   std::size_t width) {
     const __m128i zero = _mm_setzero_si128();
@@ -338,6 +380,10 @@ bool unfilterRgba(unsigned char filter, unsigned char* row, const unsigned char*
             return true;
         }
         case 4: {
+            if (hasSse41()) {
+                paethRgbaSse41(row, prior, width);
+                return true;
+            }
             // In 16-bit lanes: pa = |b - c|, pb = |a - c|, pc = |a + b - 2c|; the first of a, b,
             // c whose distance is the smallest.
             __m128i a = zero, c = zero;
@@ -511,6 +557,11 @@ std::optional<DecodedPicture> decodePng(const Bytes& b, PixelOrder order, const 
 DecodedPicture decodeWithStb(const Bytes& bytes, PixelOrder order, const Place& place) {
     DecodedPicture d;
     int comp = 0, w = 0, h = 0;
+    if (stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &comp) &&
+        (w > kMaxPictureSide || h > kMaxPictureSide)) {
+        fail(d, tooLarge(w, h));
+        return d;
+    }
     std::unique_ptr<unsigned char, void (*)(void*)> px{
         stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &comp, 4),
         [](void* p) { stbi_image_free(p); }};

@@ -460,3 +460,21 @@ TEST_F(PictureDecodeTest, EveryPictureOfThePackDecodesAsBefore) {
     EXPECT_GT(pngs, 0);
     EXPECT_GT(jpegs, 0);
 }
+
+TEST_F(PictureDecodeTest, PicturesWiderThanTheLimitAreRefusedBeforeDecoding) {
+    const int wide = 4097;
+    const fs::path jpeg = write("wide.jpg", makeJpeg(wide, 8, 31));
+    const fs::path png = write("wide.png", makePng(
+                                               Bytes(std::size_t{wide} * 2 * 4, 7), wide, 2, 4,
+                                               [](int) { return 0; }, 1 << 20));
+    for (const fs::path& p : {jpeg, png}) {
+        DecodedPicture d = decodePicture(p.string(), PixelOrder::Bgra);
+        EXPECT_FALSE(d.pixels) << p;
+        EXPECT_NE(d.failure.find("more than 4096 on a side"), std::string::npos)
+            << p << ": " << d.failure;
+        std::vector<DecodedPicture> batch =
+            decodePictures({{p.string(), wide, 8}}, PixelOrder::Bgra, 2);
+        EXPECT_FALSE(batch[0].pixels) << p;
+        EXPECT_FALSE(batch[0].failure.empty()) << p;
+    }
+}
