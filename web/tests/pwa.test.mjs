@@ -41,6 +41,8 @@ async function firstVisit(context, url) {
   await page.waitForFunction(() => window.GelarionWeb.loader.complete());
   await page.evaluate(() => navigator.serviceWorker.ready);
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+  // The days' signs it fetched are kept too (they come on their own, after the rest).
+  await page.evaluate(() => window.GelarionWeb.loader.kept());
   return page;
 }
 
