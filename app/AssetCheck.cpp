@@ -3,6 +3,7 @@
 #include <stb/stb_image.h>
 #include <stb/stb_truetype.h>
 
+#include <atomic>
 #include <charconv>
 #include <cstdint>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <iterator>
 #include <map>
 #include <sstream>
+#include <thread>
 
 #include "engine/base/AssetError.h"
 #include "engine/base/ContentHash.h"
@@ -27,6 +29,9 @@ struct Row {
 
 // A picture as the pack was built: "NAME sum BYTES HASH" rows of the pack's manifest.
 using Sums = std::map<std::string, engine::FileContent>;
+
+// Threads reading the pictures: the files come from the page cache, so a few cut the wait.
+constexpr unsigned kCheckThreads = 4;
 
 // A pack name must stay inside the pack: relative, without "..".
 bool staysInPack(const std::string& name) {
@@ -293,28 +298,48 @@ std::vector<AssetProblem> checkAssetPack(const std::string& rootName) {
     Sums sums;
     std::vector<Row> rows = readManifest(manifest, sets, sums, problems);
     if (rows.empty() && problems.empty()) problems.push_back({kPackManifest, "lists no files"});
-    for (const Row& r : rows) {
-        fs::path p = root / r.name;
-        const bool picture = r.kind == "png" || r.kind == "jpg";
+    // Reading and hashing every picture is most of the check: spread over a few threads, each
+    // picture's problems kept in its row's place so they are said in the manifest's order.
+    struct Check {
+        const Row* row = nullptr;
+        std::string name;
+        fs::path path;
+        int width = 0, height = 0;
         std::string why;
-        if (picture)
-            why = pictureProblem(p, r.width, r.height, &sums, r.name);
-        else if (r.kind == "otf")
-            why = fontProblem(p);
-        else if (r.kind == "mp3")
-            why = soundProblem(p);
-        else
-            why = particleProblem(root, p);
-        if (!why.empty()) problems.push_back({r.name, why});
-        if (!picture) continue;
+    };
+    std::vector<Check> checks;
+    for (const Row& r : rows) {
+        checks.push_back({&r, r.name, root / r.name, r.width, r.height, ""});
+        if (r.kind != "png" && r.kind != "jpg") continue;
         // Every set holds the picture too, at its scale, so a dense screen finds it.
-        for (const PictureSet& set : sets) {
-            const std::string name = set.folder + "/" + r.name;
-            if (std::string w = pictureProblem(root / name, r.width * set.scale,
-                                               r.height * set.scale, &sums, name);
-                !w.empty())
-                problems.push_back({name, w});
-        }
+        for (const PictureSet& set : sets)
+            checks.push_back({&r, set.folder + "/" + r.name, root / (set.folder + "/" + r.name),
+                              r.width * set.scale, r.height * set.scale, ""});
     }
+    auto isPicture = [](const Check& c) { return c.row->kind == "png" || c.row->kind == "jpg"; };
+    std::atomic<std::size_t> next{0};
+    auto checkPictures = [&] {
+        for (std::size_t i; (i = next++) < checks.size();)
+            if (isPicture(checks[i]))
+                checks[i].why = pictureProblem(checks[i].path, checks[i].width, checks[i].height,
+                                               &sums, checks[i].name);
+    };
+    std::vector<std::thread> helpers;
+    for (unsigned i = 1; i < kCheckThreads; ++i) helpers.emplace_back(checkPictures);
+    checkPictures();
+    for (std::thread& t : helpers) t.join();
+    // The rest on this thread: the particle files' XML reader is not set up for threads.
+    for (Check& c : checks) {
+        if (isPicture(c)) continue;
+        const Row& r = *c.row;
+        if (r.kind == "otf")
+            c.why = fontProblem(c.path);
+        else if (r.kind == "mp3")
+            c.why = soundProblem(c.path);
+        else
+            c.why = particleProblem(root, c.path);
+    }
+    for (const Check& c : checks)
+        if (!c.why.empty()) problems.push_back({c.name, c.why});
     return problems;
 }

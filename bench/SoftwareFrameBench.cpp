@@ -86,7 +86,7 @@ void BM_BusyFrameSoftware(benchmark::State& state) {
     double covered = 0;
     int left = 0;
     auto draw = [&] {
-        target.renderer().clear({0, 0, 0, 255});
+        target.renderer().clearUnder({0, 0, 0, 255}, list);
         target.renderer().draw(list);
         target.renderer().endFrame();
         SDL_RenderFlush(target.renderer().get());

@@ -296,9 +296,7 @@ bool SdlBackend::drawAreas(const DrawList& list, const FrameChange& change) {
     for (int i = 0; i < n; ++i) {
         SDL_RenderSetClipRect(r, &clips[i]);
         p.renderer->setCull(&clips[i]);
-        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-        SDL_RenderFillRect(r, &clips[i]);
+        p.renderer->clearUnder({0, 0, 0, 255}, list);
         p.renderer->draw(list);
         p.renderer->draw(p.overlayList);
     }
@@ -314,7 +312,7 @@ bool SdlBackend::drawAreas(const DrawList& list, const FrameChange& change) {
 void SdlBackend::drawFrame(const DrawList& list) {
     Parts& p = *parts_;
     p.exposed = false;
-    p.renderer->clear({0, 0, 0, 255});
+    p.renderer->clearUnder({0, 0, 0, 255}, list);
     p.renderer->draw(list);
     p.renderer->draw(p.overlayList);
     p.renderer->endFrame();

@@ -118,6 +118,20 @@ SDL_Texture* SdlRenderer::scaledCopy(SDL_Texture* texture, const SDL_Rect& src, 
     SDL_SetTextureAlphaMod(texture, 255);
     SDL_RenderCopy(renderer_, texture, &src, nullptr);
     SDL_RenderFlush(renderer_);
+    // Kept as a streaming texture, whose pixels can be drawn from directly.
+    std::vector<std::uint32_t> scaled(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    SDL_Texture* kept =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (kept &&
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, scaled.data(), w * 4) ==
+            0 &&
+        SDL_UpdateTexture(kept, nullptr, scaled.data(), w * 4) == 0) {
+        SDL_DestroyTexture(s.texture);
+        s.texture = kept;
+        SDL_SetTextureScaleMode(kept, SDL_ScaleModeLinear);
+    } else if (kept) {
+        SDL_DestroyTexture(kept);
+    }
     SDL_SetRenderTarget(renderer_, target);
     SDL_SetTextureBlendMode(texture, mode);
     SDL_SetTextureUserData(s.texture, SDL_GetTextureUserData(texture));
@@ -156,6 +170,7 @@ std::uint32_t SdlRenderer::cull(SDL_Vertex* v, std::uint32_t n) const {
 
 void SdlRenderer::draw(const DrawList& list) {
     SDL_RenderGetScale(renderer_, &scaleX_, &scaleY_);
+    direct_ = directTarget();
     // A new screen's pictures are decoded together before the first of them is drawn.
     pictures_.clear();
     for (const DrawCommand& cmd : list.commands)
@@ -170,6 +185,58 @@ void SdlRenderer::draw(const DrawList& list) {
             drawTriangles(list, cmd);
         }
     }
+    direct_.reset();
+}
+
+void SdlRenderer::clearUnder(Color4 c, const DrawList& list) {
+    SDL_RenderGetScale(renderer_, &scaleX_, &scaleY_);
+    direct_ = directTarget();
+    if (direct_) {
+        const pixels::Box box{direct_->x0, direct_->y0, direct_->x1, direct_->y1};
+        if (!opensOpaque(list, box)) {
+            SDL_RenderFlush(renderer_);
+            pixels::fillRect(*direct_, box, {c.r, c.g, c.b, 255}, pixels::Mode::Replace);
+        }
+    } else if (SDL_RenderIsClipEnabled(renderer_)) {
+        // SDL's clear ignores the clip rectangle.
+        SDL_Rect clip{};
+        SDL_RenderGetClipRect(renderer_, &clip);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRect(renderer_, &clip);
+    } else {
+        clear(c);
+    }
+    direct_.reset();
+}
+
+bool SdlRenderer::opensOpaque(const DrawList& list, const pixels::Box& box) {
+    if (list.commands.empty()) return false;
+    const DrawCommand& cmd = list.commands.front();
+    if (cmd.kind != DrawCommand::Kind::Triangles || !cmd.texture || cmd.count != 6 ||
+        cmd.blend != Blend::Alpha || std::size_t{cmd.first} + 6 > list.vertices.size())
+        return false;
+    SDL_Texture* texture = pictureTexture(*cmd.texture, renderer_, token_);
+    const PictureTraits* traits = pictureTraits(texture);
+    int w = 0, h = 0;
+    if (!traits || !traits->opaque || SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0)
+        return false;
+    std::array<SDL_Vertex, 6> v;
+    for (std::size_t i = 0; i < 6; ++i) {
+        const DrawVertex& d = list.vertices[cmd.first + i];
+        v[i] = {{d.x, list.view.height - d.y}, toSdl(d.color), {d.u, d.v}};
+    }
+    const std::optional<RectCopy> quad = rectCopyOf(v.data(), w, h);
+    if (!quad || std::fmod(quad->angle, 90.0) != 0 || quad->color.a != 255 ||
+        quad->color.r != 255 || quad->color.g != 255 || quad->color.b != 255)
+        return false;
+    const bool turned = std::fmod(quad->angle, 180.0) != 0;
+    const float qw = turned ? quad->height : quad->width, qh = turned ? quad->width : quad->height;
+    // The pixels whose centres it covers, as it is drawn.
+    return firstPixel(quad->centre.x - qw / 2, scaleX_) <= static_cast<float>(box.x0) &&
+           firstPixel(quad->centre.x + qw / 2, scaleX_) >= static_cast<float>(box.x1) &&
+           firstPixel(quad->centre.y - qh / 2, scaleY_) <= static_cast<float>(box.y0) &&
+           firstPixel(quad->centre.y + qh / 2, scaleY_) >= static_cast<float>(box.y1);
 }
 
 void SdlRenderer::drawTriangles(const DrawList& list, const DrawCommand& cmd) {
@@ -206,6 +273,7 @@ void SdlRenderer::drawTextured(SDL_Texture* texture, const SDL_Vertex* v, std::u
     if (SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0) return;
     mesh_.clear();
     auto addMesh = [&](const SDL_Vertex* tri) {
+        if (triangleDirect(texture, tri)) return;
         if (software_)
             appendSoftwareTriangle(mesh_, tri, w, h, scaleX_, scaleY_);
         else
@@ -239,6 +307,7 @@ bool SdlRenderer::copy(SDL_Texture* texture, int textureWidth, int textureHeight
     SDL_FRect dst{quad.centre.x - quad.width / 2, quad.centre.y - quad.height / 2, quad.width,
                   quad.height};
     if (software_ && tooLargeToCopy(dst)) return false;
+    pixels::Box box;  // in software: the output pixels whose centres the rectangle covers
     if (software_) {
         // It truncates the rectangle to whole pixels; round its edges the way triangles fill.
         const float left = firstPixel(dst.x, scaleX_), right = firstPixel(dst.x + dst.w, scaleX_);
@@ -247,6 +316,8 @@ bool SdlRenderer::copy(SDL_Texture* texture, int textureWidth, int textureHeight
         dst = {(left + (left < 0 ? -kNudgePixels : kNudgePixels)) / scaleX_,
                (top + (top < 0 ? -kNudgePixels : kNudgePixels)) / scaleY_,
                (right - left + kNudgePixels) / scaleX_, (bottom - top + kNudgePixels) / scaleY_};
+        box = {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
+               static_cast<int>(bottom)};
     }
 
     flushMesh(texture);
@@ -265,23 +336,32 @@ bool SdlRenderer::copy(SDL_Texture* texture, int textureWidth, int textureHeight
                 : SDL_FRect{dst.x + (dst.w - dst.h) / 2, dst.y + (dst.h - dst.w) / 2, dst.h, dst.w};
         const SDL_Color colour{mod(s.r, quad.color.r), mod(s.g, quad.color.g),
                                mod(s.b, quad.color.b), alpha};
-        if (blend_ == SDL_BLENDMODE_BLEND && alpha < 255 && blendFill(rect, colour)) return true;
+        if (fillDirect(rect, colour)) return true;
         SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, alpha);
         SDL_SetRenderDrawBlendMode(
             renderer_, alpha == 255 && blend_ == SDL_BLENDMODE_BLEND ? SDL_BLENDMODE_NONE : blend_);
         SDL_RenderFillRectF(renderer_, &rect);
         return true;
     }
-    if (traits && quad.angle == 0 && !quad.mirrored) {
+    const bool unfaded =
+        quad.color.r == 255 && quad.color.g == 255 && quad.color.b == 255 && quad.color.a == 255;
+    if (traits && quad.angle == 0 && (!quad.mirrored || direct_)) {
         // Copies that need no scaling are plain blits; an opaque one unfaded is a memcpy.
-        const int w = static_cast<int>((dst.w * scaleX_)), h = static_cast<int>(dst.h * scaleY_);
+        const int w = box.x1 - box.x0, h = box.y1 - box.y0;
+        SDL_Texture* picture = texture;
+        SDL_Rect part = src;
         if ((w != src.w || h != src.h) && src.w >= 2 && src.h >= 2)
             if (SDL_Texture* scaled = scaledCopy(texture, src, w, h)) {
-                texture = scaled;
-                src = {0, 0, w, h};
+                picture = scaled;
+                part = {0, 0, w, h};
             }
-        const bool unfaded = quad.color.r == 255 && quad.color.g == 255 && quad.color.b == 255 &&
-                             quad.color.a == 255;
+        if (part.w == w && part.h == h &&
+            copyDirect(picture, part, box, quad.mirrored, quad.color, unfaded && traits->opaque))
+            return true;
+        if (!quad.mirrored) {
+            texture = picture;
+            src = part;
+        }
         SDL_SetTextureBlendMode(texture, unfaded && blend_ == SDL_BLENDMODE_BLEND && traits->opaque
                                              ? SDL_BLENDMODE_NONE
                                              : blend_);
@@ -308,53 +388,128 @@ bool SdlRenderer::copy(SDL_Texture* texture, int textureWidth, int textureHeight
     return true;
 }
 
-bool SdlRenderer::blendFill(const SDL_FRect& rect, SDL_Color c) {
-    if (!software_ || SDL_GetRenderTarget(renderer_) || SDL_RenderIsClipEnabled(renderer_))
-        return false;
+std::optional<pixels::Target> SdlRenderer::directTarget() const {
+    if (!software_ || SDL_GetRenderTarget(renderer_)) return std::nullopt;
     SDL_Surface* surface = window_ ? SDL_GetWindowSurface(window_) : surface_;
-    if (!surface || surface->format->format != SDL_PIXELFORMAT_RGB888 || SDL_MUSTLOCK(surface))
-        return false;
-    // Only a viewport that is the whole surface: no bars, no offset to mirror.
+    if (!surface || surface->format->format != SDL_PIXELFORMAT_RGB888 || SDL_MUSTLOCK(surface) ||
+        surface->pitch % 4 != 0)
+        return std::nullopt;
+    // Whole pixels per unit, and no bars: the view's units land on whole pixels from the corner.
+    const int scale = static_cast<int>(scaleX_);
+    if (scaleX_ != scaleY_ || static_cast<float>(scale) != scaleX_ || scale < 1)
+        return std::nullopt;
     SDL_Rect viewport{};
     SDL_RenderGetViewport(renderer_, &viewport);
-    if (viewport.x != 0 || viewport.y != 0 ||
-        static_cast<int>(static_cast<float>(viewport.w) * scaleX_) != surface->w ||
-        static_cast<int>(static_cast<float>(viewport.h) * scaleY_) != surface->h)
-        return false;
-    if (c.a == 0) return true;
-    // The rectangle in pixels as SDL's software renderer makes it: scaled, truncated, at least
-    // one pixel each way, then clipped to the surface.
-    int x0 = static_cast<int>(rect.x * scaleX_), y0 = static_cast<int>(rect.y * scaleY_);
-    int x1 = x0 + std::max(static_cast<int>(rect.w * scaleX_), 1);
-    int y1 = y0 + std::max(static_cast<int>(rect.h * scaleY_), 1);
-    x0 = std::max(x0, 0);
-    y0 = std::max(y0, 0);
-    x1 = std::min(x1, surface->w);
-    y1 = std::min(y1, surface->h);
-    if (x1 <= x0 || y1 <= y0) return true;
-    SDL_RenderFlush(renderer_);  // what was queued before lands first
-    // Red and blue ride in two 16-bit lanes of one word, green in another: each lane's
-    // product of two bytes is divided by 255 (rounded down, exactly) as (x + 1 + x / 256) / 256.
-    const auto div255 = [](std::uint32_t x) {
-        return ((x + 0x00010001u + ((x >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
-    };
-    const std::uint32_t inverse = 255u - c.a;
-    const std::uint32_t colour = (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
-    const std::uint32_t rb = div255((colour & 0x00ff00ffu) * c.a);
-    const std::uint32_t g = div255(((colour >> 8) & 0x00ff00ffu) * c.a) & 0xffu;
-    auto* base = static_cast<std::uint8_t*>(surface->pixels);
-    const auto width = static_cast<std::size_t>(x1 - x0);
-    for (int y = y0; y < y1; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(y) *
-                                                                surface->pitch) +
-                    x0;
-        for (std::size_t i = 0; i < width; ++i) {
-            const std::uint32_t d = row[i];
-            const std::uint32_t outRb = rb + div255((d & 0x00ff00ffu) * inverse);
-            const std::uint32_t outG = g + (div255(((d >> 8) & 0xffu) * inverse) & 0xffu);
-            row[i] = outRb | (outG << 8);
-        }
+    if (viewport.x != 0 || viewport.y != 0 || viewport.w * scale != surface->w ||
+        viewport.h * scale != surface->h)
+        return std::nullopt;
+    pixels::Target t{static_cast<std::uint32_t*>(surface->pixels),
+                     surface->pitch / 4,
+                     0,
+                     0,
+                     surface->w,
+                     surface->h};
+    if (SDL_RenderIsClipEnabled(renderer_)) {
+        SDL_Rect clip{};
+        SDL_RenderGetClipRect(renderer_, &clip);
+        t.x0 = std::max(0, clip.x * scale);
+        t.y0 = std::max(0, clip.y * scale);
+        t.x1 = std::min(surface->w, (clip.x + clip.w) * scale);
+        t.y1 = std::min(surface->h, (clip.y + clip.h) * scale);
     }
+    return t;
+}
+
+std::optional<pixels::Mode> SdlRenderer::directMode(bool opaqueUnfaded) const {
+    // The premultiplied blend is plain alpha blending in software (it has no custom modes).
+    if (blend_ == SDL_BLENDMODE_BLEND || blend_ == premultiplied_)
+        return opaqueUnfaded ? pixels::Mode::Replace : pixels::Mode::Blend;
+    if (blend_ == SDL_BLENDMODE_ADD) return pixels::Mode::Add;
+    if (blend_ == SDL_BLENDMODE_NONE) return pixels::Mode::Replace;
+    return std::nullopt;
+}
+
+bool SdlRenderer::fillDirect(const SDL_FRect& rect, SDL_Color c) {
+    if (!direct_) return false;
+    const std::optional<pixels::Mode> m = directMode(false);
+    if (!m) return false;
+    // The rectangle in pixels as SDL's software renderer makes it: scaled, truncated, at least
+    // one pixel each way, then clipped.
+    const int x0 = static_cast<int>(rect.x * scaleX_), y0 = static_cast<int>(rect.y * scaleY_);
+    const pixels::Box box{x0, y0, x0 + std::max(static_cast<int>(rect.w * scaleX_), 1),
+                          y0 + std::max(static_cast<int>(rect.h * scaleY_), 1)};
+    SDL_RenderFlush(renderer_);  // what was queued before lands first
+    pixels::fillRect(*direct_, box, {c.r, c.g, c.b, c.a}, *m);
+    return true;
+}
+
+namespace {
+
+// A streaming picture's own pixels, while it is locked: on SDL's software renderer the lock
+// hands out the texture's surface as it is.
+class LockedPicture {
+  public:
+    explicit LockedPicture(SDL_Texture* texture) : texture_(texture) {
+        Uint32 format = 0;
+        int access = 0;
+        if (SDL_QueryTexture(texture, &format, &access, &source_.width, &source_.height) != 0 ||
+            format != SDL_PIXELFORMAT_ARGB8888 || access != SDL_TEXTUREACCESS_STREAMING)
+            return;
+        void* px = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(texture, nullptr, &px, &pitch) != 0) return;
+        locked_ = true;
+        source_.pixels = static_cast<const std::uint32_t*>(px);
+        source_.pitch = pitch / 4;
+    }
+    ~LockedPicture() {
+        if (locked_) SDL_UnlockTexture(texture_);
+    }
+    LockedPicture(const LockedPicture&) = delete;
+    LockedPicture& operator=(const LockedPicture&) = delete;
+    const pixels::Source* source() const { return locked_ ? &source_ : nullptr; }
+
+  private:
+    SDL_Texture* texture_;
+    pixels::Source source_;
+    bool locked_ = false;
+};
+
+}  // namespace
+
+bool SdlRenderer::copyDirect(SDL_Texture* texture, const SDL_Rect& part, pixels::Box to,
+                             bool mirrored, SDL_Color c, bool opaque) {
+    if (!direct_) return false;
+    const std::optional<pixels::Mode> m = directMode(opaque);
+    if (!m) return false;
+    const LockedPicture picture(texture);
+    if (!picture.source()) return false;
+    SDL_RenderFlush(renderer_);
+    pixels::copyRect(*direct_, to, *picture.source(), part.x, part.y, mirrored,
+                     {c.r, c.g, c.b, c.a}, *m, row_);
+    return true;
+}
+
+bool SdlRenderer::triangleDirect(SDL_Texture* texture, const SDL_Vertex* v) {
+    if (!direct_) return false;
+    const SDL_Color c = v[0].color;
+    const auto same = [&](const SDL_Color& o) {
+        return o.r == c.r && o.g == c.g && o.b == c.b && o.a == c.a;
+    };
+    if (!same(v[1].color) || !same(v[2].color)) return false;
+    const std::optional<pixels::Mode> m = directMode(false);
+    if (!m) return false;
+    const LockedPicture picture(texture);
+    const pixels::Source* source = picture.source();
+    if (!source) return false;
+    std::array<pixels::Corner, 3> corners;
+    for (int i = 0; i < 3; ++i)
+        corners[i] = {v[i].position.x * scaleX_, v[i].position.y * scaleY_,
+                      v[i].tex_coord.x * static_cast<float>(source->width),
+                      v[i].tex_coord.y * static_cast<float>(source->height)};
+    flushMesh(texture);
+    SDL_RenderFlush(renderer_);
+    pixels::fillTriangle(*direct_, corners.data(), *source, {c.r, c.g, c.b, c.a}, *m, row_);
     return true;
 }
 

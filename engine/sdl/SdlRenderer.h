@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "engine/sdl/SdlQuad.h"
 #include "engine/sdl/SdlText.h"
 #include "engine/sdl/SdlTexture.h"
+#include "engine/sdl/SoftwarePixels.h"
 
 namespace engine::sdl {
 
@@ -42,6 +44,9 @@ class SdlRenderer {
     void setTargetWindow(SDL_Window* window) { window_ = window; }
 
     void clear(Color4 c);
+    // Fills what the next draw of `list` covers (the clip rectangle when one is set, else the
+    // whole target) with `c`, unless the list's first picture covers all of that, opaque.
+    void clearUnder(Color4 c, const DrawList& list);
     // While set, triangles and pictures wholly outside `area` (target units, as SDL's clip
     // rectangle) are not handed to SDL at all: drawing a frame's changed pieces one clip at a
     // time, the rest would only be clipped away there. Null: everything goes.
@@ -68,9 +73,22 @@ class SdlRenderer {
     // Keeps, in place, the pictures (six vertices) or triangles of `v` that reach the cull area;
     // returns how many vertices are left.
     std::uint32_t cull(SDL_Vertex* v, std::uint32_t n) const;
-    // Blends one colour over `rect` (target units) straight into the target surface, as SDL's
-    // software fill does; false when this target cannot take it and SDL should draw it.
-    bool blendFill(const SDL_FRect& rect, SDL_Color c);
+    // The pixels SDL's software renderer draws into, when pictures can be drawn there directly:
+    // a window or surface in XRGB8888 (no texture target), the view on all of it, at a whole
+    // number of pixels per unit. Its box is the clip rectangle.
+    std::optional<pixels::Target> directTarget() const;
+    std::optional<pixels::Mode> directMode(bool opaqueUnfaded) const;
+    // One colour over `rect` (target units) straight into the target, on the pixels SDL's
+    // software fill would cover; false when it is SDL's to draw.
+    bool fillDirect(const SDL_FRect& rect, SDL_Color c);
+    // The part `part` of a streaming picture laid one to one on `to` (target pixels); false
+    // when it is SDL's to draw.
+    bool copyDirect(SDL_Texture* texture, const SDL_Rect& part, pixels::Box to, bool mirrored,
+                    SDL_Color c, bool opaque);
+    // A triangle of `v` (target units) filled straight into the target; false when it is SDL's.
+    bool triangleDirect(SDL_Texture* texture, const SDL_Vertex* v);
+    // Whether the list's first command is an opaque picture, unfaded, covering all of `box`.
+    bool opensOpaque(const DrawList& list, const pixels::Box& box);
     bool tooLargeToCopy(const SDL_FRect& dst) const;
     // In software: the picture's part `src` scaled once to `w` x `h` pixels, once it has been
     // drawn at that size in two frames running (a size still animating never gets one).
@@ -111,6 +129,9 @@ class SdlRenderer {
     SDL_Window* window_ = nullptr;
     bool culling_ = false;
     SDL_FRect cull_{};
+    // While a list is drawn: where pictures go straight into the target's pixels.
+    std::optional<pixels::Target> direct_;
+    std::vector<std::uint32_t> row_;  // reused by the direct drawing
 };
 
 }  // namespace engine::sdl

@@ -5,10 +5,10 @@
 #include <SDL.h>
 
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "engine/base/Texture.h"
+#include "engine/sdl/PictureDecode.h"
 
 namespace engine::sdl {
 
@@ -21,11 +21,6 @@ using RendererToken = std::shared_ptr<const int>;
 SDL_Texture* pictureTexture(const Texture& picture, SDL_Renderer* renderer,
                             const RendererToken& token);
 
-// What decoding found out about a picture, kept as its texture's user data.
-struct PictureTraits {
-    bool opaque = false;             // every texel: an unfaded copy need not blend
-    std::optional<SDL_Color> solid;  // every texel this colour: a copy is a filled rectangle
-};
 // The traits of a picture's texture (or of a scaled copy of one); null for other textures.
 const PictureTraits* pictureTraits(SDL_Texture* texture);
 // Makes sure every picture of `pictures` has its texture on this renderer: the ones it lacks

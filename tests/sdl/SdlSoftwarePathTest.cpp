@@ -32,6 +32,17 @@ class SdlSoftwarePathTest : public sdltest::RenderTest {
                 p[3] = 255;
             }
         stbi_write_png((assets_.path() / "quads_20x20.png").c_str(), 20, 20, 4, px.data(), 80);
+        // Colour and alpha changing across it, with clear and opaque texels among them.
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 20; ++x) {
+                unsigned char* p = &px[static_cast<std::size_t>(y * 20 + x) * 4];
+                p[0] = static_cast<unsigned char>(x * 13);
+                p[1] = static_cast<unsigned char>(255 - y * 11);
+                p[2] = static_cast<unsigned char>((x * y) % 256);
+                p[3] = static_cast<unsigned char>(x < 3 ? 0 : x > 16 ? 255 : (x + y) * 7);
+            }
+        for (const char* name : {"ramp_20x20.png", "tinted_20x20.png", "added_20x20.png"})
+            stbi_write_png((assets_.path() / name).c_str(), 20, 20, 4, px.data(), 80);
     }
 
     // The scene drawn on a target that lives across frames, as the window's does.
@@ -123,6 +134,67 @@ TEST_F(SdlSoftwarePathTest, TranslucentFillsBlendedIntoTheSurfaceMatchSdlsOwnFil
             }
         }
     }
+}
+
+// Pictures copied straight into the target's pixels (unscaled, from a scaled copy, mirrored,
+// faded, tinted, added, in a clip rectangle) look as SDL's own copies of the same list.
+TEST_F(SdlSoftwarePathTest, PicturesDrawnStraightIntoTheSurfaceMatchSdlsOwnCopies) {
+    sprite("quads_20x20.png", {100, 75}, 10);
+    sprite("ramp_20x20.png", {30, 40}, 1);
+    // On whole points: SDL's own turned or mirrored copies land on whole points at any density.
+    Sprite* mirrored = sprite("ramp_20x20.png", {70, 40}, 1);
+    mirrored->setScale(-1, 1);
+    Sprite* faded = sprite("ramp_20x20.png", {110, 40}, 1);
+    faded->setOpacity(100);
+    sprite("tinted_20x20.png", {150, 40}, 1);
+    sprite("added_20x20.png", {185, 140}, 1);  // over the corner
+    Sprite* big = sprite("ramp_20x20.png", {60, 100}, 2.5f);
+    big->setScale(2.5f, 1.5f);
+    for (int scale : {1, 2})
+        for (bool clipped : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "scale " << scale << (clipped ? ", clipped" : ""));
+            const int w = static_cast<int>(kWidth) * scale, h = static_cast<int>(kHeight) * scale;
+            sdl::OffscreenTarget ours(w, h, sdl::OffscreenTarget::kWindowFormat);
+            sdl::OffscreenTarget sdls(w, h, sdl::OffscreenTarget::kWindowFormat);
+            ASSERT_TRUE(ours.ok() && sdls.ok());
+            sdls.renderer().setTargetSurface(nullptr);
+            DrawList list = drawList();
+            for (DrawCommand& c : list.commands) {
+                const std::string name = c.texture ? c.texture->name : "";
+                if (name.find("tinted") != std::string::npos)
+                    for (std::uint32_t i = 0; i < c.count; ++i)
+                        list.vertices.at(c.first + i).color = {200, 90, 255, 230};
+                if (name.find("added") != std::string::npos) c.blend = Blend::Additive;
+            }
+            // Across the stretched picture and the first ramp. Not across the mirrored one: SDL
+            // stretches a turned copy while drawing it, and proportions that to the clip.
+            const SDL_Rect clip{13, 21, 45, 97};
+            sdltest::Frame a{w, h, {}}, b{w, h, {}};
+            for (auto [t, f] : {std::pair{&ours, &a}, std::pair{&sdls, &b}}) {
+                SDL_RenderSetScale(t->renderer().get(), static_cast<float>(scale),
+                                   static_cast<float>(scale));
+                // Twice: the second frame draws the stretched one from its scaled copy.
+                for (int frame = 0; frame < 2; ++frame) {
+                    SDL_RenderSetClipRect(t->renderer().get(), clipped ? &clip : nullptr);
+                    t->renderer().clearUnder({0, 0, 0, 255}, list);
+                    t->renderer().draw(list);
+                    t->renderer().endFrame();
+                }
+                SDL_RenderSetClipRect(t->renderer().get(), nullptr);
+                t->readPixels(f->rgba);
+            }
+            // The two stretched pictures, and at scale 2 one for each of the three 20 x 20 ones.
+            EXPECT_EQ(ours.renderer().scaledCopies(), scale == 1 ? 2u : 5u);
+            int differ = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    if (!near(a.at(x, y), b.at(x, y), 2) && differ++ < 5)
+                        ADD_FAILURE() << x << "," << y << ": " << int(a.at(x, y).r) << "/"
+                                      << int(a.at(x, y).g) << "/" << int(a.at(x, y).b) << " vs "
+                                      << int(b.at(x, y).r) << "/" << int(b.at(x, y).g) << "/"
+                                      << int(b.at(x, y).b);
+            EXPECT_EQ(differ, 0);
+        }
 }
 
 TEST_F(SdlSoftwarePathTest, TranslucentPicturesStillBlendWhenUnfaded) {

@@ -1,0 +1,697 @@
+// Decoding into the renderer's byte order in one pass: the conversion and the look at the
+// pixels (opaque? one colour?) happen while the rows are still in the cache.
+#include "engine/sdl/PictureDecode.h"
+
+#include <fcntl.h>
+#include <jpeglib.h>
+#include <libdeflate.h>
+#include <stb/stb_image.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <csetjmp>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "engine/base/Texture.h"
+
+namespace engine::sdl {
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+// The whole file, or nothing when it cannot be read (the decoder then says why).
+Bytes readFile(const std::string& path) {
+    Bytes bytes;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return bytes;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        bytes.resize(static_cast<std::size_t>(st.st_size));
+        std::size_t got = 0;
+        while (got < bytes.size()) {
+            const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        bytes.resize(got);
+    }
+    ::close(fd);
+    return bytes;
+}
+
+std::uint32_t load32(const unsigned char* p) {
+    std::uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+// What a look over pixels saw: every word ANDed, and every difference from the first.
+struct Seen {
+    std::uint32_t all = ~0u, differ = 0, first = 0;
+    void row(const unsigned char* px, std::size_t count) {
+        std::uint32_t a = all, d = differ;
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint32_t w = load32(px + i * 4);
+            a &= w;
+            d |= w ^ first;
+        }
+        all = a, differ = d;
+    }
+    // Opaque when every alpha byte (the fourth in either order) is 255; solid when every pixel
+    // equals the first, `firstPixel`.
+    PictureTraits traits(const unsigned char* firstPixel, PixelOrder order) const {
+        PictureTraits t;
+        t.opaque = (SDL_BYTEORDER == SDL_LIL_ENDIAN ? all >> 24 : all) % 256 == 0xFF;
+        if (differ == 0) {
+            const bool bgra = order == PixelOrder::Bgra;
+            t.solid = SDL_Color{firstPixel[bgra ? 2 : 0], firstPixel[1], firstPixel[bgra ? 0 : 2],
+                                firstPixel[3]};
+        }
+        return t;
+    }
+};
+
+PictureTraits traitsOf(const Rows& rows, int width, int y0, int y1, PixelOrder order) {
+    if (width <= 0 || y1 <= y0) return {};
+    const unsigned char* first = rows.base + static_cast<std::size_t>(y0) * rows.pitch;
+    Seen seen;
+    seen.first = load32(first);
+    for (int y = y0; y < y1; ++y)
+        seen.row(rows.base + static_cast<std::size_t>(y) * rows.pitch,
+                 static_cast<std::size_t>(width));
+    return seen.traits(first, order);
+}
+
+// Rows for a picture of `width` x `height`: the caller's place when it has one for that size,
+// else a buffer of the picture's own.
+bool claimRows(DecodedPicture& d, int width, int height, const Place& place, Rows* rows) {
+    d.width = width, d.height = height;
+    if (place) {
+        *rows = place(width, height);
+        if (rows->base) {
+            d.inPlace = true;
+            return true;
+        }
+    }
+    const std::size_t pitch = static_cast<std::size_t>(width) * 4;
+    d.pixels.reset(
+        static_cast<unsigned char*>(std::malloc(pitch * static_cast<std::size_t>(height))));
+    if (!d.pixels) {
+        d.failure = "out of memory";
+        return false;
+    }
+    *rows = {d.pixels.get(), pitch};
+    return true;
+}
+
+void fail(DecodedPicture& d, std::string why) {
+    d.pixels.reset();
+    d.inPlace = false;
+    d.failure = std::move(why);
+}
+
+// R, G, B, A bytes to B, G, R, A, in place.
+void swapRedBlue(unsigned char* px, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) std::swap(px[i * 4], px[i * 4 + 2]);
+}
+
+// --- JPEG ---------------------------------------------------------------------------------
+
+struct JpegError {
+    jpeg_error_mgr mgr;
+    std::jmp_buf back;
+    char message[JMSG_LENGTH_MAX];
+};
+
+[[noreturn]] void jpegFailed(j_common_ptr info) {
+    auto* e = reinterpret_cast<JpegError*>(info->err);
+    (*info->err->format_message)(info, e->message);
+    std::longjmp(e->back, 1);
+}
+
+bool isJpeg(const Bytes& b) {
+    return b.size() > 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF;
+}
+
+struct JpegHeader {
+    int width = 0, height = 0;
+    int rowGroup = 8;  // rows of one band of blocks (iMCU row): bands start on these
+};
+
+// Reads the header; false (with why) for a damaged one. Only plain data lives in this frame and
+// in decodeJpegRows, so the jump back from a damaged file skips no destructor.
+bool readJpegHeader(const Bytes& bytes, JpegHeader* header, char* why, std::size_t whySize) {
+    jpeg_decompress_struct info{};
+    JpegError error{};
+    info.err = jpeg_std_error(&error.mgr);
+    error.mgr.error_exit = jpegFailed;
+    if (setjmp(error.back)) {
+        std::snprintf(why, whySize, "%s", error.message);
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&info, TRUE);
+    jpeg_calc_output_dimensions(&info);
+    header->width = static_cast<int>(info.output_width);
+    header->height = static_cast<int>(info.output_height);
+    header->rowGroup = std::max(1, info.max_v_samp_factor * DCTSIZE);
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
+// Rows [y0, y1) of the picture into `out` (width * 4 bytes a row, row 0 at `out`). The rows
+// above y0 are skipped (only their entropy coding is read), so bands decode side by side and
+// give exactly the rows a whole decode gives.
+bool decodeJpegRows(const Bytes& bytes, PixelOrder order, int y0, int y1, const Rows& out,
+                    char* why, std::size_t whySize) {
+    jpeg_decompress_struct info{};
+    JpegError error{};
+    info.err = jpeg_std_error(&error.mgr);
+    error.mgr.error_exit = jpegFailed;
+    if (setjmp(error.back)) {
+        std::snprintf(why, whySize, "%s", error.message);
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = order == PixelOrder::Bgra ? JCS_EXT_BGRA : JCS_EXT_RGBA;
+    jpeg_start_decompress(&info);
+    if (y0 > 0) jpeg_skip_scanlines(&info, static_cast<JDIMENSION>(y0));
+    const auto end = static_cast<JDIMENSION>(y1);
+    while (info.output_scanline < end) {
+        JSAMPROW lines[4];
+        const JDIMENSION n = std::min<JDIMENSION>(4, end - info.output_scanline);
+        for (JDIMENSION i = 0; i < n; ++i)
+            lines[i] = out.base + out.pitch * (info.output_scanline + i);
+        if (jpeg_read_scanlines(&info, lines, n) == 0) break;
+    }
+    // The last band reads to the end of the file, as a whole decode does.
+    if (y1 >= static_cast<int>(info.output_height))
+        jpeg_finish_decompress(&info);
+    else
+        jpeg_abort_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
+DecodedPicture decodeJpeg(const Bytes& bytes, PixelOrder order, const Place& place) {
+    DecodedPicture d;
+    char why[JMSG_LENGTH_MAX] = "";
+    JpegHeader h;
+    if (!readJpegHeader(bytes, &h, why, sizeof why)) {
+        d.failure = why;
+        return d;
+    }
+    Rows rows;
+    if (!claimRows(d, h.width, h.height, place, &rows)) return d;
+    if (!decodeJpegRows(bytes, order, 0, h.height, rows, why, sizeof why)) {
+        fail(d, why);
+        return d;
+    }
+    d.traits = traitsOf(rows, h.width, 0, h.height, order);
+    return d;
+}
+
+// --- PNG ----------------------------------------------------------------------------------
+
+std::uint32_t be32(const unsigned char* p) {
+    return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
+}
+
+bool isPng(const Bytes& b) {
+    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    return b.size() > 8 && std::memcmp(b.data(), kSignature, 8) == 0;
+}
+
+unsigned char paeth(unsigned char a, unsigned char b, unsigned char c) {
+    const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+    if (pa <= pb && pa <= pc) return a;
+    return pb <= pc ? b : c;
+}
+
+// Undoes one row's filter in place, any pixel size; `prior` is the row above, already undone
+// (zeros above the first). False for a filter PNG does not have.
+bool unfilterBytes(unsigned char filter, unsigned char* row, const unsigned char* prior,
+                   std::size_t bytes, std::size_t bpp) {
+    switch (filter) {
+        case 0:
+            return true;
+        case 1:
+            for (std::size_t i = bpp; i < bytes; ++i) row[i] = row[i] + row[i - bpp];
+            return true;
+        case 2:
+            for (std::size_t i = 0; i < bytes; ++i) row[i] = row[i] + prior[i];
+            return true;
+        case 3:
+            for (std::size_t i = 0; i < bpp; ++i) row[i] = row[i] + (prior[i] >> 1);
+            for (std::size_t i = bpp; i < bytes; ++i)
+                row[i] = row[i] + ((row[i - bpp] + prior[i]) >> 1);
+            return true;
+        case 4:
+            for (std::size_t i = 0; i < bpp; ++i) row[i] = row[i] + prior[i];
+            for (std::size_t i = bpp; i < bytes; ++i)
+                row[i] = row[i] + paeth(row[i - bpp], prior[i], prior[i - bpp]);
+            return true;
+        default:
+            return false;
+    }
+}
+
+#if defined(__SSE2__)
+// Four-byte pixels, each a step of the chain on all four channels at once.
+__m128i pixelAt(const unsigned char* p) {
+    return _mm_cvtsi32_si128(static_cast<int>(load32(p)));
+}
+void storePixel(unsigned char* p, __m128i v) {
+    const auto w = static_cast<std::uint32_t>(_mm_cvtsi128_si32(v));
+    std::memcpy(p, &w, 4);
+}
+
+bool unfilterRgba(unsigned char filter, unsigned char* row, const unsigned char* prior,
+                  std::size_t width) {
+    const __m128i zero = _mm_setzero_si128();
+    switch (filter) {
+        case 2: {
+            const std::size_t bytes = width * 4;
+            std::size_t i = 0;
+            for (; i + 16 <= bytes; i += 16) {
+                const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+                const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(prior + i));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), _mm_add_epi8(r, p));
+            }
+            for (; i < bytes; ++i) row[i] = row[i] + prior[i];
+            return true;
+        }
+        case 1: {
+            __m128i a = zero;
+            for (std::size_t x = 0; x < width * 4; x += 4) {
+                a = _mm_add_epi8(pixelAt(row + x), a);
+                storePixel(row + x, a);
+            }
+            return true;
+        }
+        case 3: {
+            const __m128i one = _mm_set1_epi8(1);
+            __m128i a = zero;
+            for (std::size_t x = 0; x < width * 4; x += 4) {
+                const __m128i b = pixelAt(prior + x);
+                // The rounded-up average less the odd bit: (a + b) / 2 rounded down.
+                const __m128i avg =
+                    _mm_sub_epi8(_mm_avg_epu8(a, b), _mm_and_si128(_mm_xor_si128(a, b), one));
+                a = _mm_add_epi8(pixelAt(row + x), avg);
+                storePixel(row + x, a);
+            }
+            return true;
+        }
+        case 4: {
+            // In 16-bit lanes: pa = |b - c|, pb = |a - c|, pc = |a + b - 2c|; the first of a, b,
+            // c whose distance is the smallest.
+            __m128i a = zero, c = zero;
+            for (std::size_t x = 0; x < width * 4; x += 4) {
+                const __m128i b = _mm_unpacklo_epi8(pixelAt(prior + x), zero);
+                __m128i pa = _mm_sub_epi16(b, c);
+                __m128i pb = _mm_sub_epi16(a, c);
+                __m128i pc = _mm_add_epi16(pa, pb);
+                pa = _mm_max_epi16(pa, _mm_sub_epi16(zero, pa));
+                pb = _mm_max_epi16(pb, _mm_sub_epi16(zero, pb));
+                pc = _mm_max_epi16(pc, _mm_sub_epi16(zero, pc));
+                const __m128i smallest = _mm_min_epi16(pc, _mm_min_epi16(pa, pb));
+                const __m128i isA = _mm_cmpeq_epi16(smallest, pa);
+                const __m128i isB = _mm_andnot_si128(isA, _mm_cmpeq_epi16(smallest, pb));
+                const __m128i isC = _mm_andnot_si128(_mm_or_si128(isA, isB), _mm_set1_epi16(-1));
+                const __m128i nearest =
+                    _mm_or_si128(_mm_or_si128(_mm_and_si128(isA, a), _mm_and_si128(isB, b)),
+                                 _mm_and_si128(isC, c));
+                const __m128i d = _mm_add_epi8(pixelAt(row + x), _mm_packus_epi16(nearest, zero));
+                storePixel(row + x, d);
+                a = _mm_unpacklo_epi8(d, zero);
+                c = b;
+            }
+            return true;
+        }
+        default:
+            return unfilterBytes(filter, row, prior, width * 4, 4);
+    }
+}
+#else
+bool unfilterRgba(unsigned char filter, unsigned char* row, const unsigned char* prior,
+                  std::size_t width) {
+    return unfilterBytes(filter, row, prior, width * 4, 4);
+}
+#endif
+
+// One unfiltered row of RGB or RGBA bytes as 4-byte pixels in `order`.
+template <int Bpp, PixelOrder Order>
+void convertRow(const unsigned char* in, unsigned char* out, std::size_t width, Seen& seen) {
+    std::uint32_t all = seen.all, differ = seen.differ;
+    const std::uint32_t first = seen.first;
+    for (std::size_t x = 0; x < width; ++x) {
+        std::uint32_t w;
+        if constexpr (Bpp == 4) {
+            w = load32(in + x * 4);
+        } else {
+            const unsigned char px[4] = {in[x * 3], in[x * 3 + 1], in[x * 3 + 2], 255};
+            w = load32(px);
+        }
+        if constexpr (Order == PixelOrder::Bgra) {
+            // Bytes 0 and 2 trade places, whichever end of the word they are.
+            const std::uint32_t keep = SDL_BYTEORDER == SDL_LIL_ENDIAN ? 0xFF00FF00u : 0x00FF00FFu;
+            w = (w & keep) | ((w >> 16) & ~keep & 0xFFFFu) | ((w << 16) & ~keep & 0xFFFF0000u);
+        }
+        std::memcpy(out + x * 4, &w, 4);
+        all &= w;
+        differ |= w ^ first;
+    }
+    seen.all = all, seen.differ = differ;
+}
+
+// The first pixel as convertRow writes it: what every other is compared with.
+template <int Bpp, PixelOrder Order>
+std::uint32_t firstPixel(const unsigned char* in) {
+    Seen ignored;
+    unsigned char out[4];
+    convertRow<Bpp, Order>(in, out, 1, ignored);
+    return load32(out);
+}
+
+template <PixelOrder Order>
+bool unfilterAll(unsigned char* data, std::size_t width, std::size_t height, std::size_t bpp,
+                 const Rows& out, PictureTraits* traits) {
+    const std::size_t bytes = width * bpp, stride = bytes + 1;
+    const Bytes zeros(bytes, 0);
+    Seen seen;
+    for (std::size_t y = 0; y < height; ++y) {
+        unsigned char* row = data + y * stride;
+        const unsigned char* prior = y ? row - stride + 1 : zeros.data();
+        unsigned char* to = out.base + y * out.pitch;
+        if (bpp == 4) {
+            if (row[0] > 4 || !unfilterRgba(row[0], row + 1, prior, width)) return false;
+            if (y == 0) seen.first = firstPixel<4, Order>(row + 1);
+            convertRow<4, Order>(row + 1, to, width, seen);
+        } else {
+            if (!unfilterBytes(row[0], row + 1, prior, bytes, bpp)) return false;
+            if (y == 0) seen.first = firstPixel<3, Order>(row + 1);
+            convertRow<3, Order>(row + 1, to, width, seen);
+        }
+    }
+    *traits = seen.traits(out.base, Order);
+    return true;
+}
+
+// The pack's PNGs: 8-bit RGB or RGBA, not interlaced, no colour key. Anything else (or anything
+// this reading doubts) is nullopt, and stb_image decodes it as before.
+std::optional<DecodedPicture> decodePng(const Bytes& b, PixelOrder order, const Place& place) {
+    std::size_t at = 8;
+    auto chunk = [&](std::uint32_t* length, const unsigned char** type) {
+        if (b.size() - at < 12) return false;
+        *length = be32(&b[at]);
+        *type = &b[at + 4];
+        return *length <= b.size() - at - 12;
+    };
+    std::uint32_t length = 0;
+    const unsigned char* type = nullptr;
+    if (!chunk(&length, &type) || std::memcmp(type, "IHDR", 4) != 0 || length != 13)
+        return std::nullopt;
+    const unsigned char* ihdr = &b[at + 8];
+    const std::uint32_t width = be32(ihdr), height = be32(ihdr + 4);
+    const int depth = ihdr[8], colour = ihdr[9];
+    if (width == 0 || height == 0 || width > kMaxPictureSide || height > kMaxPictureSide ||
+        depth != 8 || (colour != 2 && colour != 6) || ihdr[10] != 0 || ihdr[11] != 0 ||
+        ihdr[12] != 0)
+        return std::nullopt;
+    at += 12 + length;
+    // The image data: one chunk read where it lies, several joined.
+    Bytes joined;
+    const unsigned char* data = nullptr;
+    std::size_t dataSize = 0;
+    bool inData = false, ended = false;
+    while (!ended && chunk(&length, &type)) {
+        const unsigned char* body = &b[at + 8];
+        if (std::memcmp(type, "IDAT", 4) == 0) {
+            if (dataSize > 0 && !inData) return std::nullopt;  // split by other chunks
+            if (dataSize == 0) {
+                data = body;
+            } else {
+                if (joined.empty()) joined.assign(data, data + dataSize);
+                joined.insert(joined.end(), body, body + length);
+                data = joined.data();
+            }
+            dataSize += length;
+            inData = true;
+        } else {
+            inData = false;
+            if (std::memcmp(type, "tRNS", 4) == 0 || std::memcmp(type, "CgBI", 4) == 0)
+                return std::nullopt;
+            ended = std::memcmp(type, "IEND", 4) == 0;
+        }
+        at += 12 + length;
+    }
+    if (dataSize == 0) return std::nullopt;
+    const std::size_t bpp = colour == 6 ? 4 : 3;
+    const std::size_t expected = std::size_t{height} * (std::size_t{width} * bpp + 1);
+    std::unique_ptr<unsigned char, void (*)(void*)> raw(
+        static_cast<unsigned char*>(std::malloc(expected)), std::free);
+    if (!raw) return std::nullopt;
+    libdeflate_decompressor* inflater = libdeflate_alloc_decompressor();
+    if (!inflater) return std::nullopt;
+    std::size_t got = 0;
+    const libdeflate_result r =
+        libdeflate_zlib_decompress(inflater, data, dataSize, raw.get(), expected, &got);
+    libdeflate_free_decompressor(inflater);
+    if (r != LIBDEFLATE_SUCCESS || got != expected) return std::nullopt;
+    DecodedPicture d;
+    Rows rows;
+    if (!claimRows(d, static_cast<int>(width), static_cast<int>(height), place, &rows)) return d;
+    const bool ok =
+        order == PixelOrder::Bgra
+            ? unfilterAll<PixelOrder::Bgra>(raw.get(), width, height, bpp, rows, &d.traits)
+            : unfilterAll<PixelOrder::Rgba>(raw.get(), width, height, bpp, rows, &d.traits);
+    // A filter PNG does not have: stb_image says so (into the same place, if it decodes).
+    if (!ok) return std::nullopt;
+    return d;
+}
+
+DecodedPicture decodeWithStb(const Bytes& bytes, PixelOrder order, const Place& place) {
+    DecodedPicture d;
+    int comp = 0, w = 0, h = 0;
+    std::unique_ptr<unsigned char, void (*)(void*)> px{
+        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &comp, 4),
+        [](void* p) { stbi_image_free(p); }};
+    if (!px) {
+        fail(d, stbi_failure_reason() ? stbi_failure_reason() : "unknown");
+        return d;
+    }
+    const std::size_t n = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    if (order == PixelOrder::Bgra) swapRedBlue(px.get(), n);
+    const std::size_t row = static_cast<std::size_t>(w) * 4;
+    Rows rows{px.get(), row};
+    d.width = w, d.height = h;
+    d.traits = traitsOf(rows, w, 0, h, order);
+    const Rows to = place ? place(w, h) : Rows{};
+    d.inPlace = to.base != nullptr;
+    if (d.inPlace) {
+        for (int y = 0; y < h; ++y)
+            std::memcpy(to.base + static_cast<std::size_t>(y) * to.pitch,
+                        px.get() + row * static_cast<std::size_t>(y), row);
+    } else {
+        d.pixels = std::move(px);
+    }
+    return d;
+}
+
+DecodedPicture decodeBytes(const Bytes& bytes, PixelOrder order, const Place& place) {
+    if (isJpeg(bytes)) return decodeJpeg(bytes, order, place);
+    if (isPng(bytes))
+        if (std::optional<DecodedPicture> d = decodePng(bytes, order, place)) return std::move(*d);
+    return decodeWithStb(bytes, order, place);
+}
+
+// --- Several at once ----------------------------------------------------------------------
+
+// Below this many pixels a JPEG decodes in one piece: the bands' skipping would cost more than
+// it saves. A 2x background (2048x1536) makes four.
+constexpr std::size_t kPixelsPerBand = 700'000;
+constexpr int kMaxBands = 4;
+
+bool namedJpeg(const std::string& path) {
+    const auto dot = path.rfind('.');
+    if (dot == std::string::npos) return false;
+    std::string ext = path.substr(dot + 1);
+    for (char& c : ext) c = static_cast<char>(c | 0x20);
+    return ext == "jpg" || ext == "jpeg";
+}
+
+// One picture of a batch. A JPEG in bands: the first band to start reads the file and its
+// header for all, and asks for the rows.
+struct Job {
+    const PictureRequest* request = nullptr;
+    int bands = 1;
+    // The rows this picture's decoders wait for: given by the batch's own thread.
+    std::atomic<bool> given{false};
+    Rows place;
+    std::once_flag opened;
+    Bytes bytes;
+    JpegHeader header;
+    Rows rows;
+    DecodedPicture picture;  // whole, or the bands' frame when split
+    bool split = false;
+    std::mutex failing;
+    std::string failure;
+    std::vector<std::optional<PictureTraits>> traits;  // of each band's rows
+
+    Rows waitForPlace(int width, int height) {
+        if (width != request->width || height != request->height) return {};
+        given.wait(false, std::memory_order_acquire);
+        return place;
+    }
+};
+
+bool sameColour(SDL_Color a, SDL_Color b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+// The bands' traits as one picture's; a band without rows has no say.
+PictureTraits joined(const std::vector<std::optional<PictureTraits>>& bands) {
+    bool opaque = true, solid = true;
+    std::optional<SDL_Color> colour;
+    for (const std::optional<PictureTraits>& t : bands) {
+        if (!t) continue;
+        opaque = opaque && t->opaque;
+        if (!t->solid || (colour && !sameColour(*colour, *t->solid)))
+            solid = false;
+        else
+            colour = t->solid;
+    }
+    PictureTraits all;
+    all.opaque = opaque;
+    if (solid) all.solid = colour;
+    return all;
+}
+
+void runBand(Job& job, int band, PixelOrder order) {
+    const Place place = [&job](int w, int h) { return job.waitForPlace(w, h); };
+    std::call_once(job.opened, [&] {
+        job.bytes = readFile(job.request->path);
+        char why[JMSG_LENGTH_MAX] = "";
+        if (!isJpeg(job.bytes) || !readJpegHeader(job.bytes, &job.header, why, sizeof why)) {
+            job.picture = decodeBytes(job.bytes, order, place);  // says why, or decodes it
+            return;
+        }
+        job.split = claimRows(job.picture, job.header.width, job.header.height, place, &job.rows);
+    });
+    if (!job.split) return;
+    // Bands of whole block rows, the last one taking what is left.
+    const JpegHeader& h = job.header;
+    const int groups = (h.height + h.rowGroup - 1) / h.rowGroup;
+    const int per = (groups + job.bands - 1) / job.bands;
+    const int y0 = std::min(h.height, band * per * h.rowGroup);
+    const int y1 = std::min(h.height, (band + 1) * per * h.rowGroup);
+    if (y0 >= y1) return;
+    char why[JMSG_LENGTH_MAX] = "";
+    if (!decodeJpegRows(job.bytes, order, y0, y1, job.rows, why, sizeof why)) {
+        std::lock_guard<std::mutex> lock(job.failing);
+        if (job.failure.empty()) job.failure = why;
+        return;
+    }
+    job.traits[static_cast<std::size_t>(band)] = traitsOf(job.rows, h.width, y0, y1, order);
+}
+
+}  // namespace
+
+DecodedPicture decodePicture(const std::string& path, PixelOrder order) {
+    return decodeBytes(readFile(path), order, {});
+}
+
+std::vector<DecodedPicture> decodePictures(const std::vector<PictureRequest>& requests,
+                                           PixelOrder order, unsigned threads,
+                                           const std::function<Rows(std::size_t)>& placeFor) {
+    const std::size_t n = requests.size();
+    std::vector<Job> jobs(n);
+    struct Piece {
+        std::size_t job = 0;
+        int band = 0;
+        std::size_t cost = 0;
+    };
+    std::vector<Piece> pieces;
+    std::vector<std::size_t> bySize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const PictureRequest& r = requests[i];
+        const std::size_t pixels = static_cast<std::size_t>(std::max(0, r.width)) *
+                                   static_cast<std::size_t>(std::max(0, r.height));
+        Job& job = jobs[i];
+        job.request = &r;
+        if (namedJpeg(r.path))
+            job.bands =
+                static_cast<int>(std::clamp<std::size_t>(pixels / kPixelsPerBand, 1, kMaxBands));
+        job.traits.resize(static_cast<std::size_t>(job.bands));
+        for (int k = 0; k < job.bands; ++k)
+            pieces.push_back({i, k, pixels / static_cast<std::size_t>(job.bands)});
+        bySize[i] = i;
+    }
+    std::stable_sort(pieces.begin(), pieces.end(),
+                     [](const Piece& a, const Piece& b) { return a.cost > b.cost; });
+    auto pixelsOf = [&](std::size_t i) {
+        return static_cast<long long>(requests[i].width) * requests[i].height;
+    };
+    std::stable_sort(bySize.begin(), bySize.end(),
+                     [&](std::size_t a, std::size_t b) { return pixelsOf(a) > pixelsOf(b); });
+    auto give = [&](std::size_t i, Rows rows) {
+        jobs[i].place = rows;
+        jobs[i].given.store(true, std::memory_order_release);
+        jobs[i].given.notify_all();
+    };
+    if (!placeFor)
+        for (std::size_t i = 0; i < n; ++i) give(i, {});
+
+    std::atomic<std::size_t> next{0};
+    auto loop = [&] {
+        for (std::size_t i; (i = next++) < pieces.size();) {
+            Job& job = jobs[pieces[i].job];
+            if (job.bands > 1) {
+                runBand(job, pieces[i].band, order);
+            } else {
+                job.picture = decodeBytes(readFile(job.request->path), order,
+                                          [&job](int w, int h) { return job.waitForPlace(w, h); });
+            }
+        }
+    };
+    const std::size_t helpers =
+        std::min<std::size_t>(pieces.size(), std::max(1u, threads)) - (pieces.empty() ? 0 : 1);
+    std::vector<std::thread> workers;
+    workers.reserve(helpers);
+    for (std::size_t i = 0; i < helpers; ++i) workers.emplace_back(loop);
+    if (placeFor)
+        for (std::size_t i : bySize) give(i, placeFor(i));
+    loop();
+    for (std::thread& t : workers) t.join();
+
+    std::vector<DecodedPicture> out(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        Job& job = jobs[i];
+        out[i] = std::move(job.picture);
+        if (!job.split) continue;
+        if (!job.failure.empty())
+            fail(out[i], job.failure);
+        else
+            out[i].traits = joined(job.traits);
+    }
+    return out;
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,64 @@
+// Pictures decoded from their files straight into the 32-bit byte order a renderer takes, with
+// what the pixels are like noted on the way. JPEG with libjpeg-turbo (a large one in bands on
+// several threads), the PNGs the pack holds (8-bit RGB and RGBA) with libdeflate, anything else
+// with stb_image. Every path gives the same pixels as stb_image would (JPEG: as libjpeg-turbo).
+#pragma once
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine::sdl {
+
+// The byte order of a pixel in memory: R, G, B, A as in the file, or B, G, R, A (SDL's ARGB8888
+// on a little-endian machine, what the software renderer blits from without converting).
+enum class PixelOrder { Rgba, Bgra };
+
+// What decoding found out about a picture, kept as its texture's user data.
+struct PictureTraits {
+    bool opaque = false;             // every texel: an unfaded copy need not blend
+    std::optional<SDL_Color> solid;  // every texel this colour (R, G, B, A): a copy is a fill
+};
+
+// Where a picture's rows go: row y at `base + y * pitch`, 4 bytes a pixel.
+struct Rows {
+    unsigned char* base = nullptr;
+    std::size_t pitch = 0;
+};
+// Asked once a picture's size is known, on the decoding thread; may wait. Rows for that size, or
+// none (the picture then keeps pixels of its own). Every call for a picture gives the same rows.
+using Place = std::function<Rows(int width, int height)>;
+
+struct DecodedPicture {
+    std::unique_ptr<unsigned char, void (*)(void*)> pixels{nullptr, std::free};  // rows packed
+    bool inPlace = false;  // or the rows went where its Place said
+    int width = 0, height = 0;
+    std::string failure;  // why there are no pixels
+    PictureTraits traits;
+};
+
+// One picture, on the calling thread, into pixels of its own.
+DecodedPicture decodePicture(const std::string& path, PixelOrder order);
+
+// A picture asked for by a batch: its file and its size as its header said (0 when unknown).
+struct PictureRequest {
+    std::string path;
+    int width = 0, height = 0;
+};
+
+// Several pictures at once on up to `threads` threads, this one included: a large JPEG is cut
+// into bands of rows decoded side by side, and the largest pieces go first. Once the others have
+// started, this thread asks `placeFor` for the rows of each picture (largest first), which they
+// wait for before writing a picture of the size asked; then it joins them. The result is
+// decodePicture's for each request, in place where a place was given.
+std::vector<DecodedPicture> decodePictures(const std::vector<PictureRequest>& requests,
+                                           PixelOrder order, unsigned threads,
+                                           const std::function<Rows(std::size_t)>& placeFor = {});
+
+}  // namespace engine::sdl

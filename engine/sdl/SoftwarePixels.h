@@ -1,0 +1,65 @@
+// Drawing straight into the 32-bit pixels of a software target (XRGB8888, as a window on a
+// 24-bit display): pictures in ARGB8888 with straight alpha copied, blended or added, one colour
+// filled, textured triangles filled, four pixels at a time where the processor allows. The sums
+// are those of SDL's own software blits (each product of two bytes divided by 255, rounded
+// down), so a frame looks the same whichever draws it. Knows nothing of SDL.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace engine::sdl::pixels {
+
+// How a source pixel lands on the target.
+enum class Mode {
+    Replace,  // its colour, alpha ignored
+    Blend,    // over what is there, by its alpha
+    Add,      // added, by its alpha, saturating
+};
+
+// Colour and alpha modulation, each channel scaled by value / 255; 255 all over is none.
+struct Tint {
+    std::uint8_t r = 255, g = 255, b = 255, a = 255;
+    bool none() const { return (r & g & b & a) == 255; }
+};
+
+// One target pixel row: `n` source pixels combined into `dst`.
+void blendRow(std::uint32_t* dst, const std::uint32_t* src, std::size_t n, Tint tint, Mode mode);
+// One colour (straight alpha `colour.a`) combined into `n` pixels of `dst`.
+void fillRow(std::uint32_t* dst, std::size_t n, Tint colour, Mode mode);
+
+// A target's pixels (`pitch` in pixels) and the box [x0, x1) x [y0, y1) that may be drawn.
+struct Target {
+    std::uint32_t* pixels = nullptr;
+    int pitch = 0;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+// A picture's pixels, `pitch` in pixels.
+struct Source {
+    const std::uint32_t* pixels = nullptr;
+    int pitch = 0;
+    int width = 0, height = 0;
+};
+// Box corners in target pixels, half-open.
+struct Box {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+// The source's texels from (sx, sy) laid one to one on `to`, its rows read right to left when
+// `mirrored`; what falls outside the target's box is left out. `scratch` is reused.
+void copyRect(const Target& target, Box to, const Source& source, int sx, int sy, bool mirrored,
+              Tint tint, Mode mode, std::vector<std::uint32_t>& scratch);
+void fillRect(const Target& target, Box to, Tint colour, Mode mode);
+
+// A triangle's corner: position in target pixels, texture coordinate in texels.
+struct Corner {
+    float x = 0, y = 0, u = 0, v = 0;
+};
+// Fills the pixels whose centres the triangle covers, each with the texel under its centre
+// (the nearest). Rows and columns are half-open at the lower and right edges, and an edge is
+// worked out the same way for both triangles beside it, so a mesh covers each pixel once.
+void fillTriangle(const Target& target, const Corner* corners, const Source& source, Tint tint,
+                  Mode mode, std::vector<std::uint32_t>& scratch);
+
+}  // namespace engine::sdl::pixels

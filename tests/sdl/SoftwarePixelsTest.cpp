@@ -1,0 +1,206 @@
+// The direct pixel loops against the sums they promise (each product of two bytes divided by
+// 255, rounded down), at every row length around the four-pixel steps; copies that clip and
+// mirror; triangles of a mesh that cover each pixel once and sample the texel at its centre.
+#include "engine/sdl/SoftwarePixels.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <vector>
+
+using namespace engine::sdl::pixels;
+
+namespace {
+
+std::size_t cell(int x, int y, int pitch) {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(pitch) +
+           static_cast<std::size_t>(x);
+}
+
+std::uint32_t ch(std::uint32_t p, int shift) {
+    return (p >> shift) & 0xffu;
+}
+
+// The promised result for one pixel, written the plain way.
+std::uint32_t expected(std::uint32_t d, std::uint32_t s, Tint t, Mode mode) {
+    std::uint32_t c[3] = {ch(s, 16) * t.r / 255, ch(s, 8) * t.g / 255, ch(s, 0) * t.b / 255};
+    const std::uint32_t a = ch(s, 24) * t.a / 255;
+    std::uint32_t out = 0;
+    for (int i = 0; i < 3; ++i) {
+        const int shift = 16 - 8 * i;
+        std::uint32_t v = c[i];
+        if (mode == Mode::Blend) v = c[i] * a / 255 + ch(d, shift) * (255 - a) / 255;
+        if (mode == Mode::Add) v = std::min<std::uint32_t>(255, c[i] * a / 255 + ch(d, shift));
+        out |= v << shift;
+    }
+    return out;
+}
+
+// Random pixels with many fully clear and fully opaque ones, as pictures have.
+std::vector<std::uint32_t> randomPixels(std::mt19937& rng, std::size_t n) {
+    std::vector<std::uint32_t> v(n);
+    for (std::uint32_t& p : v) {
+        p = rng();
+        const std::uint32_t pick = rng() % 4;
+        if (pick == 0) p &= 0x00ffffffu;
+        if (pick == 1) p |= 0xff000000u;
+    }
+    return v;
+}
+
+TEST(SoftwarePixelsTest, RowsGiveThePromisedSumsAtEveryLength) {
+    std::mt19937 rng(7);
+    const Tint tints[] = {{}, {255, 255, 255, 128}, {200, 10, 255, 255}, {0, 128, 77, 1}};
+    for (Mode mode : {Mode::Replace, Mode::Blend, Mode::Add})
+        for (Tint tint : tints)
+            for (std::size_t n = 0; n <= 13; ++n) {
+                std::vector<std::uint32_t> dst = randomPixels(rng, n);
+                const std::vector<std::uint32_t> src = randomPixels(rng, n);
+                const std::vector<std::uint32_t> before = dst;
+                blendRow(dst.data(), src.data(), n, tint, mode);
+                for (std::size_t i = 0; i < n; ++i)
+                    ASSERT_EQ(dst[i] & 0xffffffu, expected(before[i], src[i], tint, mode))
+                        << "mode " << int(mode) << " length " << n << " pixel " << i;
+            }
+}
+
+TEST(SoftwarePixelsTest, WholeRowsOfClearOrOpaqueTexelsTakeTheShortCutsExactly) {
+    std::mt19937 rng(11);
+    for (std::uint32_t alpha : {0x00000000u, 0xff000000u}) {
+        std::vector<std::uint32_t> src = randomPixels(rng, 16), dst = randomPixels(rng, 16);
+        for (std::uint32_t& p : src) p = (p & 0xffffffu) | alpha;
+        const std::vector<std::uint32_t> before = dst;
+        blendRow(dst.data(), src.data(), dst.size(), {}, Mode::Blend);
+        for (std::size_t i = 0; i < dst.size(); ++i)
+            EXPECT_EQ(dst[i] & 0xffffffu, (alpha ? src[i] : before[i]) & 0xffffffu) << i;
+    }
+}
+
+TEST(SoftwarePixelsTest, FillsGiveThePromisedSumsForEveryAlpha) {
+    std::mt19937 rng(3);
+    for (Mode mode : {Mode::Blend, Mode::Add, Mode::Replace})
+        for (std::uint32_t a = 0; a <= 255; ++a) {
+            const Tint colour{static_cast<std::uint8_t>(rng()), static_cast<std::uint8_t>(rng()),
+                              static_cast<std::uint8_t>(rng()), static_cast<std::uint8_t>(a)};
+            const std::uint32_t source = (a << 24) | (std::uint32_t{colour.r} << 16) |
+                                         (std::uint32_t{colour.g} << 8) | colour.b;
+            std::vector<std::uint32_t> dst = randomPixels(rng, 11);
+            const std::vector<std::uint32_t> before = dst;
+            fillRow(dst.data(), dst.size(), colour, mode);
+            for (std::size_t i = 0; i < dst.size(); ++i)
+                ASSERT_EQ(dst[i] & 0xffffffu, expected(before[i], source, {}, mode))
+                    << "mode " << int(mode) << " alpha " << a << " pixel " << i;
+        }
+}
+
+// An 8 x 8 target of zeros, its box [1, 7) x [1, 7).
+struct Canvas {
+    std::vector<std::uint32_t> px = std::vector<std::uint32_t>(64, 0);
+    Target target() { return {px.data(), 8, 1, 1, 7, 7}; }
+    std::uint32_t at(int x, int y) const { return px.at(cell(x, y, 8)); }
+};
+
+TEST(SoftwarePixelsTest, CopiesStayInTheBoxAndInTheSourceAndMirrorRows) {
+    // A 4 x 3 picture whose texels name their column and row.
+    std::vector<std::uint32_t> texels(12);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x)
+            texels.at(cell(x, y, 4)) =
+                0xff000000u | static_cast<std::uint32_t>((x + 1) << 8 | (y + 1));
+    const Source source{texels.data(), 4, 4, 3};
+    struct Case {
+        const char* name;
+        Box to;
+        int sx, sy;
+        bool mirrored;
+    } cases[] = {
+        {"inside", {2, 2, 6, 5}, 0, 0, false},
+        {"over the box's corner", {-1, -1, 3, 2}, 0, 0, false},
+        {"more than the source has", {3, 3, 9, 9}, 1, 1, false},
+        {"mirrored", {2, 2, 6, 5}, 0, 0, true},
+        {"mirrored over the left edge", {0, 2, 3, 4}, 1, 0, true},
+    };
+    std::vector<std::uint32_t> scratch;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Canvas canvas;
+        copyRect(canvas.target(), c.to, source, c.sx, c.sy, c.mirrored, {}, Mode::Replace, scratch);
+        const int w = std::min(c.to.x1 - c.to.x0, 4 - c.sx);
+        const int h = std::min(c.to.y1 - c.to.y0, 3 - c.sy);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) {
+                const bool in = x >= 1 && x < 7 && y >= 1 && y < 7 && x >= c.to.x0 &&
+                                x < c.to.x0 + w && y >= c.to.y0 && y < c.to.y0 + h;
+                std::uint32_t want = 0;
+                if (in) {
+                    const int col = c.mirrored ? c.sx + w - 1 - (x - c.to.x0) : c.sx + x - c.to.x0;
+                    want = texels.at(cell(col, c.sy + y - c.to.y0, 4));
+                }
+                EXPECT_EQ(canvas.at(x, y), want) << x << "," << y;
+            }
+    }
+}
+
+TEST(SoftwarePixelsTest, AWarpedMeshCoversEveryPixelOnceAndSamplesAtPixelCentres) {
+    // Adds 1 from a one-texel picture of (1, 1, 1, 255): each pixel counts the triangles on it.
+    const std::uint32_t one = 0xff010101u;
+    const Source unit{&one, 1, 1, 1};
+    constexpr int kSize = 64, kCells = 5;
+    constexpr std::size_t kPixels = std::size_t{kSize} * kSize;
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> jitter(-4.3f, 4.3f);
+    // A grid pushed about, as the wave effect does, partly off the target.
+    float gx[kCells + 1][kCells + 1], gy[kCells + 1][kCells + 1];
+    for (int j = 0; j <= kCells; ++j)
+        for (int i = 0; i <= kCells; ++i) {
+            gx[j][i] = -3.7f + 14.1f * static_cast<float>(i) + (i % kCells ? jitter(rng) : 0);
+            gy[j][i] = -2.2f + 13.9f * static_cast<float>(j) + (j % kCells ? jitter(rng) : 0);
+        }
+    std::vector<std::uint32_t> px(kPixels, 0);
+    const Target target{px.data(), kSize, 0, 0, kSize, kSize};
+    std::vector<std::uint32_t> scratch;
+    for (int j = 0; j < kCells; ++j)
+        for (int i = 0; i < kCells; ++i) {
+            const Corner a{gx[j][i], gy[j][i]}, b{gx[j][i + 1], gy[j][i + 1]};
+            const Corner c{gx[j + 1][i + 1], gy[j + 1][i + 1]}, d{gx[j + 1][i], gy[j + 1][i]};
+            const Corner first[3] = {a, b, c}, second[3] = {a, c, d};
+            fillTriangle(target, first, unit, {}, Mode::Add, scratch);
+            fillTriangle(target, second, unit, {}, Mode::Add, scratch);
+        }
+    // The grid's outer edges are straight: x from -3.7 to 66.8, y from -2.2 to 67.3.
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+            ASSERT_EQ(px.at(cell(x, y, kSize)), 0x010101u) << x << "," << y;
+
+    // Laid straight, a triangle pair shows each texel exactly where a copy would.
+    std::vector<std::uint32_t> texels(16);
+    for (std::size_t i = 0; i < texels.size(); ++i)
+        texels[i] = 0xff000000u | static_cast<std::uint32_t>(i + 1);
+    const Source picture{texels.data(), 4, 4, 4};
+    std::vector<std::uint32_t> drawn(kPixels, 0), copied(kPixels, 0);
+    const Corner tl{10, 20, 0, 0}, tr{14, 20, 4, 0}, br{14, 24, 4, 4}, bl{10, 24, 0, 4};
+    const Corner upper[3] = {tl, tr, br}, lower[3] = {tl, br, bl};
+    const Target on{drawn.data(), kSize, 0, 0, kSize, kSize};
+    fillTriangle(on, upper, picture, {}, Mode::Replace, scratch);
+    fillTriangle(on, lower, picture, {}, Mode::Replace, scratch);
+    copyRect({copied.data(), kSize, 0, 0, kSize, kSize}, {10, 20, 14, 24}, picture, 0, 0, false, {},
+             Mode::Replace, scratch);
+    EXPECT_EQ(drawn, copied);
+
+    // Made of points no number can hold, or far outside, a triangle draws nothing; one far
+    // bigger than the target covers all of it, once.
+    const float huge = 1e30f, nan = std::numeric_limits<float>::quiet_NaN();
+    const Corner broken[3] = {{0, 0}, {nan, 10}, {10, 10}};
+    const Corner far[3] = {{huge, huge}, {2 * huge, huge}, {huge, 2 * huge}};
+    const Corner over[3] = {{-huge, -huge}, {huge, -huge}, {0, huge}};
+    std::vector<std::uint32_t> counts(kPixels, 0);
+    const Target all{counts.data(), kSize, 0, 0, kSize, kSize};
+    for (const Corner* t : {broken, far, over}) fillTriangle(all, t, unit, {}, Mode::Add, scratch);
+    EXPECT_EQ(static_cast<std::size_t>(std::count(counts.begin(), counts.end(), 0x010101u)),
+              kPixels);
+}
+
+}  // namespace
