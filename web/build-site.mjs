@@ -88,6 +88,12 @@ function quantised(file, bytes) {
   return out.length < bytes.length ? out : bytes;
 }
 
+// A PNG's size in pixels, from its header.
+function pixelSize(bytes) {
+  if (bytes.length < 24 || bytes.toString('latin1', 12, 16) !== 'IHDR') throw new Error('not a PNG');
+  return [bytes.readUInt32BE(16), bytes.readUInt32BE(20)];
+}
+
 // A pack: "GPK1", the index's length (4 bytes, little-endian), the index as JSON
 // ([[name, size], ...]), then the files' bytes in index order.
 function pack(names) {
@@ -99,8 +105,12 @@ function pack(names) {
   return Buffer.concat([head, index, ...parts]);
 }
 
-const first = readFileSync(args.first, 'utf8').split('\n').map((l) => l.trim())
+// The menu's files, and after "[later]" those of them its first frame can do without.
+const firstLines = readFileSync(args.first, 'utf8').split('\n').map((l) => l.trim())
   .filter((l) => l && !l.startsWith('#'));
+const laterAt = firstLines.includes('[later]') ? firstLines.indexOf('[later]') : firstLines.length;
+const first = firstLines.filter((l) => l !== '[later]');
+const titleLater = firstLines.slice(laterAt + 1);
 for (const name of first) {
   if (!packFiles.includes(name)) {
     console.error(`build-site: ${args.first} names ${name}, which the pack does not have`);
@@ -164,8 +174,14 @@ for (const [set, pictures] of Object.entries(sets)) {
   const rest = [...pictures, ...shared.filter((n) => !isSound(n))]
     .filter((n) => !menuNames.includes(n) && n !== kFont && chosenNumber(n) === null && dayNumber(n) === null);
   const ofClass = (names, c) => names.filter((n) => classOf(n) === c);
-  const entry = { menu: download(`menu-${set}`, '.pack', pack(ofClass(menuNames, null))),
+  // The 1x set, which every first visit starts from, sends the title's first frame alone first.
+  const later = set === '1x' ? menuNames.filter((n) => titleLater.includes(n) && classOf(n) === null) : [];
+  const entry = { menu: download(`menu-${set}`, '.pack', pack(ofClass(menuNames, null).filter((n) => !later.includes(n)))),
                   rest: download(`rest-${set}`, '.pack', pack(ofClass(rest, null))), classes: {}, days: {} };
+  if (later.length > 0) {
+    entry.later = { ...download(`later-${set}`, '.pack', pack(later)),
+                    pictures: later.map((n) => [n, ...pixelSize(fileBytes(n))]) };
+  }
   for (const n of pictures.filter((p) => dayNumber(p) !== null)) {
     const day = dayNumber(n);
     const sounds = Number(day) === kLastDay && shared.includes(kLastDaySound) ? [kLastDaySound] : [];
@@ -261,7 +277,8 @@ for (const [set, p] of Object.entries(files.sets)) {
     classes[c] = { files: [q.menu.url, q.rest.url, ...(set === '1x' ? [] : [one.classes[c].menu.url])],
                    chosen: Object.fromEntries(Object.entries(q.chosen).map(([n, d]) => [n, d.url])) };
   }
-  setFiles[set] = { files: [p.menu.url, p.rest.url, ...(set === '1x' ? [] : [one.menu.url])], classes,
+  setFiles[set] = { files: [p.menu.url, p.rest.url, ...(p.later ? [p.later.url] : []),
+                            ...(set === '1x' ? [] : [one.menu.url])], classes,
                     days: Object.values(p.days).map((d) => d.url) };
 }
 // Of the icons only the page's own: the others are the browser's to fetch when it installs the

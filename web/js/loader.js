@@ -362,15 +362,18 @@ GelarionWeb.loader = (function () {
     el('loading').hidden = failures.length === 0;
     const chosen = chosenNumber();
     // The menu's own sharper pictures first, alone on the line; what is shown moves to them.
+    // Where the title stays in its set, the pictures its first frame did without come first.
     const sharp = drawn === set ? [] : [files.sets[set].menu, ofClass().menu];
-    const sharpened = Promise.all(sharp.map((d) => download(d, "the main menu's pictures"))).then((packs) => {
-      if (sharp.length === 0) return;
+    const late = drawn === set && files.sets[set].later ? [files.sets[set].later] : [];
+    const sharpened = Promise.all([...sharp, ...late].map((d) => download(d, "the main menu's pictures"))).then((packs) => {
       packs.forEach(unpack);
+      if (late.length > 0) GelarionWeb.renderer.refresh();
+      if (sharp.length === 0) return;
       drawn = set;
       Module._gelarion_content_scale(set === '2x' ? 2 : 1);
     });
     const rest = [ofClass().rest, ...(chosen ? [ofClass().chosen[chosen]] : [])];
-    laterDownloads.push(...sharp, ...rest);
+    laterDownloads.push(...sharp, ...late, ...rest);
     const later = [sharpened, ...[files.sounds, files.sets[set].rest, ...rest].map((d, i) =>
       sharpened.then(() => download(d, i === 0 ? "the game's sounds" : 'the rest of the pictures')).then(unpack))];
     // Store writes come from inside the game's frame: the days are read once it is over.
@@ -417,10 +420,18 @@ GelarionWeb.loader = (function () {
     });
   }
 
+  // The pictures of the title's set that come after its first frame, as "name<TAB>width<TAB>height"
+  // lines: the engine lays them out before they are in (engine/web/ComingPictures.cpp).
+  function coming() {
+    const later = files.sets[firstSet].later;
+    if (!later) return '';
+    return later.pictures.map(([name, w, h]) => `${name}\t${w}\t${h}\n`).join('');
+  }
+
   // This script comes after the page's elements.
   el('loading-failed').querySelector('button').addEventListener('click', retry);
 
   // set(): the picture set drawn now (the 1x one until the sharper one is in).
-  return { begin, forView, holdTouch, whenFile, kept, set: () => drawn, deviceClass: () => deviceClass,
+  return { begin, forView, holdTouch, whenFile, kept, coming, set: () => drawn, deviceClass: () => deviceClass,
            complete: () => complete, files: () => files };
 })();

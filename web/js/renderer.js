@@ -245,7 +245,13 @@ GelarionWeb.renderer = (function () {
              pictures: [...pictures.values()].map((p) => Object.assign({}, p)) };
   }
 
-  return { start, createTexture, dropTexture, begin, triangles, text, end, stats, needsFrame,
+  // Pictures that were on their way are here: the next frame draws them, changed or not.
+  function refresh() {
+    stale = true;
+    wakeGame();
+  }
+
+  return { start, createTexture, dropTexture, begin, triangles, text, end, stats, needsFrame, refresh,
            wakeGame, generation: () => generation };
 })();
 
