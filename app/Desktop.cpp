@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "app/AssetCheck.h"
 #include "app/LinkOpener.h"
 #include "app/SessionFiles.h"
 #include "engine/base/Assets.h"
@@ -57,8 +58,22 @@ std::string windowIcon() {
 }  // namespace
 
 int runDesktopGame(const RunnerOptions& o, std::chrono::steady_clock::time_point started,
-                   const engine::sdl::RealClock& clock) {
-    // The progress first: a store in use, from a newer version or not a file stops the game with
+                   const engine::sdl::RealClock& clock, const std::function<bool()>& packChecked) {
+    // Docks match the window to the desktop entry by this name (X11's WM_CLASS, Wayland's
+    // app_id), which SDL reads as its video starts. A name the player set stays.
+    ::setenv("SDL_VIDEO_X11_WMCLASS", GELARION_APP_ID, 0);
+    ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", GELARION_APP_ID, 0);
+    // The video starts while the pack is checked (it opens nothing the player sees); what each
+    // found is said in the order it always was: the pack, then the progress, then the display.
+    const std::optional<std::string> noVideo = engine::sdl::openVideo();
+    struct CloseVideo {
+        bool open;
+        ~CloseVideo() {
+            if (open) engine::sdl::closeVideo();
+        }
+    } closeVideo{!noVideo};
+    if (packChecked && !packChecked()) return kAssetErrorStatus;
+    // The progress next: a store in use, from a newer version or not a file stops the game with
     // or without a display, and the file is left exactly as it is.
     std::optional<engine::FileSettingsStore> opened;
     try {
@@ -72,18 +87,11 @@ int runDesktopGame(const RunnerOptions& o, std::chrono::steady_clock::time_point
         return 2;
     }
     engine::FileSettingsStore& store = *opened;
-    // Docks match the window to the desktop entry by this name (X11's WM_CLASS, Wayland's
-    // app_id), which SDL reads as its video starts. A name the player set stays.
-    ::setenv("SDL_VIDEO_X11_WMCLASS", GELARION_APP_ID, 0);
-    ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", GELARION_APP_ID, 0);
     // Before any window, so a missing display is the one thing said.
-    if (auto why = engine::sdl::openVideo()) {
-        std::fprintf(stderr, "error: %s\n", why->c_str());
+    if (noVideo) {
+        std::fprintf(stderr, "error: %s\n", noVideo->c_str());
         return 1;
     }
-    struct CloseVideo {
-        ~CloseVideo() { engine::sdl::closeVideo(); }
-    } closeVideo;
     for (const auto& [k, v] : o.sets) {
         if (const bool* b = std::get_if<bool>(&v))
             store.setBool(k, *b);

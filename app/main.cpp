@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -51,6 +52,13 @@ void holdClosedStandardDescriptors() {
     }
 }
 
+// A broken pack stops the game at once, by name, rather than mid-scene.
+bool packIsWhole(const std::vector<AssetProblem>& problems) {
+    for (const AssetProblem& p : problems)
+        std::fprintf(stderr, "error: asset '%s': %s\n", p.name.c_str(), p.why.c_str());
+    return problems.empty();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -68,12 +76,16 @@ int main(int argc, char** argv) {
         return 0;
     }
     engine::assets::setRoot(assetDir(*options));
-    // A broken pack stops here, by name, rather than mid-scene.
-    if (auto problems = checkAssetPack(engine::assets::root()); !problems.empty()) {
-        for (const AssetProblem& p : problems)
-            std::fprintf(stderr, "error: asset '%s': %s\n", p.name.c_str(), p.why.c_str());
-        return kAssetErrorStatus;
+#if GELARION_HAVE_SDL
+    if (!options->replayPath && !options->headless) {
+        // The check and the start of the video take a while each and need nothing of each other.
+        auto checking =
+            std::async(std::launch::async, [] { return checkAssetPack(engine::assets::root()); });
+        return runDesktopGame(*options, started, {},
+                              [&checking] { return packIsWhole(checking.get()); });
     }
+#endif
+    if (!packIsWhole(checkAssetPack(engine::assets::root()))) return kAssetErrorStatus;
 
     if (options->replayPath) return runReplay(*options->replayPath, *options, std::cout, std::cerr);
     if (options->headless) {
@@ -88,10 +100,8 @@ int main(int argc, char** argv) {
         }
         return runHeadless(*options, std::cin, std::cout);
     }
-#if GELARION_HAVE_SDL
-    return runDesktopGame(*options, started);
-#else
+#if !GELARION_HAVE_SDL
     std::fprintf(stderr, "error: this build has no desktop backend; use --headless\n");
-    return 2;
 #endif
+    return 2;
 }

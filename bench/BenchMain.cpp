@@ -11,6 +11,8 @@ int main(int argc, char** argv) {
         return bench::runLaunchOnce();
     if (argc >= 3 && std::string_view(argv[1]) == bench::kMemorySessionFlag)
         return bench::runMemorySession(std::atof(argv[2]));
+    if (argc >= 3 && std::string_view(argv[1]) == bench::kDesktopMemoryFlag)
+        return bench::runDesktopMemorySession(std::atoi(argv[2]));
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -11,10 +11,14 @@ extern char** environ;
 namespace bench {
 
 ChildResult runSelf(const std::vector<std::string>& args) {
+    return runProgram("/proc/self/exe", args);
+}
+
+ChildResult runProgram(const std::string& path, const std::vector<std::string>& args) {
     ChildResult r;
     int out[2];
     if (pipe(out) != 0) return r;
-    std::vector<std::string> argv{"gelarion_bench"};
+    std::vector<std::string> argv{path == "/proc/self/exe" ? "gelarion_bench" : path};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> raw;
     raw.reserve(argv.size() + 1);
@@ -27,7 +31,7 @@ ChildResult runSelf(const std::vector<std::string>& args) {
     posix_spawn_file_actions_addclose(&actions, out[0]);
     posix_spawn_file_actions_addclose(&actions, out[1]);
     pid_t pid = 0;
-    int started = posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, raw.data(), environ);
+    int started = posix_spawn(&pid, path.c_str(), &actions, nullptr, raw.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     if (started != 0) {

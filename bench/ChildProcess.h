@@ -17,5 +17,7 @@ struct ChildResult {
 };
 
 ChildResult runSelf(const std::vector<std::string>& args);
+// The same with another program (a path).
+ChildResult runProgram(const std::string& path, const std::vector<std::string>& args);
 
 }  // namespace bench

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/services/Log.h"
+#include "engine/services/SettingsStore.h"
 #include "game/SceneRegistry.h"
 #include "game/shell/DeviceClass.h"
 #include "game/shell/GameLayer.h"
@@ -21,6 +22,9 @@ void GameApp::initGLContextAttrs() {
 }
 
 bool GameApp::applicationDidFinishLaunching() {
+    // The first launch's writes (its defaults, the main menu's first-open mark) reach the disk
+    // in one write as the launch ends, not one each on the way to the first frame.
+    engine::SettingsStore::Batch launching(game_.store());
     Director& director = game_.director();
     if (!director.view()) director.setView(director.createWindowView(kWindowTitle));
     std::int32_t cls = deviceClassFor(director.winSize());

@@ -9,7 +9,7 @@ set -euo pipefail
 # (cairo to paint, sox and lame for the sounds, the font).
 play=(
     cmake ninja-build g++ pkg-config
-    libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libjpeg62-turbo-dev libdeflate-dev
+    libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libjpeg62-turbo-dev libdeflate-dev zlib1g-dev
     libxml2-dev libstb-dev libcairo2-dev
     sox libsox-fmt-mp3 lame fonts-lobstertwo
 )

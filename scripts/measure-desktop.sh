@@ -5,7 +5,9 @@
 # come from --frame-stats. Reports figures; checks nothing.
 #   scripts/measure-desktop.sh [BUILD_DIR] [WHAT...]
 # WHAT: menu, menu2x (the window at 2048x1536), instruction, background, firstframe,
-# session[=SECONDS] (default 1800); default: menu, instruction, firstframe. Each CPU figure comes
+# session[=SECONDS] (default 1800), memory (the peak over every scene at 1x, then at 2x resized to
+# 1x and back in each scene, each beside the minimal program's peak at the same size; needs
+# bench/gelarion_bench); default: menu, instruction, firstframe. Each CPU figure comes
 # with its process's wake-ups per second; the menus with the minimal program's CPU beside them.
 # BUILD_DIR (default build-bench) must hold gelarion and bench/minimal_present.
 set -euo pipefail
@@ -144,6 +146,20 @@ for w in "${what[@]}"; do
                 "$minimal" --software | sed "s/^/minimal SDL program, software renderer: /"
                 "$game" --store "$work/store$i" --frame-stats --frames 2 2>&1 >/dev/null |
                     grep "^frames " | sed "s/^/game: /"
+            done
+            ;;
+        memory)
+            bench=$build/bench/gelarion_bench
+            [ -x "$bench" ] || { echo "no $bench: cmake --build $build --target gelarion_bench" >&2; exit 1; }
+            for scale in 1 2; do
+                size=1024x768
+                [ "$scale" = 2 ] && size=2048x1536
+                peak=$("$minimal" --software --window "$size" --seconds 2 --peak | awk '/^peak_MB/ {print $2}')
+                echo "minimal program at $size, clearing and presenting: peak RSS $peak MB"
+                out=$("$bench" --desktop-memory "$scale" 2>/dev/null) || { echo "the session at ${scale}x failed: $out" >&2; exit 1; }
+                resized=""
+                [ "$scale" = 2 ] && resized=", each resized to 1024x768 and back"
+                echo "every scene at $size$resized ($(echo "$out" | awk '/^scenes/ {print $2}') scenes): peak RSS $(echo "$out" | awk '/^peak_MB/ {print $2}') MB, $(echo "$out" | awk '/^end_MB/ {print $2}') MB at the end"
             done
             ;;
         session*)

@@ -1,21 +1,39 @@
 // The yardstick for the game's desktop figures: a minimal SDL program that opens a window,
 // creates a renderer, clears and presents, then prints the milliseconds from the start of main
 // to the first present (and the renderer's name) and quits.
-//   minimal_present [--software] [--window WxH] [--seconds S]
+//   minimal_present [--software] [--window WxH] [--seconds S] [--peak]
 // --software: SDL's software renderer, the one the game draws with where the GPU is a CPU
 // rasteriser. --seconds: keep clearing and presenting one frame every 1/60 s for S seconds (the
-// cost of drawing anything at all); --window: its size in pixels (default 1024x768).
+// cost of drawing anything at all); --window: its size in pixels (default 1024x768); --peak: at
+// the end, print the process's peak resident memory as "peak_MB N" (what any window costs).
 #include <SDL.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <string>
 #include <thread>
+
+namespace {
+
+// VmHWM from /proc/self/status, in megabytes.
+double peakMegabytes() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    for (double kb = 0; status >> key;) {
+        if (key == "VmHWM:" && status >> kb) return kb / 1024;
+        status.ignore(1 << 12, '\n');
+    }
+    return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
-    bool software = false;
+    bool software = false, peak = false;
     int width = 1024, height = 768;
     double seconds = 0;
     for (int i = 1; i < argc; ++i) {
@@ -27,11 +45,14 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "error: bad --window\n");
                 return 2;
             }
+        } else if (std::strcmp(argv[i], "--peak") == 0) {
+            peak = true;
         } else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
             seconds = std::atof(argv[++i]);
         } else {
             std::fprintf(stderr,
-                         "usage: minimal_present [--software] [--window WxH] [--seconds S]\n");
+                         "usage: minimal_present [--software] [--window WxH] [--seconds S] "
+                         "[--peak]\n");
             return 2;
         }
     }
@@ -77,6 +98,7 @@ int main(int argc, char** argv) {
             std::this_thread::sleep_until(due);
         }
     }
+    if (peak) std::printf("peak_MB %.2f\n", peakMegabytes());
     SDL_DestroyRenderer(r);
     SDL_DestroyWindow(w);
     SDL_Quit();

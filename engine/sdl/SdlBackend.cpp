@@ -213,6 +213,7 @@ void SdlBackend::resized(Host& host) {
         debuglog::note("render", "%.2f pixels per point: %dx pictures",
                        static_cast<double>(pixelScale()), contentScale());
         host.engine().setContentScale(contentScale());
+        returnFreedPictureMemory();
     }
     p.exposed = true;
 }

@@ -19,6 +19,7 @@
 #include "engine/sdl/FrameStats.h"
 #include "engine/sdl/SdlBackend.h"
 #include "engine/sdl/SdlScreenshot.h"
+#include "engine/sdl/SdlTexture.h"
 #include "engine/services/Log.h"
 
 namespace engine::sdl {
@@ -185,6 +186,7 @@ int runDesktop(Application& app, SettingsStore& store, const DesktopOptions& opt
 }
 
 int runDesktop(const AppFactory& makeApp, SettingsStore& store, const DesktopOptions& opts) {
+    holdPicturesInOneHeap();  // before the sound and the decoders start their threads
     QuitSignals quitSignals;
     StatsLine stats;
     if (opts.frameStats)

@@ -32,6 +32,36 @@ float firstPixel(float edge, float scale) {
     return std::ceil(edge * scale - 0.5f);
 }
 
+// A streaming picture's own pixels, while it is locked: on SDL's software renderer the lock
+// hands out the texture's surface as it is.
+class LockedPicture {
+  public:
+    explicit LockedPicture(SDL_Texture* texture) : texture_(texture) {
+        Uint32 format = 0;
+        int access = 0;
+        if (SDL_QueryTexture(texture, &format, &access, &source_.width, &source_.height) != 0 ||
+            format != SDL_PIXELFORMAT_ARGB8888 || access != SDL_TEXTUREACCESS_STREAMING)
+            return;
+        void* px = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(texture, nullptr, &px, &pitch) != 0) return;
+        locked_ = true;
+        source_.pixels = static_cast<const std::uint32_t*>(px);
+        source_.pitch = pitch / 4;
+    }
+    ~LockedPicture() {
+        if (locked_) SDL_UnlockTexture(texture_);
+    }
+    LockedPicture(const LockedPicture&) = delete;
+    LockedPicture& operator=(const LockedPicture&) = delete;
+    const pixels::Source* source() const { return locked_ ? &source_ : nullptr; }
+
+  private:
+    SDL_Texture* texture_;
+    pixels::Source source_;
+    bool locked_ = false;
+};
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
@@ -90,7 +120,8 @@ void SdlRenderer::endFrame() {
     text_->endFrame();
     ++frame_;
     std::erase_if(scaled_, [&](auto& entry) {
-        if (entry.second.lastUsed + kScaledUnusedFrames >= frame_) return false;
+        if (entry.second.lastUsed + kScaledUnusedFrames >= frame_ && !entry.second.source.expired())
+            return false;
         if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
         return true;
     });
@@ -99,9 +130,18 @@ void SdlRenderer::endFrame() {
 SDL_Texture* SdlRenderer::scaledCopy(SDL_Texture* texture, const SDL_Rect& src, int w, int h) {
     if (!picture_ || picture_->id == 0) return nullptr;  // no lasting name to keep it by
     Scaled& s = scaled_[{picture_->id, src.x, src.y, src.w, src.h, w, h}];
-    if (s.lastUsed == 0) s.firstWanted = frame_ + 1;
+    const std::shared_ptr<void>& source = picture_->backendData;
+    if (s.source.owner_before(source) || source.owner_before(s.source)) {
+        // The picture's file changed under the same name (another set): a copy of the old one.
+        if (s.texture) SDL_DestroyTexture(s.texture);
+        s = {};
+        s.source = source;
+    }
+    // Made in the second frame running at this size: a size met again on its way back (a
+    // pulse) is still changing.
+    const bool drawnLastFrame = s.lastUsed == frame_ && frame_ > 0;
     s.lastUsed = frame_ + 1;
-    if (s.texture || s.firstWanted == frame_ + 1) return s.texture;
+    if (s.texture || !drawnLastFrame) return s.texture;
     s.texture =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!s.texture) return nullptr;
@@ -171,13 +211,7 @@ std::uint32_t SdlRenderer::cull(SDL_Vertex* v, std::uint32_t n) const {
 void SdlRenderer::draw(const DrawList& list) {
     SDL_RenderGetScale(renderer_, &scaleX_, &scaleY_);
     direct_ = directTarget();
-    // A new screen's pictures are decoded together before the first of them is drawn.
-    pictures_.clear();
-    for (const DrawCommand& cmd : list.commands)
-        if (cmd.kind == DrawCommand::Kind::Triangles && cmd.texture &&
-            (pictures_.empty() || pictures_.back() != cmd.texture))
-            pictures_.push_back(cmd.texture);
-    preparePictures(pictures_, renderer_, token_);
+    prepare(list);
     for (const DrawCommand& cmd : list.commands) {
         if (cmd.kind == DrawCommand::Kind::Text) {
             if (cmd.first < list.texts.size()) drawText(list, list.texts[cmd.first]);
@@ -188,11 +222,23 @@ void SdlRenderer::draw(const DrawList& list) {
     direct_.reset();
 }
 
+void SdlRenderer::prepare(const DrawList& list) {
+    // A new screen's pictures are decoded together before the first of them is looked at.
+    pictures_.clear();
+    for (const DrawCommand& cmd : list.commands)
+        if (cmd.kind == DrawCommand::Kind::Triangles && cmd.texture &&
+            (pictures_.empty() || pictures_.back() != cmd.texture))
+            pictures_.push_back(cmd.texture);
+    preparePictures(pictures_, renderer_, token_);
+}
+
 void SdlRenderer::clearUnder(Color4 c, const DrawList& list) {
     SDL_RenderGetScale(renderer_, &scaleX_, &scaleY_);
     direct_ = directTarget();
     if (direct_) {
         const pixels::Box box{direct_->x0, direct_->y0, direct_->x1, direct_->y1};
+        // Whether the background is opaque is known once it is decoded: with the rest, not alone.
+        prepare(list);
         if (!opensOpaque(list, box)) {
             SDL_RenderFlush(renderer_);
             pixels::fillRect(*direct_, box, {c.r, c.g, c.b, 255}, pixels::Mode::Replace);
@@ -272,8 +318,28 @@ void SdlRenderer::drawTextured(SDL_Texture* texture, const SDL_Vertex* v, std::u
     int w = 0, h = 0;
     if (SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0) return;
     mesh_.clear();
+    // Locked once for the whole command (a mesh has hundreds of triangles).
+    std::optional<LockedPicture> locked;
+    if (direct_) locked.emplace(texture);
+    lockedTexture_ = texture;
+    lockedSource_ = locked ? locked->source() : nullptr;
+    // A mesh's triangles are gathered over its box and blended row by row at the end.
+    meshBox_.reset();
+    if (lockedSource_ && n >= kMeshVertices) {
+        float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+        for (std::uint32_t k = 1; k < n; ++k) {
+            x0 = std::min(x0, v[k].position.x), x1 = std::max(x1, v[k].position.x);
+            y0 = std::min(y0, v[k].position.y), y1 = std::max(y1, v[k].position.y);
+        }
+        const auto px = [](float t, float scale) {
+            return static_cast<int>(std::clamp(t * scale, -1e6f, 1e6f));
+        };
+        meshBox_ = pixels::Box{px(x0, scaleX_) - 1, px(y0, scaleY_) - 1, px(x1, scaleX_) + 2,
+                               px(y1, scaleY_) + 2};
+    }
     auto addMesh = [&](const SDL_Vertex* tri) {
-        if (triangleDirect(texture, tri)) return;
+        if (triangleDirect(tri)) return;
+        gathered_.flush();
         if (software_)
             appendSoftwareTriangle(mesh_, tri, w, h, scaleX_, scaleY_);
         else
@@ -282,12 +348,16 @@ void SdlRenderer::drawTextured(SDL_Texture* texture, const SDL_Vertex* v, std::u
     std::uint32_t i = 0;
     for (; i + 6 <= n; i += 6) {
         std::optional<RectCopy> quad = rectCopyOf(v + i, w, h);
+        if (quad) gathered_.flush();
         if (quad && copy(texture, w, h, *quad)) continue;
         addMesh(v + i);
         addMesh(v + i + 3);
     }
     for (; i + 3 <= n; i += 3) addMesh(v + i);
+    gathered_.flush();
     flushMesh(texture);
+    lockedTexture_ = nullptr;
+    lockedSource_ = nullptr;
 }
 
 bool SdlRenderer::copy(SDL_Texture* texture, int textureWidth, int textureHeight,
@@ -355,8 +425,7 @@ bool SdlRenderer::copy(SDL_Texture* texture, int textureWidth, int textureHeight
                 picture = scaled;
                 part = {0, 0, w, h};
             }
-        if (part.w == w && part.h == h &&
-            copyDirect(picture, part, box, quad.mirrored, quad.color, unfaded && traits->opaque))
+        if (copyDirect(picture, part, box, quad.mirrored, quad.color, unfaded && traits->opaque))
             return true;
         if (!quad.mirrored) {
             texture = picture;
@@ -443,55 +512,32 @@ bool SdlRenderer::fillDirect(const SDL_FRect& rect, SDL_Color c) {
     return true;
 }
 
-namespace {
-
-// A streaming picture's own pixels, while it is locked: on SDL's software renderer the lock
-// hands out the texture's surface as it is.
-class LockedPicture {
-  public:
-    explicit LockedPicture(SDL_Texture* texture) : texture_(texture) {
-        Uint32 format = 0;
-        int access = 0;
-        if (SDL_QueryTexture(texture, &format, &access, &source_.width, &source_.height) != 0 ||
-            format != SDL_PIXELFORMAT_ARGB8888 || access != SDL_TEXTUREACCESS_STREAMING)
-            return;
-        void* px = nullptr;
-        int pitch = 0;
-        if (SDL_LockTexture(texture, nullptr, &px, &pitch) != 0) return;
-        locked_ = true;
-        source_.pixels = static_cast<const std::uint32_t*>(px);
-        source_.pitch = pitch / 4;
-    }
-    ~LockedPicture() {
-        if (locked_) SDL_UnlockTexture(texture_);
-    }
-    LockedPicture(const LockedPicture&) = delete;
-    LockedPicture& operator=(const LockedPicture&) = delete;
-    const pixels::Source* source() const { return locked_ ? &source_ : nullptr; }
-
-  private:
-    SDL_Texture* texture_;
-    pixels::Source source_;
-    bool locked_ = false;
-};
-
-}  // namespace
-
 bool SdlRenderer::copyDirect(SDL_Texture* texture, const SDL_Rect& part, pixels::Box to,
                              bool mirrored, SDL_Color c, bool opaque) {
     if (!direct_) return false;
     const std::optional<pixels::Mode> m = directMode(opaque);
     if (!m) return false;
-    const LockedPicture picture(texture);
-    if (!picture.source()) return false;
+    std::optional<LockedPicture> picture;
+    const pixels::Source* source = lockedSource_;
+    if (texture != lockedTexture_) source = picture.emplace(texture).source();
+    if (!source) return false;
+    const pixels::Tint tint{c.r, c.g, c.b, c.a};
+    if (part.w == to.x1 - to.x0 && part.h == to.y1 - to.y0) {
+        SDL_RenderFlush(renderer_);
+        pixels::copyRect(*direct_, to, *source, part.x, part.y, mirrored, tint, *m, row_);
+        return true;
+    }
+    // A size still changing: stretched as it is drawn, as SDL would.
+    if (part.w < 2 || part.h < 2) return false;
     SDL_RenderFlush(renderer_);
-    pixels::copyRect(*direct_, to, *picture.source(), part.x, part.y, mirrored,
-                     {c.r, c.g, c.b, c.a}, *m, row_);
+    pixels::stretchRect(*direct_, to, *source, {part.x, part.y, part.x + part.w, part.y + part.h},
+                        mirrored, tint, *m, stretch_);
     return true;
 }
 
-bool SdlRenderer::triangleDirect(SDL_Texture* texture, const SDL_Vertex* v) {
-    if (!direct_) return false;
+bool SdlRenderer::triangleDirect(const SDL_Vertex* v) {
+    const pixels::Source* source = lockedSource_;
+    if (!direct_ || !source) return false;
     const SDL_Color c = v[0].color;
     const auto same = [&](const SDL_Color& o) {
         return o.r == c.r && o.g == c.g && o.b == c.b && o.a == c.a;
@@ -499,17 +545,22 @@ bool SdlRenderer::triangleDirect(SDL_Texture* texture, const SDL_Vertex* v) {
     if (!same(v[1].color) || !same(v[2].color)) return false;
     const std::optional<pixels::Mode> m = directMode(false);
     if (!m) return false;
-    const LockedPicture picture(texture);
-    const pixels::Source* source = picture.source();
-    if (!source) return false;
     std::array<pixels::Corner, 3> corners;
     for (int i = 0; i < 3; ++i)
         corners[i] = {v[i].position.x * scaleX_, v[i].position.y * scaleY_,
                       v[i].tex_coord.x * static_cast<float>(source->width),
                       v[i].tex_coord.y * static_cast<float>(source->height)};
-    flushMesh(texture);
+    const pixels::Tint tint{c.r, c.g, c.b, c.a};
+    flushMesh(lockedTexture_);
     SDL_RenderFlush(renderer_);
-    pixels::fillTriangle(*direct_, corners.data(), *source, {c.r, c.g, c.b, c.a}, *m, row_);
+    if (meshBox_) {
+        const pixels::Tint was = gathered_.tint();
+        const bool going = gathered_.active() && was.r == tint.r && was.g == tint.g &&
+                           was.b == tint.b && was.a == tint.a;
+        if (!going && !gathered_.begin(*direct_, *meshBox_, tint, *m)) meshBox_.reset();
+    }
+    if (gathered_.add(corners.data(), *source)) return true;
+    pixels::fillTriangle(*direct_, corners.data(), *source, tint, *m, row_);
     return true;
 }
 

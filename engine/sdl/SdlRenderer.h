@@ -63,6 +63,8 @@ class SdlRenderer {
 
   private:
     SDL_BlendMode mode(Blend b) const;
+    // Decodes the pictures of `list` it has not drawn yet, all at once.
+    void prepare(const DrawList& list);
     void drawTriangles(const DrawList& list, const DrawCommand& cmd);
     void drawText(const DrawList& list, const TextItem& item);
     // Draws `n` vertices in target pixels: rectangles as copies, the rest as triangles.
@@ -81,12 +83,13 @@ class SdlRenderer {
     // One colour over `rect` (target units) straight into the target, on the pixels SDL's
     // software fill would cover; false when it is SDL's to draw.
     bool fillDirect(const SDL_FRect& rect, SDL_Color c);
-    // The part `part` of a streaming picture laid one to one on `to` (target pixels); false
-    // when it is SDL's to draw.
+    // The part `part` of a streaming picture laid on `to` (target pixels), stretched when the
+    // sizes differ; false when it is SDL's to draw.
     bool copyDirect(SDL_Texture* texture, const SDL_Rect& part, pixels::Box to, bool mirrored,
                     SDL_Color c, bool opaque);
-    // A triangle of `v` (target units) filled straight into the target; false when it is SDL's.
-    bool triangleDirect(SDL_Texture* texture, const SDL_Vertex* v);
+    // A triangle of `v` (target units) of the locked picture filled straight into the target;
+    // false when it is SDL's to draw.
+    bool triangleDirect(const SDL_Vertex* v);
     // Whether the list's first command is an opaque picture, unfaded, covering all of `box`.
     bool opensOpaque(const DrawList& list, const pixels::Box& box);
     bool tooLargeToCopy(const SDL_FRect& dst) const;
@@ -104,7 +107,10 @@ class SdlRenderer {
     };
     struct Scaled {
         SDL_Texture* texture = nullptr;
-        std::uint64_t firstWanted = 0, lastUsed = 0;
+        std::uint64_t lastUsed = 0;  // the frame it was last drawn in, plus one
+        // The picture's textures (Texture::backendData): the copy goes when they go, with the
+        // screen or the picture set they belonged to.
+        std::weak_ptr<void> source;
     };
 
     SDL_Renderer* renderer_;
@@ -132,6 +138,15 @@ class SdlRenderer {
     // While a list is drawn: where pictures go straight into the target's pixels.
     std::optional<pixels::Target> direct_;
     std::vector<std::uint32_t> row_;  // reused by the direct drawing
+    pixels::StretchScratch stretch_;
+    // A command of this many vertices or more that is not all rectangles is a mesh.
+    static constexpr std::uint32_t kMeshVertices = 24;
+    // The mesh being drawn: its box in target pixels, and its triangles gathered.
+    std::optional<pixels::Box> meshBox_;
+    pixels::MeshBuffer gathered_;
+    // The picture of the command being drawn, locked for reading while it is.
+    SDL_Texture* lockedTexture_ = nullptr;
+    const pixels::Source* lockedSource_ = nullptr;
 };
 
 }  // namespace engine::sdl

@@ -1,9 +1,22 @@
 // Uploading decoded pictures (PictureDecode.h) into SDL textures, one per (picture, renderer).
 #include "engine/sdl/SdlTexture.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+#include <zlib.h>
+
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -87,19 +100,189 @@ const TextureSlot::Entry* entryFor(const Texture& picture, const RendererToken& 
     return nullptr;
 }
 
-void store(const Texture& picture, const RendererToken& token, SDL_Texture* t,
-           const PictureTraits& traits) {
+// One-colour pictures met so far, by file: in software each is kept as one texel (drawing
+// fills it, or stretches it alike from any size), so a full-screen veil costs 4 bytes instead
+// of a screen's worth, and later screens do not decode its file again. Only the renderers'
+// thread reads or writes it.
+std::unordered_map<std::string, PictureTraits>& solidPictures() {
+    static std::unordered_map<std::string, PictureTraits> known;
+    return known;
+}
+
+// A file as it stands: its path, size and time of change, so a file written anew is not taken
+// for the one met before. Empty when it cannot be read.
+std::string fileIdentity(const std::string& path) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec) return {};
+    const auto changed = std::filesystem::last_write_time(path, ec);
+    if (ec) return {};
+    return path + '\n' + std::to_string(size) + '\n' +
+           std::to_string(changed.time_since_epoch().count());
+}
+
+SDL_Texture* oneTexel(SDL_Renderer* renderer, SDL_Color c) {
+    const PixelOrder order = orderFor(true);
+    SDL_Texture* t = SDL_CreateTexture(renderer, formatOf(order), SDL_TEXTUREACCESS_STATIC, 1, 1);
+    if (!t) return nullptr;
+    const unsigned char bgra[4] = {c.b, c.g, c.r, c.a}, rgba[4] = {c.r, c.g, c.b, c.a};
+    SDL_UpdateTexture(t, nullptr, order == PixelOrder::Bgra ? bgra : rgba, 4);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
+}
+
+// Keeps `t` (or the texel standing for it) as the picture's texture here; returns what it kept.
+SDL_Texture* store(const Texture& picture, const RendererToken& token, SDL_Texture* t,
+                   const PictureTraits& traits, SDL_Renderer* renderer) {
+    if (t && traits.solid && isSoftware(renderer)) {
+        if (std::string id = fileIdentity(picture.path); !id.empty())
+            solidPictures().insert_or_assign(std::move(id), traits);
+        int w = 0, h = 0;
+        SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+        if (w * h > 1)
+            if (SDL_Texture* one = oneTexel(renderer, *traits.solid)) {
+                SDL_DestroyTexture(t);
+                t = one;
+            }
+    }
     TextureSlot& slot = slotOf(picture);
     std::erase_if(slot.entries, [](const TextureSlot::Entry& e) { return e.owner.expired(); });
     auto kept = std::make_shared<PictureTraits>(traits);
     if (t) SDL_SetTextureUserData(t, kept.get());
     slot.entries.push_back({token, t, std::move(kept)});
+    return t;
+}
+
+// A picture known to be of one colour gets its texel without its file being decoded; true then.
+bool storeKnownSolid(const Texture& picture, const RendererToken& token, SDL_Renderer* renderer) {
+    const auto& known = solidPictures();
+    if (known.empty() || !isSoftware(renderer)) return false;
+    const auto it = known.find(fileIdentity(picture.path));
+    if (it == known.end()) return false;
+    store(picture, token, oneTexel(renderer, *it->second.solid), it->second, renderer);
+    return true;
+}
+
+// Free heap memory a new screen may leave behind before it is handed back: less is kept for the
+// next screen, as handing it back and taking it again costs a page fault every 4 KB.
+constexpr std::size_t kKeptFreeBytes = std::size_t{1} << 20;
+
+// A picture this much larger than its file is likely of one colour (a veil): 128 pixels to a
+// byte, and from a quarter of a megapixel up, where holding it whole would count.
+constexpr std::size_t kLikelyOneColourRatio = 128;
+constexpr std::size_t kLikelyOneColourPixels = std::size_t{256} * 1024;
+
+// The colour of a PNG of one colour, read a row at a time (two rows of memory, never the
+// picture); none as soon as a pixel differs, or for a file this does not read (another depth,
+// a palette, a transparent colour, interlacing, damage): the decoder then decodes it whole.
+std::optional<SDL_Color> oneColourPng(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<unsigned char> file((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
+    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (file.size() < 33 || std::memcmp(file.data(), kSignature, 8) != 0) return std::nullopt;
+    auto be32 = [&](std::size_t at) {
+        return (std::uint32_t{file[at]} << 24) | (std::uint32_t{file[at + 1]} << 16) |
+               (std::uint32_t{file[at + 2]} << 8) | file[at + 3];
+    };
+    if (std::memcmp(&file[12], "IHDR", 4) != 0) return std::nullopt;
+    const std::uint32_t width = be32(16), height = be32(20);
+    const unsigned depth = file[24], colour = file[25], interlace = file[28];
+    if (width == 0 || height == 0 || width > kMaxPictureSide || height > kMaxPictureSide ||
+        depth != 8 || (colour != 2 && colour != 6) || interlace != 0)
+        return std::nullopt;
+    const std::size_t bpp = colour == 6 ? 4 : 3, rowBytes = std::size_t{width} * bpp;
+    std::vector<unsigned char> row(rowBytes + 1), previous(rowBytes, 0);
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) return std::nullopt;
+    std::optional<SDL_Color> found;
+    unsigned char first[4] = {};
+    std::uint32_t rows = 0;
+    z.next_out = row.data();
+    z.avail_out = static_cast<uInt>(row.size());
+    bool same = true;
+    for (std::size_t at = 8; same && rows < height && at + 12 <= file.size();) {
+        const std::uint32_t length = be32(at);
+        if (length > file.size() - at - 12) break;
+        const unsigned char* type = &file[at + 4];
+        if (std::memcmp(type, "tRNS", 4) == 0) break;
+        if (std::memcmp(type, "IDAT", 4) == 0) {
+            z.next_in = &file[at + 8];
+            z.avail_in = length;
+            while (same && z.avail_in > 0 && rows < height) {
+                const int r = inflate(&z, Z_NO_FLUSH);
+                if (r != Z_OK && r != Z_STREAM_END) {
+                    same = false;
+                    break;
+                }
+                if (z.avail_out > 0) {
+                    if (r == Z_STREAM_END) same = false;  // ends before its last row
+                    continue;
+                }
+                // A whole row: undo its filter against the row above, then compare.
+                const unsigned filter = row[0];
+                unsigned char* x = row.data() + 1;
+                for (std::size_t i = 0; i < rowBytes; ++i) {
+                    const int a = i >= bpp ? x[i - bpp] : 0, b = previous[i];
+                    const int c = i >= bpp ? previous[i - bpp] : 0;
+                    int add = 0;
+                    if (filter == 1) add = a;
+                    if (filter == 2) add = b;
+                    if (filter == 3) add = (a + b) / 2;
+                    if (filter == 4) {
+                        const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b),
+                                  pc = std::abs(p - c);
+                        add = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+                    }
+                    if (filter > 4) same = false;
+                    x[i] = static_cast<unsigned char>(x[i] + add);
+                }
+                if (!found) {
+                    std::memcpy(first, x, bpp);
+                    found = SDL_Color{x[0], x[1], x[2], static_cast<Uint8>(bpp == 4 ? x[3] : 255)};
+                }
+                for (std::size_t i = 0; same && i < rowBytes; i += bpp)
+                    same = std::memcmp(x + i, first, bpp) == 0;
+                std::memcpy(previous.data(), x, rowBytes);
+                ++rows;
+                z.next_out = row.data();
+                z.avail_out = static_cast<uInt>(row.size());
+            }
+        }
+        at += 12 + length;
+    }
+    inflateEnd(&z);
+    if (!same || rows != height) return std::nullopt;
+    return found;
+}
+
+bool likelyOneColour(const Texture& p) {
+    const auto pixels = static_cast<std::size_t>(std::max(p.pixelWidth, 0)) *
+                        static_cast<std::size_t>(std::max(p.pixelHeight, 0));
+    if (pixels < kLikelyOneColourPixels) return false;
+    std::error_code ec;
+    const auto bytes = std::filesystem::file_size(p.path, ec);
+    return !ec && bytes * kLikelyOneColourRatio < pixels;
 }
 
 // Decoding threads at most: a screen has a handful of large pictures.
 constexpr unsigned kDecoders = 6;
 
 }  // namespace
+
+void returnFreedPictureMemory(std::size_t keep) {
+#ifdef __GLIBC__
+    if (keep == 0 || mallinfo2().fordblks > keep) malloc_trim(0);
+#else
+    (void)keep;
+#endif
+}
+
+void holdPicturesInOneHeap() {
+#ifdef __GLIBC__
+    mallopt(M_ARENA_MAX, 1);
+#endif
+}
 
 const PictureTraits* pictureTraits(SDL_Texture* texture) {
     return texture ? static_cast<const PictureTraits*>(SDL_GetTextureUserData(texture)) : nullptr;
@@ -108,24 +291,38 @@ const PictureTraits* pictureTraits(SDL_Texture* texture) {
 SDL_Texture* pictureTexture(const Texture& picture, SDL_Renderer* renderer,
                             const RendererToken& token) {
     if (const TextureSlot::Entry* e = entryFor(picture, token)) return e->texture;
-    const DecodedPicture d = decodePicture(picture.path, orderFor(isSoftware(renderer)));
-    SDL_Texture* t = upload(picture, d, renderer);
-    store(picture, token, t, d.traits);
-    return t;
+    // Decoded straight into its texture, as a screen's pictures are.
+    preparePictures({&picture}, renderer, token);
+    const TextureSlot::Entry* e = entryFor(picture, token);
+    return e ? e->texture : nullptr;
 }
 
 void preparePictures(const std::vector<const Texture*>& pictures, SDL_Renderer* renderer,
                      const RendererToken& token) {
     std::vector<const Texture*> missing;
     for (const Texture* p : pictures)
-        if (p && !entryFor(*p, token) &&
+        if (p && !entryFor(*p, token) && !storeKnownSolid(*p, token, renderer) &&
             std::find(missing.begin(), missing.end(), p) == missing.end())
             missing.push_back(p);
+    const bool software = isSoftware(renderer);
+    const PixelOrder order = orderFor(software);
+    // Likely one colour: read a row at a time first, so that when it is, neither its pixels nor
+    // a full-size texture to decode them into ever exist.
+    if (software)
+        std::erase_if(missing, [&](const Texture* p) {
+            if (!likelyOneColour(*p)) return false;
+            const std::optional<SDL_Color> colour = oneColourPng(p->path);
+            if (!colour) return false;
+            PictureTraits traits;
+            traits.opaque = colour->a == 255;
+            traits.solid = colour;
+            store(*p, token, oneTexel(renderer, *colour), traits, renderer);
+            return true;
+        });
     if (missing.empty()) return;
     std::vector<PictureRequest> requests;
     requests.reserve(missing.size());
     for (const Texture* p : missing) requests.push_back({p->path, p->pixelWidth, p->pixelHeight});
-    const PixelOrder order = orderFor(isSoftware(renderer));
     // The renderer is only ever called from this thread. While the others decode, it makes the
     // textures at the sizes the headers gave (SDL clears each one's memory, which takes a while
     // for a large one) and hands their memory over to be decoded into, then joins the decoding.
@@ -137,7 +334,9 @@ void preparePictures(const std::vector<const Texture*>& pictures, SDL_Renderer* 
     std::vector<Target> targets(missing.size());
     auto placeFor = [&](std::size_t i) -> Rows {
         const Texture& p = *missing[i];
-        if (p.pixelWidth <= 0 || p.pixelHeight <= 0) return {};
+        // An accelerated renderer's streaming texture keeps a copy of its pixels in memory for
+        // good: a static one is uploaded from the decoded pixels instead, which then go.
+        if (!software || p.pixelWidth <= 0 || p.pixelHeight <= 0) return {};
         Target& t = targets[i];
         t.texture = SDL_CreateTexture(renderer, formatOf(order), SDL_TEXTUREACCESS_STREAMING,
                                       p.pixelWidth, p.pixelHeight);
@@ -159,8 +358,11 @@ void preparePictures(const std::vector<const Texture*>& pictures, SDL_Renderer* 
             if (t) SDL_DestroyTexture(t);
             t = upload(*missing[i], decoded[i], renderer);  // or says why it failed
         }
-        store(*missing[i], token, t, decoded[i].traits);
+        store(*missing[i], token, t, decoded[i].traits, renderer);
     }
+    // The screen left behind freed its pictures just before; what this one did not take again
+    // goes back to the system.
+    returnFreedPictureMemory(kKeptFreeBytes);
 }
 
 }  // namespace engine::sdl

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -20,6 +21,15 @@ using RendererToken = std::shared_ptr<const int>;
 // cannot be decoded (said once in the log) or the renderer refuses it.
 SDL_Texture* pictureTexture(const Texture& picture, SDL_Renderer* renderer,
                             const RendererToken& token);
+
+// Hands the memory of freed pictures back to the system, when more than `keep` bytes of the
+// heap are free (0: whatever is free): after a switch of picture set or a change of screen the
+// heap would otherwise keep what was left behind resident.
+void returnFreedPictureMemory(std::size_t keep = 0);
+// Makes every thread allocate from one heap, so that what the decoding threads free can be
+// handed back or taken again by the next screen. Called before any other thread starts (the
+// desktop loop does).
+void holdPicturesInOneHeap();
 
 // The traits of a picture's texture (or of a scaled copy of one); null for other textures.
 const PictureTraits* pictureTraits(SDL_Texture* texture);

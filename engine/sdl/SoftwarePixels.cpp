@@ -1,5 +1,6 @@
-// The loops: SSE2 (every x86-64) four pixels at a time, 16 bits a channel, with the same sums
-// as the one-pixel tail, so where a pixel falls in a row never changes its value.
+// The loops: SSE2 (every x86-64) four pixels at a time and, where the processor has AVX2, eight,
+// 16 bits a channel, with the same sums as the one-pixel tail, so where a pixel falls in a row
+// never changes its value.
 #include "engine/sdl/SoftwarePixels.h"
 
 #include <algorithm>
@@ -8,6 +9,10 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define GELARION_AVX2 1
 #endif
 
 namespace engine::sdl::pixels {
@@ -24,7 +29,12 @@ std::uint32_t channel(std::uint32_t p, int shift) {
 }
 
 // One pixel, the reference for the wide loops.
-std::uint32_t combine(std::uint32_t d, std::uint32_t s, Tint t, Mode mode) {
+[[gnu::always_inline]] inline std::uint32_t combine(std::uint32_t d, std::uint32_t s, Tint t,
+                                                    Mode mode) {
+    if (mode == Mode::Blend && t.none()) {
+        if (s < 0x01000000u) return d;                                     // clear
+        if (s >= 0xff000000u) return (d & 0xff000000u) | (s & 0xffffffu);  // opaque
+    }
     std::uint32_t r = channel(s, 16), g = channel(s, 8), b = channel(s, 0), a = channel(s, 24);
     if (!t.none()) {
         r = div255(r * t.r), g = div255(g * t.g), b = div255(b * t.b), a = div255(a * t.a);
@@ -36,6 +46,84 @@ std::uint32_t combine(std::uint32_t d, std::uint32_t s, Tint t, Mode mode) {
     };
     return (d & 0xff000000u) | (mix(r, 16) << 16) | (mix(g, 8) << 8) | mix(b, 0);
 }
+
+#if defined(GELARION_AVX2)
+
+#define AVX2 __attribute__((target("avx2")))
+
+AVX2 __m256i div255x16(__m256i x) {
+    const __m256i one = _mm256_set1_epi16(1);
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, one), _mm256_srli_epi16(x, 8)),
+                             8);
+}
+
+AVX2 __m256i combine4(__m256i d, __m256i s, __m256i tint, bool tinted, Mode mode) {
+    if (tinted) s = div255x16(_mm256_mullo_epi16(s, tint));
+    const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xff), 0xff);
+    const __m256i colour = div255x16(_mm256_mullo_epi16(s, a));
+    if (mode == Mode::Add) return _mm256_add_epi16(colour, d);
+    const __m256i inverse = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
+    return _mm256_add_epi16(colour, div255x16(_mm256_mullo_epi16(d, inverse)));
+}
+
+// Eight pixels a step; returns how many it did, the rest left for the narrower loop.
+template <bool Tinted, Mode M>
+AVX2 std::size_t blendAvx2(std::uint32_t* dst, const std::uint32_t* src, std::size_t n, Tint t) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i tint = _mm256_setr_epi16(t.b, t.g, t.r, t.a, t.b, t.g, t.r, t.a, t.b, t.g, t.r,
+                                           t.a, t.b, t.g, t.r, t.a);
+    const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+    const __m256i colourMask = _mm256_set1_epi32(0x00ffffff);
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        const __m256i sa = _mm256_and_si256(s, alphaMask);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(sa, zero)) == -1) continue;
+        auto* at = reinterpret_cast<__m256i*>(dst + i);
+        const __m256i d = _mm256_loadu_si256(at);
+        if (!Tinted && M == Mode::Blend &&
+            _mm256_movemask_epi8(_mm256_cmpeq_epi32(sa, alphaMask)) == -1) {
+            _mm256_storeu_si256(at, _mm256_or_si256(_mm256_and_si256(s, colourMask),
+                                                    _mm256_andnot_si256(colourMask, d)));
+            continue;
+        }
+        const __m256i lo =
+            combine4(_mm256_unpacklo_epi8(d, zero), _mm256_unpacklo_epi8(s, zero), tint, Tinted, M);
+        const __m256i hi =
+            combine4(_mm256_unpackhi_epi8(d, zero), _mm256_unpackhi_epi8(s, zero), tint, Tinted, M);
+        const __m256i out = _mm256_packus_epi16(lo, hi);
+        _mm256_storeu_si256(at, _mm256_or_si256(_mm256_and_si256(out, colourMask),
+                                                _mm256_andnot_si256(colourMask, d)));
+    }
+    return i;
+}
+
+AVX2 std::size_t fillAvx2(std::uint32_t* dst, std::size_t n, __m128i colour128,
+                          __m128i inverse128) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i colour = _mm256_broadcastsi128_si256(colour128);
+    const __m256i inverse = _mm256_broadcastsi128_si256(inverse128);
+    const __m256i colourMask = _mm256_set1_epi32(0x00ffffff);
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        auto* at = reinterpret_cast<__m256i*>(dst + i);
+        const __m256i d = _mm256_loadu_si256(at);
+        const __m256i lo = _mm256_add_epi16(
+            colour, div255x16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), inverse)));
+        const __m256i hi = _mm256_add_epi16(
+            colour, div255x16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), inverse)));
+        const __m256i out = _mm256_packus_epi16(lo, hi);
+        _mm256_storeu_si256(at, _mm256_or_si256(_mm256_and_si256(out, colourMask),
+                                                _mm256_andnot_si256(colourMask, d)));
+    }
+    return i;
+}
+
+#undef AVX2
+
+const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+
+#endif
 
 #if defined(__SSE2__)
 
@@ -61,11 +149,14 @@ __m128i combine2(__m128i d, __m128i s, __m128i tint, bool tinted, Mode mode) {
 
 template <bool Tinted, Mode M>
 void blendWide(std::uint32_t* dst, const std::uint32_t* src, std::size_t n, Tint t) {
+    std::size_t i = 0;
+#if defined(GELARION_AVX2)
+    if (kHasAvx2) i = blendAvx2<Tinted, M>(dst, src, n, t);
+#endif
     const __m128i zero = _mm_setzero_si128();
     const __m128i tint = _mm_setr_epi16(t.b, t.g, t.r, t.a, t.b, t.g, t.r, t.a);
     const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xff000000u));
     const __m128i colourMask = _mm_set1_epi32(0x00ffffff);
-    std::size_t i = 0;
     for (; i + 4 <= n; i += 4) {
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
         const __m128i sa = _mm_and_si128(s, alphaMask);
@@ -140,6 +231,9 @@ void fillRow(std::uint32_t* dst, std::size_t n, Tint c, Mode mode) {
     const __m128i inverse =
         _mm_set1_epi16(static_cast<short>(mode == Mode::Blend ? 255 - c.a : 255));
     const __m128i colourMask = _mm_set1_epi32(0x00ffffff);
+#if defined(GELARION_AVX2)
+    if (kHasAvx2) i = fillAvx2(dst, n, colour, inverse);
+#endif
     for (; i + 4 <= n; i += 4) {
         auto* at = reinterpret_cast<__m128i*>(dst + i);
         const __m128i d = _mm_loadu_si128(at);
@@ -201,19 +295,149 @@ void fillRect(const Target& target, Box to, Tint colour, Mode mode) {
 
 namespace {
 
-// Where the edge from p to q (p above q) crosses the row whose centre is at `y`. Both triangles
-// beside an edge call this with the same points in the same order.
-float edgeX(const Corner& p, const Corner& q, float y) {
-    if (q.y == p.y) return p.x;
-    return p.x + (q.x - p.x) * ((y - p.y) / (q.y - p.y));
+constexpr int kWeightBits = 7, kWeightOne = 1 << kWeightBits;
+
+// A stretch along one side: for each target pixel, the first of the two texels it mixes and
+// the second's weight. Past the first texel's centre the first texel is held, past the last
+// one's the last.
+struct Sample {
+    int index;
+    int weight;
+};
+struct Axis {
+    std::int64_t start;
+    std::int64_t step;
+    int texels;
+    Sample at(int i) const {
+        const std::int64_t fp = start + step * i;
+        if (fp < 0) return {0, 0};
+        const auto index = static_cast<int>(fp >> 16);
+        if (index > texels - 2) return {texels - 2, kWeightOne};
+        return {index, static_cast<int>((fp >> (16 - kWeightBits)) & (kWeightOne - 1))};
+    }
+};
+Axis axisOf(int texels, int pixels) {
+    const std::int64_t step = (std::int64_t{texels} << 16) / pixels;
+    // The first pixel's centre, rounded to the nearest step's half, then back to texel origins.
+    const std::int64_t start = ((step * 0x8000 + 0x8000) >> 16) - 0x8000;
+    return {start, step, texels};
 }
 
-// The first pixel whose centre lies at or past `edge`, kept within [lo, hi].
+// One pixel from its four texels: down the two columns first, then across.
+std::uint32_t mix(const std::uint32_t* row0, const std::uint32_t* row1, int across, int down) {
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const auto left = static_cast<int>(channel(row0[0], shift) * (kWeightOne - down) +
+                                           channel(row1[0], shift) * down);
+        const auto right = static_cast<int>(channel(row0[1], shift) * (kWeightOne - down) +
+                                            channel(row1[1], shift) * down);
+        const int v = (left * (kWeightOne - across) + right * across) >> (2 * kWeightBits);
+        out |= static_cast<std::uint32_t>(v) << shift;
+    }
+    return out;
+}
+
+}  // namespace
+
+void stretchRect(const Target& target, Box to, const Source& source, Box part, bool mirrored,
+                 Tint tint, Mode mode, StretchScratch& scratch) {
+    const int w = to.x1 - to.x0, h = to.y1 - to.y0;
+    const int sw = part.x1 - part.x0, sh = part.y1 - part.y0;
+    if (w <= 0 || h <= 0 || sw < 2 || sh < 2 || part.x0 < 0 || part.y0 < 0 ||
+        part.x1 > source.width || part.y1 > source.height)
+        return;
+    const Box b = clipped(target, to);
+    if (b.x1 <= b.x0 || b.y1 <= b.y0) return;
+    const auto n = static_cast<std::size_t>(b.x1 - b.x0);
+    const Axis across = axisOf(sw, w), down = axisOf(sh, h);
+    scratch.column.resize(n);
+    scratch.weight.resize(n);
+    scratch.row.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const int j = b.x0 - to.x0 + static_cast<int>(i);
+        const Sample s = across.at(mirrored ? w - 1 - j : j);
+        scratch.column[i] = part.x0 + s.index;
+        scratch.weight[i] = static_cast<std::uint8_t>(s.weight);
+    }
+    for (int y = b.y0; y < b.y1; ++y) {
+        const int j = y - to.y0;
+        const std::int64_t fp = down.start + down.step * j;
+        // Above the first texel's centre or below the last, one row alone.
+        int row = 0, weight = 0, next = 0;
+        if (fp >= 0) {
+            row = static_cast<int>(fp >> 16);
+            if (row > sh - 2) {
+                row = sh - 1;
+            } else {
+                weight = static_cast<int>((fp >> (16 - kWeightBits)) & (kWeightOne - 1));
+                next = 1;
+            }
+        }
+        const std::uint32_t* row0 =
+            source.pixels + static_cast<std::ptrdiff_t>(part.y0 + row) * source.pitch;
+        const std::uint32_t* row1 = row0 + static_cast<std::ptrdiff_t>(next) * source.pitch;
+        std::size_t i = 0;
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i upper = _mm_set1_epi16(static_cast<short>(kWeightOne - weight));
+        const __m128i lower = _mm_set1_epi16(static_cast<short>(weight));
+        for (; i < n; ++i) {
+            const int c = scratch.column[i];
+            const __m128i top = _mm_unpacklo_epi8(
+                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row0 + c)), zero);
+            const __m128i bottom = _mm_unpacklo_epi8(
+                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row1 + c)), zero);
+            // Down: the left texel's channels in the low half, the right one's in the high.
+            const __m128i column =
+                _mm_add_epi16(_mm_mullo_epi16(top, upper), _mm_mullo_epi16(bottom, lower));
+            // Across: each channel's left and right side by side, weighted and summed.
+            const __m128i pairs = _mm_unpacklo_epi16(column, _mm_srli_si128(column, 8));
+            const int a = scratch.weight[i];
+            const __m128i weights = _mm_set1_epi32((a << 16) | (kWeightOne - a));
+            const __m128i sums = _mm_srli_epi32(_mm_madd_epi16(pairs, weights), 2 * kWeightBits);
+            const __m128i packed = _mm_packs_epi32(sums, sums);
+            scratch.row[i] =
+                static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(packed, packed)));
+        }
+#endif
+        for (; i < n; ++i) {
+            const int c = scratch.column[i];
+            scratch.row[i] = mix(row0 + c, row1 + c, scratch.weight[i], weight);
+        }
+        blendRow(rowOf(target, y) + b.x0, scratch.row.data(), n, tint, mode);
+    }
+}
+
+namespace {
+
+// One edge of a triangle, from its upper end p to its lower end q: where it crosses the row
+// whose centre is at `y`. Both triangles beside an edge make it from the same points in the same
+// order, so they agree on every row.
+struct Edge {
+    float x, y, slope;
+    float at(float row) const { return x + (row - y) * slope; }
+};
+Edge edgeOf(const Corner& p, const Corner& q) {
+    return {p.x, p.y, q.y == p.y ? 0.0f : (q.x - p.x) / (q.y - p.y)};
+}
+
+// The first pixel whose centre lies at or past `edge`, kept within [lo, hi]. (Without SSE4.1
+// std::ceil is a call, and this runs twice a row of every triangle.)
 int firstCentre(float edge, int lo, int hi) {
-    const float at = std::ceil(edge - 0.5f);
+    const float at = edge - 0.5f;
     if (!(at > static_cast<float>(lo))) return lo;
     if (!(at < static_cast<float>(hi))) return hi;
-    return static_cast<int>(at);
+    const int whole = static_cast<int>(at);  // towards zero: up for negatives, down for the rest
+    return static_cast<float>(whole) < at ? whole + 1 : whole;
+}
+
+// Texel coordinates, and steps of them per pixel, in 32.32 fixed point. Ones far past any
+// picture are as good as its edge, and are kept where a row of steps cannot overflow.
+std::int64_t fixed(double t, double limit = 1 << 24) {
+    return static_cast<std::int64_t>(std::clamp(t, -limit, limit) * 4294967296.0);
+}
+std::int64_t fixedStep(double t) {
+    return fixed(t, 1 << 12);
 }
 
 bool above(const Corner& a, const Corner& b) {
@@ -222,15 +446,27 @@ bool above(const Corner& a, const Corner& b) {
 
 }  // namespace
 
-void fillTriangle(const Target& target, const Corner* corners, const Source& source, Tint tint,
-                  Mode mode, std::vector<std::uint32_t>& scratch) {
+namespace {
+
+// Walks the rows of a triangle within `box`: for each, `row(y, x0, n, texel)` where texel()
+// gives the texel under the next pixel's centre. Rows and columns are half-open at the lower
+// and right edges.
+template <class Row>
+void scanTriangle(const Box& box, const Corner* corners, const Source& source, Row&& row) {
     if (source.width <= 0 || source.height <= 0) return;
+    const auto [minX, maxX] = std::minmax({corners[0].x, corners[1].x, corners[2].x});
+    const auto [minY, maxY] = std::minmax({corners[0].y, corners[1].y, corners[2].y});
+    // Wholly beside the box (or not a number): nothing to do. Most of a mesh cut into pieces is.
+    if (!(maxX > static_cast<float>(box.x0) - 1 && minX < static_cast<float>(box.x1) + 1 &&
+          maxY > static_cast<float>(box.y0) - 1 && minY < static_cast<float>(box.y1) + 1))
+        return;
+    if (!std::isfinite(minX) || !std::isfinite(maxX) || !std::isfinite(minY) ||
+        !std::isfinite(maxY))
+        return;
     Corner p[3] = {corners[0], corners[1], corners[2]};
-    for (const Corner& c : p)
-        if (!std::isfinite(c.x) || !std::isfinite(c.y) || !std::isfinite(c.u) ||
-            !std::isfinite(c.v))
-            return;
-    std::sort(std::begin(p), std::end(p), above);
+    if (above(p[1], p[0])) std::swap(p[0], p[1]);
+    if (above(p[2], p[1])) std::swap(p[1], p[2]);
+    if (above(p[1], p[0])) std::swap(p[0], p[1]);
     // The texture coordinates as planes over the target: u = u0 + du/dx (x - x0) + du/dy (y - y0).
     const double ax = p[1].x - p[0].x, ay = p[1].y - p[0].y;
     const double bx = p[2].x - p[0].x, by = p[2].y - p[0].y;
@@ -240,29 +476,119 @@ void fillTriangle(const Target& target, const Corner* corners, const Source& sou
     const double dudy = ((p[2].u - p[0].u) * ax - (p[1].u - p[0].u) * bx) / det;
     const double dvdx = ((p[1].v - p[0].v) * by - (p[2].v - p[0].v) * ay) / det;
     const double dvdy = ((p[2].v - p[0].v) * ax - (p[1].v - p[0].v) * bx) / det;
+    // Texture coordinates that are not numbers make the planes so too.
+    if (!std::isfinite(dudx + dudy + dvdx + dvdy + p[0].u + p[0].v)) return;
+    // In 32.32 fixed point: at the centre of pixel (x, y), u = u0 + x du + y duRow, likewise v;
+    // the shift rounds down, as floor would. Kept where no sum can overflow.
+    const std::int64_t du = fixedStep(dudx), dv = fixedStep(dvdx);
+    const std::int64_t duRow = fixedStep(dudy), dvRow = fixedStep(dvdy);
+    const double cx = 0.5 - p[0].x, cy = 0.5 - p[0].y;
+    const std::int64_t u0 = fixed(p[0].u + dudx * cx + dudy * cy, 1 << 26);
+    const std::int64_t v0 = fixed(p[0].v + dvdx * cx + dvdy * cy, 1 << 26);
+    const std::int64_t lastX = source.width - 1, lastY = source.height - 1;
+    const Edge longEdge = edgeOf(p[0], p[2]), upper = edgeOf(p[0], p[1]),
+               lower = edgeOf(p[1], p[2]);
 
-    const int top = firstCentre(p[0].y, target.y0, target.y1);
-    const int bottom = firstCentre(p[2].y, target.y0, target.y1);
+    const int top = firstCentre(p[0].y, box.y0, box.y1);
+    const int bottom = firstCentre(p[2].y, box.y0, box.y1);
     for (int y = top; y < bottom; ++y) {
         const float centre = static_cast<float>(y) + 0.5f;
-        const float longX = edgeX(p[0], p[2], centre);
-        const float shortX =
-            centre < p[1].y ? edgeX(p[0], p[1], centre) : edgeX(p[1], p[2], centre);
-        const float left = std::min(longX, shortX), right = std::max(longX, shortX);
-        const int x0 = firstCentre(left, target.x0, target.x1);
-        const int x1 = firstCentre(right, target.x0, target.x1);
+        const float longX = longEdge.at(centre);
+        const float shortX = centre < p[1].y ? upper.at(centre) : lower.at(centre);
+        const int x0 = firstCentre(std::min(longX, shortX), box.x0, box.x1);
+        const int x1 = firstCentre(std::max(longX, shortX), box.x0, box.x1);
         if (x1 <= x0) continue;
-        const auto n = static_cast<std::size_t>(x1 - x0);
-        scratch.resize(n);
-        const double fx = x0 + 0.5 - p[0].x, fy = centre - p[0].y;
-        double u = p[0].u + dudx * fx + dudy * fy, v = p[0].v + dvdx * fx + dvdy * fy;
-        for (std::size_t i = 0; i < n; ++i, u += dudx, v += dvdx) {
-            const int tx = std::clamp(static_cast<int>(std::floor(u)), 0, source.width - 1);
-            const int ty = std::clamp(static_cast<int>(std::floor(v)), 0, source.height - 1);
-            scratch[i] = source.pixels[static_cast<std::ptrdiff_t>(ty) * source.pitch + tx];
-        }
-        blendRow(rowOf(target, y) + x0, scratch.data(), n, tint, mode);
+        std::int64_t u = u0 + du * x0 + duRow * y, v = v0 + dv * x0 + dvRow * y;
+        auto texel = [&] {
+            const std::int64_t tx = std::clamp<std::int64_t>(u >> 32, 0, lastX);
+            const std::int64_t ty = std::clamp<std::int64_t>(v >> 32, 0, lastY);
+            u += du, v += dv;
+            return source.pixels[ty * source.pitch + tx];
+        };
+        row(y, x0, static_cast<std::size_t>(x1 - x0), texel);
     }
+}
+
+}  // namespace
+
+void fillTriangle(const Target& target, const Corner* corners, const Source& source, Tint tint,
+                  Mode mode, std::vector<std::uint32_t>& scratch) {
+    const bool plain = mode == Mode::Blend && tint.none();
+    const Box box{target.x0, target.y0, target.x1, target.y1};
+    scanTriangle(box, corners, source, [&](int y, int x0, std::size_t n, auto& texel) {
+        std::uint32_t* row = rowOf(target, y) + x0;
+        if (n < 8) {
+            // A mesh's pieces are small: a few pixels a row, each done where it is.
+            if (plain)
+                for (std::size_t i = 0; i < n; ++i)
+                    row[i] = combine(row[i], texel(), {}, Mode::Blend);
+            else
+                for (std::size_t i = 0; i < n; ++i) row[i] = combine(row[i], texel(), tint, mode);
+            return;
+        }
+        scratch.resize(n);
+        for (std::size_t i = 0; i < n; ++i) scratch[i] = texel();
+        blendRow(row, scratch.data(), n, tint, mode);
+    });
+}
+
+bool MeshBuffer::begin(const Target& target, Box box, Tint tint, Mode mode) {
+    flush();
+    box = clipped(target, box);
+    const auto w = static_cast<std::size_t>(std::max(0, box.x1 - box.x0));
+    const auto h = static_cast<std::size_t>(std::max(0, box.y1 - box.y0));
+    if (mode == Mode::Replace || w == 0 || h == 0 || w * h > kMaxPixels) return false;
+    target_ = target;
+    box_ = box;
+    tint_ = tint;
+    mode_ = mode;
+    width_ = w;
+    // Kept clear between meshes: only what a mesh touched is cleared after it.
+    if (texels_.size() < w * h) {
+        texels_.assign(w * h, 0);
+        covered_.assign(w * h, 0);
+    }
+    rows_.assign(h, {box.x1, box.x0});
+    active_ = true;
+    return true;
+}
+
+bool MeshBuffer::add(const Corner* corners, const Source& source) {
+    if (!active_) return false;
+    scanTriangle(box_, corners, source, [&](int y, int x0, std::size_t n, auto& texel) {
+        const auto r = static_cast<std::size_t>(y - box_.y0);
+        const std::size_t at = r * width_ + static_cast<std::size_t>(x0 - box_.x0);
+        for (std::size_t i = 0; i < n; ++i) {
+            // Pieces that overlap: what is gathered lands first, then this one over it.
+            if (covered_[at + i]) blendGathered();
+            texels_[at + i] = texel();
+            covered_[at + i] = 1;
+        }
+        std::pair<int, int>& span = rows_[r];
+        span.first = std::min(span.first, x0);
+        span.second = std::max(span.second, x0 + static_cast<int>(n));
+    });
+    return true;
+}
+
+void MeshBuffer::blendGathered() {
+    for (std::size_t r = 0; r < rows_.size(); ++r) {
+        auto& [x0, x1] = rows_[r];
+        if (x1 <= x0) continue;
+        const std::size_t at = r * width_ + static_cast<std::size_t>(x0 - box_.x0);
+        const auto n = static_cast<std::size_t>(x1 - x0);
+        blendRow(rowOf(target_, box_.y0 + static_cast<int>(r)) + x0, texels_.data() + at, n, tint_,
+                 mode_);
+        std::fill_n(texels_.begin() + static_cast<std::ptrdiff_t>(at), n, 0u);
+        std::fill_n(covered_.begin() + static_cast<std::ptrdiff_t>(at), n, std::uint8_t{0});
+        x0 = box_.x1, x1 = box_.x0;
+    }
+}
+
+void MeshBuffer::flush() {
+    if (!active_) return;
+    blendGathered();
+    active_ = false;
 }
 
 }  // namespace engine::sdl::pixels

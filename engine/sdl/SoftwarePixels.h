@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace engine::sdl::pixels {
@@ -52,6 +53,19 @@ void copyRect(const Target& target, Box to, const Source& source, int sx, int sy
               Tint tint, Mode mode, std::vector<std::uint32_t>& scratch);
 void fillRect(const Target& target, Box to, Tint colour, Mode mode);
 
+// Scratch space for a stretched copy, reused from copy to copy.
+struct StretchScratch {
+    std::vector<std::uint32_t> row;
+    std::vector<std::int32_t> column;  // per target column: first texel, and its weight
+    std::vector<std::uint8_t> weight;
+};
+// The source's part (sx, sy, sw, sh), at least 2 x 2, stretched linearly over all of `to` as
+// SDL's software renderer stretches (16.16 steps from the first pixel's centre, 7-bit weights,
+// the edge texels held past the edges), mirrored when asked; only what falls in the target's
+// box is drawn, each pixel as it would be were the copy whole.
+void stretchRect(const Target& target, Box to, const Source& source, Box part, bool mirrored,
+                 Tint tint, Mode mode, StretchScratch& scratch);
+
 // A triangle's corner: position in target pixels, texture coordinate in texels.
 struct Corner {
     float x = 0, y = 0, u = 0, v = 0;
@@ -61,5 +75,38 @@ struct Corner {
 // worked out the same way for both triangles beside it, so a mesh covers each pixel once.
 void fillTriangle(const Target& target, const Corner* corners, const Source& source, Tint tint,
                   Mode mode, std::vector<std::uint32_t>& scratch);
+
+// The triangles of one mesh (a picture under a wave), gathered before they are blended: each
+// covered pixel takes its texel here, then whole rows go onto the target at once, as long rows
+// blend far faster than a mesh's few pixels a row. A pixel that a later triangle covers again
+// is blended first, so overlapping pieces still land one over the other. Not for Replace.
+class MeshBuffer {
+  public:
+    // Pixels a mesh may cover, at most: 2 MB of texels.
+    static constexpr std::size_t kMaxPixels = std::size_t{512} * 1024;
+
+    // Gathers triangles within `box` (target pixels) to be combined with `tint` and `mode`;
+    // false when it cannot (too big, Replace), and nothing is gathered. Blends what was.
+    bool begin(const Target& target, Box box, Tint tint, Mode mode);
+    bool active() const { return active_; }
+    Tint tint() const { return tint_; }
+    // As fillTriangle, once flushed; false when nothing is being gathered.
+    bool add(const Corner* corners, const Source& source);
+    // Blends what was gathered; adds are refused until the next begin.
+    void flush();
+
+  private:
+    void blendGathered();
+
+    Target target_;
+    Box box_;
+    Tint tint_;
+    Mode mode_ = Mode::Blend;
+    std::size_t width_ = 0;
+    bool active_ = false;
+    std::vector<std::uint32_t> texels_;
+    std::vector<std::uint8_t> covered_;
+    std::vector<std::pair<int, int>> rows_;  // per row of the box: the columns touched
+};
 
 }  // namespace engine::sdl::pixels

@@ -65,7 +65,10 @@ void SettingsStore::set(const std::string& key, SettingValue value) {
         text += std::to_string(std::get<std::int32_t>(value));
     values_[key] = value;
     trace("store", text);
-    persist();
+    if (batches_ > 0)
+        unsaved_ = true;
+    else
+        persist();
 }
 
 void SettingsStore::flush() {

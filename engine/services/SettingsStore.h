@@ -1,5 +1,6 @@
 // The persistent key-value store for saved progress: bool and int values by key. Absent keys
-// read false or 0. Every set is on disk before it returns (file store), written atomically.
+// read false or 0. Every set is on disk before it returns (file store), written atomically; the
+// sets of a batch together, when it ends.
 #pragma once
 
 #include <cstddef>
@@ -35,6 +36,25 @@ class SettingsStore {
     // Traced as "store flush".
     void flush();
 
+    // Sets that belong together (the first launch's defaults): each is traced as it is made,
+    // and the store is written once, when the outermost batch ends, so a kill in between keeps
+    // all of them or none. Outside a batch every set is written before it returns.
+    class Batch {
+      public:
+        explicit Batch(SettingsStore& store) : store_(store) { ++store_.batches_; }
+        ~Batch() {
+            if (--store_.batches_ == 0 && store_.unsaved_) {
+                store_.unsaved_ = false;
+                store_.persist();
+            }
+        }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+      private:
+        SettingsStore& store_;
+    };
+
     // Every key with its value, sorted by key.
     const std::map<std::string, SettingValue>& all() const { return values_; }
     std::optional<SettingValue> find(const std::string& key) const;
@@ -46,6 +66,8 @@ class SettingsStore {
 
   private:
     void set(const std::string& key, SettingValue value);
+    int batches_ = 0;       // batches open
+    bool unsaved_ = false;  // a set made in them, not written yet
 };
 
 // Keeps values in memory only: for tests and for a runner without --store.

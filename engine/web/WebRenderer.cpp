@@ -1,5 +1,5 @@
-// The draw list to js/renderer.js: one vertex block per frame, pictures decoded once per
-// GL context, text with the font file's own metrics.
+// The draw list to js/renderer.js in one call a frame, pictures decoded once per GL context,
+// text with the font file's own metrics.
 #include "engine/web/WebRenderer.h"
 
 #include <emscripten.h>
@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <string>
 
 #include "engine/services/Log.h"
 
@@ -21,20 +22,11 @@ EM_JS(int, gelarion_js_texture, (int width, int height, const unsigned char* rgb
 });
 EM_JS(void, gelarion_js_texture_drop, (int id), { GelarionWeb.renderer.dropTexture(id); });
 EM_JS(int, gelarion_js_generation, (), { return GelarionWeb.renderer.generation(); });
-EM_JS(void, gelarion_js_frame_begin, (float width, float height, const float* vertices, int count), {
-    GelarionWeb.renderer.begin(width, height, HEAPF32.subarray(vertices >> 2, (vertices >> 2) + count * 8));
+EM_JS(void, gelarion_js_frame, (float width, float height, float* vertices, int vertexCount,
+                                std::int32_t* commands, int commandCount, const double* texts), {
+    GelarionWeb.renderer.frame(width, height, HEAPF32, vertices >> 2, vertexCount, HEAP32, commands >> 2,
+                               commandCount, HEAPF64, texts >> 3, UTF8ToString);
 });
-EM_JS(void, gelarion_js_triangles, (int texture, int blend, int first, int count), {
-    GelarionWeb.renderer.triangles(texture, blend, first, count);
-});
-EM_JS(void, gelarion_js_text,
-      (double key, double revision, const char* text, const char* font, float size, float ascent,
-       float descent, int r, int g, int b, int opacity, const float* m, float boxHeight), {
-    const t = HEAPF32.subarray(m >> 2, (m >> 2) + 6);
-    GelarionWeb.renderer.text(key, revision, UTF8ToString(text), UTF8ToString(font), size, ascent,
-                              descent, r, g, b, opacity, t[0], t[1], t[2], t[3], t[4], t[5], boxHeight);
-});
-EM_JS(void, gelarion_js_frame_end, (), { GelarionWeb.renderer.end(); });
 EM_JS(int, gelarion_js_needs_frame, (), { return GelarionWeb.renderer.needsFrame() ? 1 : 0; });
 // clang-format on
 
@@ -47,6 +39,7 @@ namespace {
 struct PageTexture {
     int id = 0;
     int generation = 0;
+    bool opaque = false;
     PageTexture(int i, int g) : id(i), generation(g) {}
     PageTexture(const PageTexture&) = delete;
     PageTexture& operator=(const PageTexture&) = delete;
@@ -55,37 +48,54 @@ struct PageTexture {
     }
 };
 
+bool allOpaque(const unsigned char* rgba, std::size_t pixels) {
+    for (std::size_t i = 0; i < pixels; ++i)
+        if (rgba[i * 4 + 3] != 255) return false;
+    return true;
+}
+
+bool allOpaque(const std::vector<DrawVertex>& vertices, std::uint32_t first, std::uint32_t count) {
+    for (std::uint32_t i = first; i < first + count; ++i)
+        if (vertices[i].color.a != 255) return false;
+    return true;
+}
+
 }  // namespace
 
-int WebRenderer::textureFor(const Texture& texture) {
+WebRenderer::PageTextureRef WebRenderer::textureFor(const Texture& texture) {
     if (texture.backendData) {
         const auto* t = static_cast<PageTexture*>(texture.backendData.get());
         // A picture that failed stays failed; one of a lost context is uploaded again.
-        if (t->id == 0 || t->generation == generation_) return t->id;
+        if (t->id == 0 || t->generation == generation_) return {t->id, t->opaque};
     }
     // A picture on its way (assets::comingPicture) is tried again on each frame drawn; the
     // page draws one more when its pack is in.
     std::error_code missing;
-    if (!std::filesystem::is_regular_file(texture.path, missing)) return 0;
+    if (!std::filesystem::is_regular_file(texture.path, missing)) return {0, false};
     int w = 0, h = 0, comp = 0;
     unsigned char* pixels = stbi_load(texture.path.c_str(), &w, &h, &comp, 4);
     int id = 0;
+    bool opaque = false;
     if (pixels) {
         id = gelarion_js_texture(w, h, pixels, texture.name.c_str(), texture.width, texture.height);
+        opaque = allOpaque(pixels, static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
         stbi_image_free(pixels);
     } else {
         // Said once: the failed picture keeps an empty slot and is not tried every frame.
         debuglog::note("render", "cannot decode %s: %s", texture.path.c_str(),
                        stbi_failure_reason());
     }
-    texture.backendData = std::make_shared<PageTexture>(id, generation_);
-    return id;
+    auto page = std::make_shared<PageTexture>(id, generation_);
+    page->opaque = opaque;
+    texture.backendData = std::move(page);
+    return {id, opaque};
 }
 
-const WebRenderer::FontMetrics& WebRenderer::metrics(const std::string& fontPath) {
+const WebRenderer::FontMetrics& WebRenderer::metrics(std::string_view fontPath) {
     if (auto it = fonts_.find(fontPath); it != fonts_.end()) return it->second;
     FontMetrics m;
-    std::ifstream in(fontPath, std::ios::binary);
+    const std::string path(fontPath);
+    std::ifstream in(path, std::ios::binary);
     std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
                                      std::istreambuf_iterator<char>());
     stbtt_fontinfo info{};
@@ -98,9 +108,9 @@ const WebRenderer::FontMetrics& WebRenderer::metrics(const std::string& fontPath
         m.ascent = static_cast<float>(ascent) * perPixel;
         m.descent = static_cast<float>(descent) * perPixel;
     } else {
-        debuglog::note("render", "cannot read font metrics of %s", fontPath.c_str());
+        debuglog::note("render", "cannot read font metrics of %s", path.c_str());
     }
-    return fonts_.emplace(fontPath, m).first->second;
+    return fonts_.emplace(path, m).first->second;
 }
 
 bool WebRenderer::needsFrame() const {
@@ -109,7 +119,57 @@ bool WebRenderer::needsFrame() const {
 
 void WebRenderer::draw(const DrawList& list) {
     generation_ = gelarion_js_generation();
-    packed_.resize(list.vertices.size() * 8);
+    commands_.clear();
+    texts_.clear();
+    strings_.clear();
+    // Each label's quad goes after the engine's vertices; the page fills it in.
+    auto vertexCount = static_cast<std::uint32_t>(list.vertices.size());
+    for (const DrawCommand& cmd : list.commands) {
+        if (cmd.kind == DrawCommand::Kind::Text) {
+            if (cmd.first >= list.texts.size()) continue;
+            const TextItem& t = list.texts[cmd.first];
+            if (t.text.empty() || t.size <= 0) continue;
+            const auto textOffset = static_cast<double>(strings_.size());
+            strings_.append(t.text).push_back('\0');
+            const auto fontOffset = static_cast<double>(strings_.size());
+            strings_.append(t.font).push_back('\0');
+            const FontMetrics& fm = metrics(t.font);
+            const auto index = static_cast<std::int32_t>(texts_.size() / kDoublesPerText);
+            texts_.insert(texts_.end(),
+                          {static_cast<double>(t.key), static_cast<double>(t.revision), t.size,
+                           fm.ascent * t.size, fm.descent * t.size, static_cast<double>(t.color.r),
+                           static_cast<double>(t.color.g), static_cast<double>(t.color.b),
+                           static_cast<double>(t.opacity), t.transform.a, t.transform.b,
+                           t.transform.c, t.transform.d, t.transform.tx, t.transform.ty,
+                           t.box.height, textOffset, fontOffset});
+            commands_.insert(commands_.end(),
+                             {1, index, static_cast<std::int32_t>(Blend::Alpha),
+                              static_cast<std::int32_t>(vertexCount), kVerticesPerText, 0});
+            vertexCount += kVerticesPerText;
+            continue;
+        }
+        if (cmd.count == 0 || std::size_t{cmd.first} + cmd.count > list.vertices.size()) continue;
+        // No picture: the page's white texel, opaque.
+        PageTextureRef texture{0, true};
+        if (cmd.texture) {
+            texture = textureFor(*cmd.texture);
+            if (!texture.id) continue;
+        }
+        // Fully opaque texels at full opacity cover what is below exactly as blending would,
+        // so the page may draw them without blending; added light never covers.
+        const bool covers = cmd.blend != Blend::Additive && texture.opaque &&
+                            allOpaque(list.vertices, cmd.first, cmd.count);
+        commands_.insert(commands_.end(), {0, texture.id, static_cast<std::int32_t>(cmd.blend),
+                                           static_cast<std::int32_t>(cmd.first),
+                                           static_cast<std::int32_t>(cmd.count), covers ? 1 : 0});
+    }
+    // The strings stay where they are from here on: their offsets become addresses.
+    const auto base = static_cast<double>(reinterpret_cast<std::uintptr_t>(strings_.data()));
+    for (std::size_t i = 0; i < texts_.size(); i += kDoublesPerText) {
+        texts_[i + 16] += base;
+        texts_[i + 17] += base;
+    }
+    packed_.resize(std::size_t{vertexCount} * 8);
     float* p = packed_.data();
     for (const DrawVertex& v : list.vertices) {
         *p++ = v.x;
@@ -121,35 +181,9 @@ void WebRenderer::draw(const DrawList& list) {
         *p++ = static_cast<float>(v.color.b) / 255.0f;
         *p++ = static_cast<float>(v.color.a) / 255.0f;
     }
-    gelarion_js_frame_begin(list.view.width, list.view.height, packed_.data(),
-                            static_cast<int>(list.vertices.size()));
-    std::string text, font;
-    for (const DrawCommand& cmd : list.commands) {
-        if (cmd.kind == DrawCommand::Kind::Text) {
-            if (cmd.first >= list.texts.size()) continue;
-            const TextItem& t = list.texts[cmd.first];
-            if (t.text.empty() || t.size <= 0) continue;
-            text.assign(t.text);
-            font.assign(t.font);
-            const FontMetrics& fm = metrics(font);
-            const float m[6] = {t.transform.a, t.transform.b,  t.transform.c,
-                                t.transform.d, t.transform.tx, t.transform.ty};
-            gelarion_js_text(static_cast<double>(t.key), static_cast<double>(t.revision),
-                             text.c_str(), font.c_str(), t.size, fm.ascent * t.size,
-                             fm.descent * t.size, t.color.r, t.color.g, t.color.b, t.opacity, m,
-                             t.box.height);
-            continue;
-        }
-        if (cmd.count == 0 || std::size_t{cmd.first} + cmd.count > list.vertices.size()) continue;
-        int texture = 0;
-        if (cmd.texture) {
-            texture = textureFor(*cmd.texture);
-            if (!texture) continue;
-        }
-        gelarion_js_triangles(texture, static_cast<int>(cmd.blend), static_cast<int>(cmd.first),
-                              static_cast<int>(cmd.count));
-    }
-    gelarion_js_frame_end();
+    gelarion_js_frame(list.view.width, list.view.height, packed_.data(),
+                      static_cast<int>(vertexCount), commands_.data(),
+                      static_cast<int>(commands_.size() / kIntsPerCommand), texts_.data());
 }
 
 }  // namespace engine::web

@@ -1,11 +1,16 @@
 // Draws the draw list with the page's WebGL renderer (js/renderer.js): pictures decoded here
-// with stb_image and uploaded once per texture, the frame's vertices handed over in one block,
-// one call per command. Text is rasterised by the page in the font it loaded, measured with the
-// font's own ascent and descent so a line sits in its box as the engine measured it.
+// with stb_image and uploaded once per texture, and the whole frame handed over in one call:
+// the vertices (with room for each label's quad), one record per command and one per label,
+// read by the page straight from this module's memory. Text is rasterised by the page in the
+// font it loaded, measured with the font's own ascent and descent so a line sits in its box as
+// the engine measured it.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/DrawList.h"
@@ -23,15 +28,28 @@ class WebRenderer {
     struct FontMetrics {
         float ascent = 0.8f, descent = -0.2f;
     };
-    const FontMetrics& metrics(const std::string& fontPath);
+    const FontMetrics& metrics(std::string_view fontPath);
+
+    // What the page reads for each command and label; js/renderer.js reads the same layout.
+    static constexpr int kIntsPerCommand = 6;
+    static constexpr int kDoublesPerText = 18;
+    static constexpr int kVerticesPerText = 6;
 
   private:
-    // The page's texture number, loading the picture on first use; 0 when it cannot be.
-    int textureFor(const Texture& texture);
+    struct PageTextureRef {
+        int id = 0;           // the page's texture number; 0 when it cannot be drawn
+        bool opaque = false;  // every pixel fully opaque
+    };
+    // Loads the picture on first use (and again in a new GL context).
+    PageTextureRef textureFor(const Texture& texture);
 
     int generation_ = 0;  // the page's GL context, counted from 1
+    // Kept from frame to frame, so a steady frame allocates nothing.
     std::vector<float> packed_;
-    std::map<std::string, FontMetrics> fonts_;
+    std::vector<std::int32_t> commands_;
+    std::vector<double> texts_;
+    std::string strings_;  // each label's text and font path, each ended by a NUL
+    std::map<std::string, FontMetrics, std::less<>> fonts_;
 };
 
 }  // namespace engine::web

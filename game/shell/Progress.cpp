@@ -40,6 +40,8 @@ std::optional<KeyType> typeOf(std::string_view name) {
 
 void writeFirstRunDefaults(const GameContext& game) {
     if (store(game).getBool(kIsFirstTime)) return;
+    // One write of the four instead of four on the first launch's way to its first frame.
+    engine::SettingsStore::Batch together(store(game));
     store(game).setBool(kIsFirstTime, true);
     store(game).setInt(kValueCoin, 0);
     store(game).setInt(kM1DayNumber, kFirstMachineFirstDay);

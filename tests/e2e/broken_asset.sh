@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Breaks one file of a copy of the built asset pack and checks that the game refuses to start:
 # exit status 3 and "error: asset 'NAME':" naming the file, before any scene.
-#   broken_asset.sh GELARION PACK NAME MODE
+#   broken_asset.sh GELARION PACK NAME MODE [RUN]
+# RUN: headless (default), desktop (the window's path on SDL's dummy video driver, where the
+# check runs while the video starts) or nodisplay (the desktop without a display: the pack is
+# still what is said). The desktop's store must not be made for a broken pack.
 # MODE: delete, truncate (to 8 bytes), garbage (text in place of the file), empty, directory,
 # wrongsize (another picture's bytes), texture (a particle file naming a missing texture),
 # escape (a manifest row naming a file outside the pack), id3cut (an ID3 tag longer than the
@@ -15,6 +18,7 @@ gelarion=$1
 pack=$2
 name=$3
 mode=$4
+run=${5:-headless}
 
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
@@ -52,7 +56,18 @@ case "$mode" in
 esac
 
 set +e
-out=$("$gelarion" --headless --assets "$dir" </dev/null 2>&1)
+case "$run" in
+    headless) out=$("$gelarion" --headless --assets "$dir" </dev/null 2>&1) ;;
+    desktop)
+        out=$(SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$dir/data" \
+            "$gelarion" --assets "$dir" --store "$dir/store/settings" --frames 2 </dev/null 2>&1)
+        ;;
+    nodisplay)
+        out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_DATA_HOME="$dir/data" \
+            "$gelarion" --assets "$dir" --store "$dir/store/settings" </dev/null 2>&1)
+        ;;
+    *) echo "unknown run $run" >&2; exit 2 ;;
+esac
 status=$?
 set -e
 if [ "$mode" = intact ] || [ "$mode" = id3 ] || [ "$mode" = huge ]; then
@@ -61,6 +76,10 @@ if [ "$mode" = intact ] || [ "$mode" = id3 ] || [ "$mode" = huge ]; then
         exit 1
     fi
     exit 0
+fi
+if [ "$run" != headless ] && [ -e "$dir/store" ]; then
+    echo "the store was made for a broken pack ($mode '$name', $run)" >&2
+    exit 1
 fi
 if [ "$status" != 3 ]; then
     echo "status $status, expected 3 for $mode '$name'; output:" >&2

@@ -4,7 +4,13 @@
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
+#include <zlib.h>
+
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 
 #include "../engine/services/TraceRecorder.h"
 #include "SdlTestSupport.h"
@@ -29,8 +35,9 @@ TEST_F(SdlResourcesTest, PictureIsUploadedOncePerRendererAndLivesWithItsTexture)
     ASSERT_NE(first, nullptr);
     int w = 0, h = 0;
     SDL_QueryTexture(first, nullptr, nullptr, &w, &h);
-    EXPECT_EQ(w, 40);
-    EXPECT_EQ(h, 20);
+    // A one-colour picture is held as one texel by the software renderer.
+    EXPECT_EQ(w, 1);
+    EXPECT_EQ(h, 1);
     EXPECT_EQ(sdl::pictureTexture(*picture, a.renderer().get(), tokenA), first);
     // Another renderer gets its own, and the first one's stays.
     SDL_Texture* other = sdl::pictureTexture(*picture, b.renderer().get(), tokenB);
@@ -83,7 +90,10 @@ TEST_F(SdlResourcesTest, PicturesOfEachKindDecodeAndDamagedOnesAreSkipped) {
             ASSERT_NE(tex, nullptr) << c.name;
             int w = 0;
             SDL_QueryTexture(tex, nullptr, nullptr, &w, nullptr);
-            EXPECT_EQ(w, c.width) << c.name;
+            const sdl::PictureTraits* traits = sdl::pictureTraits(tex);
+            ASSERT_NE(traits, nullptr) << c.name;
+            // A one-colour picture is held as one texel by the software renderer.
+            EXPECT_EQ(w, traits->solid ? 1 : c.width) << c.name;
             // Drawn over the whole target, the middle pixel shows the picture's colour.
             SDL_RenderCopy(t.renderer().get(), tex, nullptr, nullptr);
             std::vector<std::uint32_t> px;
@@ -218,6 +228,142 @@ TEST_F(SdlResourcesTest, ScreenshotReportsWhatWentWrong) {
     EXPECT_FALSE(
         sdl::writeScreenshot(drawList(), (assets_.path() / "no/such/dir.png").string(), &error));
     EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+}
+
+// An 8-bit PNG, `channels` 3 or 4, its rows filtered by turns with each of the five filters
+// and compressed hard, as a packer would write a veil.
+void writeFilteredPng(const std::filesystem::path& path, int side, int channels,
+                      const std::vector<unsigned char>& px) {
+    const std::size_t row = static_cast<std::size_t>(side) * channels;
+    std::vector<unsigned char> filtered;
+    for (int y = 0; y < side; ++y) {
+        const unsigned filter = static_cast<unsigned>(y % 5);
+        filtered.push_back(static_cast<unsigned char>(filter));
+        const unsigned char* x = &px[row * y];
+        const unsigned char* up = y > 0 ? &px[row * (y - 1)] : nullptr;
+        for (std::size_t i = 0; i < row; ++i) {
+            const int a = i >= static_cast<std::size_t>(channels) ? x[i - channels] : 0;
+            const int b = up ? up[i] : 0;
+            const int c = up && i >= static_cast<std::size_t>(channels) ? up[i - channels] : 0;
+            const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b),
+                      pc = std::abs(p - c);
+            const int predicted[5] = {0, a, b, (a + b) / 2,
+                                      pa <= pb && pa <= pc ? a
+                                      : pb <= pc           ? b
+                                                           : c};
+            filtered.push_back(static_cast<unsigned char>(x[i] - predicted[filter]));
+        }
+    }
+    uLongf size = compressBound(static_cast<uLong>(filtered.size()));
+    std::vector<unsigned char> data(size);
+    ASSERT_EQ(
+        compress2(data.data(), &size, filtered.data(), static_cast<uLong>(filtered.size()), 9),
+        Z_OK);
+    data.resize(size);
+    std::vector<unsigned char> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    auto chunk = [&](const char* type, const std::vector<unsigned char>& body) {
+        const auto n = static_cast<std::uint32_t>(body.size());
+        for (int k = 3; k >= 0; --k) out.push_back(static_cast<unsigned char>(n >> (8 * k)));
+        std::vector<unsigned char> typed(type, type + 4);
+        typed.insert(typed.end(), body.begin(), body.end());
+        out.insert(out.end(), typed.begin(), typed.end());
+        const auto crc =
+            static_cast<std::uint32_t>(crc32(0, typed.data(), static_cast<uInt>(typed.size())));
+        for (int k = 3; k >= 0; --k) out.push_back(static_cast<unsigned char>(crc >> (8 * k)));
+    };
+    const auto s = static_cast<std::uint32_t>(side);
+    std::vector<unsigned char> header;
+    for (int rep = 0; rep < 2; ++rep)
+        for (int k = 3; k >= 0; --k) header.push_back(static_cast<unsigned char>(s >> (8 * k)));
+    header.insert(header.end(), {8, static_cast<unsigned char>(channels == 4 ? 6 : 2), 0, 0, 0});
+    chunk("IHDR", header);
+    chunk("IDAT", data);
+    chunk("IEND", {});
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
+}
+
+// A large picture that compresses to next to nothing is read a row at a time first: when it is
+// of one colour it becomes its texel without ever being held whole, and one pixel off anywhere
+// sends it to the decoder like any other picture, which gives the pixels stb_image gives.
+TEST_F(SdlResourcesTest, ALargeOneColourFileBecomesItsTexelAndAnyOtherIsDecodedWhole) {
+    constexpr int kSide = 1024;
+    constexpr std::size_t kNone = ~std::size_t{0}, kLast = std::size_t{kSide} * kSide - 1;
+    struct Case {
+        const char* name;
+        int channels;
+        std::size_t oddPixel;
+        bool oneColour;
+    } cases[] = {
+        {"rgba.png", 4, kNone, true},
+        {"rgb.png", 3, kNone, true},
+        {"last_pixel_off.png", 4, kLast, false},
+        {"first_pixel_off.png", 3, 0, false},
+        {"middle_pixel_off.png", 4, kLast / 2 + 7, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<unsigned char> px(std::size_t{kSide} * kSide * c.channels);
+        for (std::size_t i = 0; i < px.size(); i += c.channels) {
+            px[i] = 10, px[i + 1] = 20, px[i + 2] = 30;
+            if (c.channels == 4) px[i + 3] = 200;
+        }
+        if (c.oddPixel != kNone) px[c.oddPixel * c.channels + 1] = 21;
+        writeFilteredPng(assets_.path() / c.name, kSide, c.channels, px);
+        // Small enough to be taken for one colour at first sight.
+        ASSERT_LT(std::filesystem::file_size(assets_.path() / c.name) * 128,
+                  std::size_t{kSide} * kSide)
+            << c.name;
+    }
+    sdl::OffscreenTarget t(8, 8);
+    auto token = std::make_shared<const int>(0);
+    std::vector<std::shared_ptr<const Texture>> pictures;
+    std::vector<const Texture*> raw;
+    for (const Case& c : cases) {
+        pictures.push_back(engine_.textures().addImage(c.name));
+        raw.push_back(pictures.back().get());
+    }
+    sdl::preparePictures(raw, t.renderer().get(), token);
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        const Case& c = cases[i];
+        SDL_Texture* tex = sdl::pictureTexture(*raw[i], t.renderer().get(), token);
+        ASSERT_NE(tex, nullptr) << c.name;
+        int w = 0, h = 0;
+        SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
+        const sdl::PictureTraits* traits = sdl::pictureTraits(tex);
+        ASSERT_NE(traits, nullptr) << c.name;
+        EXPECT_EQ(traits->solid.has_value(), c.oneColour) << c.name;
+        EXPECT_EQ(traits->opaque, c.channels == 3) << c.name;
+        if (c.oneColour) {
+            EXPECT_EQ(w * h, 1) << c.name;
+            EXPECT_EQ(traits->solid->r, 10) << c.name;
+            EXPECT_EQ(traits->solid->g, 20) << c.name;
+            EXPECT_EQ(traits->solid->b, 30) << c.name;
+            EXPECT_EQ(traits->solid->a, c.channels == 4 ? 200 : 255) << c.name;
+            continue;
+        }
+        // Decoded whole: every texel as stb_image reads the file.
+        ASSERT_EQ(w, kSide) << c.name;
+        int sw = 0, sh = 0, comp = 0;
+        std::unique_ptr<unsigned char, void (*)(void*)> ref(
+            stbi_load((assets_.path() / c.name).c_str(), &sw, &sh, &comp, 4), stbi_image_free);
+        ASSERT_NE(ref, nullptr) << c.name;
+        void* px = nullptr;
+        int pitch = 0;
+        ASSERT_EQ(SDL_LockTexture(tex, nullptr, &px, &pitch), 0) << c.name;
+        int differ = 0;
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) {
+                const auto* got = static_cast<const unsigned char*>(px) +
+                                  static_cast<std::ptrdiff_t>(y) * pitch +
+                                  static_cast<std::ptrdiff_t>(x) * 4;
+                const unsigned char* want = ref.get() + (std::size_t{kSide} * y + x) * 4;
+                // ARGB8888: B, G, R, A in memory here.
+                differ += got[0] != want[2] || got[1] != want[1] || got[2] != want[0] ||
+                          got[3] != want[3];
+            }
+        SDL_UnlockTexture(tex);
+        EXPECT_EQ(differ, 0) << c.name;
+    }
 }
 
 }  // namespace

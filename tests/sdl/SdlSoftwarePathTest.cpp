@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image_write.h>
 
+#include <chrono>
+#include <filesystem>
+
 #include "SdlTestSupport.h"
 #include "engine/core/Sprite.h"
 #include "engine/sdl/SdlOffscreen.h"
@@ -136,8 +139,8 @@ TEST_F(SdlSoftwarePathTest, TranslucentFillsBlendedIntoTheSurfaceMatchSdlsOwnFil
     }
 }
 
-// Pictures copied straight into the target's pixels (unscaled, from a scaled copy, mirrored,
-// faded, tinted, added, in a clip rectangle) look as SDL's own copies of the same list.
+// Pictures copied straight into the target's pixels (unscaled, stretched, from a scaled copy,
+// mirrored, faded, tinted, added, in a clip rectangle) look as SDL's own copies of the list.
 TEST_F(SdlSoftwarePathTest, PicturesDrawnStraightIntoTheSurfaceMatchSdlsOwnCopies) {
     sprite("quads_20x20.png", {100, 75}, 10);
     sprite("ramp_20x20.png", {30, 40}, 1);
@@ -166,34 +169,42 @@ TEST_F(SdlSoftwarePathTest, PicturesDrawnStraightIntoTheSurfaceMatchSdlsOwnCopie
                         list.vertices.at(c.first + i).color = {200, 90, 255, 230};
                 if (name.find("added") != std::string::npos) c.blend = Blend::Additive;
             }
-            // Across the stretched picture and the first ramp. Not across the mirrored one: SDL
-            // stretches a turned copy while drawing it, and proportions that to the clip.
-            const SDL_Rect clip{13, 21, 45, 97};
-            sdltest::Frame a{w, h, {}}, b{w, h, {}};
-            for (auto [t, f] : {std::pair{&ours, &a}, std::pair{&sdls, &b}}) {
+            // SDL's stretch of a clipped copy is proportioned to the clip (not as the whole
+            // copy would be), so ours in the clip is held to SDL's whole frame.
+            const SDL_Rect clip{13, 21, 150, 97};
+            for (sdl::OffscreenTarget* t : {&ours, &sdls})
                 SDL_RenderSetScale(t->renderer().get(), static_cast<float>(scale),
                                    static_cast<float>(scale));
-                // Twice: the second frame draws the stretched one from its scaled copy.
-                for (int frame = 0; frame < 2; ++frame) {
-                    SDL_RenderSetClipRect(t->renderer().get(), clipped ? &clip : nullptr);
+            // The first frame stretches the stretched pictures as it draws them; the second
+            // draws them from their scaled copies.
+            for (int frame = 0; frame < 2; ++frame) {
+                SCOPED_TRACE(testing::Message() << "frame " << frame);
+                sdltest::Frame a{w, h, {}}, b{w, h, {}};
+                for (auto [t, f] : {std::pair{&ours, &a}, std::pair{&sdls, &b}}) {
+                    SDL_RenderSetClipRect(t->renderer().get(),
+                                          clipped && t == &ours ? &clip : nullptr);
                     t->renderer().clearUnder({0, 0, 0, 255}, list);
                     t->renderer().draw(list);
                     t->renderer().endFrame();
+                    SDL_RenderSetClipRect(t->renderer().get(), nullptr);
+                    t->readPixels(f->rgba);
                 }
-                SDL_RenderSetClipRect(t->renderer().get(), nullptr);
-                t->readPixels(f->rgba);
+                const int x0 = clipped ? clip.x * scale : 0,
+                          x1 = clipped ? (clip.x + clip.w) * scale : w;
+                const int y0 = clipped ? h - (clip.y + clip.h) * scale : 0,
+                          y1 = clipped ? h - clip.y * scale : h;
+                int differ = 0;
+                for (int y = y0; y < y1; ++y)
+                    for (int x = x0; x < x1; ++x)
+                        if (!near(a.at(x, y), b.at(x, y), 2) && differ++ < 5)
+                            ADD_FAILURE() << x << "," << y << ": " << int(a.at(x, y).r) << "/"
+                                          << int(a.at(x, y).g) << "/" << int(a.at(x, y).b) << " vs "
+                                          << int(b.at(x, y).r) << "/" << int(b.at(x, y).g) << "/"
+                                          << int(b.at(x, y).b);
+                EXPECT_EQ(differ, 0);
             }
             // The two stretched pictures, and at scale 2 one for each of the three 20 x 20 ones.
             EXPECT_EQ(ours.renderer().scaledCopies(), scale == 1 ? 2u : 5u);
-            int differ = 0;
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x)
-                    if (!near(a.at(x, y), b.at(x, y), 2) && differ++ < 5)
-                        ADD_FAILURE() << x << "," << y << ": " << int(a.at(x, y).r) << "/"
-                                      << int(a.at(x, y).g) << "/" << int(a.at(x, y).b) << " vs "
-                                      << int(b.at(x, y).r) << "/" << int(b.at(x, y).g) << "/"
-                                      << int(b.at(x, y).b);
-            EXPECT_EQ(differ, 0);
         }
 }
 
@@ -219,14 +230,70 @@ TEST_F(SdlSoftwarePathTest, ASteadyScaleIsDrawnFromACopyScaledOnceThatLooksTheSa
     EXPECT_TRUE(near(copied.at(100 - 15, 75 + 15), {255, 0, 0, 255}));  // top-left: red
     EXPECT_TRUE(near(copied.at(100 + 15, 75 - 15), {255, 255, 255, 255}));
 
-    // A scale that keeps changing never gets one; an unused copy is dropped in time.
-    for (int i = 0; i < 10; ++i) {
-        s->setScale(2.0f + 0.1f * static_cast<float>(i));
+    // A scale that keeps changing never gets one, nor does one that pulses back through the
+    // sizes it had; an unused copy is dropped in time.
+    for (int i = 0; i < 20; ++i) {
+        s->setScale(2.0f + 0.1f * static_cast<float>(i < 10 ? i : 18 - i));
         draw();
     }
     EXPECT_EQ(target_.renderer().scaledCopies(), 1u);
     s->setVisible(false);
     for (std::uint64_t i = 0; i <= sdl::SdlRenderer::kScaledUnusedFrames; ++i) draw();
+    EXPECT_EQ(target_.renderer().scaledCopies(), 0u);
+}
+
+// A one-colour picture is held as one texel, whatever its size: it still fills, fades and turns
+// as a picture of its size, and a later picture of the same file takes that texel without
+// decoding the file again, unless the file was written anew.
+TEST_F(SdlSoftwarePathTest, AOneColourPictureIsHeldAsOneTexelAndDrawsAsItsSize) {
+    sdltest::writeSolidPicture(assets_.path(), "teal_40x30.png", 40, 30, {0, 128, 160, 255});
+    sprite("white_10x10.png", {100, 75}, 20);
+    Sprite* teal = sprite("teal_40x30.png", {100, 75}, 1);
+    teal->setRotation(30);
+    teal->setOpacity(200);
+    sdltest::Frame f = draw();
+    SDL_Texture* held = sdl::pictureTexture(*teal->texture(), target_.renderer().get(),
+                                            std::make_shared<const int>(0));
+    int w = 0, h = 0;
+    ASSERT_NE(held, nullptr);
+    SDL_QueryTexture(held, nullptr, nullptr, &w, &h);
+    EXPECT_EQ(w * h, 1);
+    const Color4 faded{55, 155, 180, 255};  // 200/255 of teal over white
+    EXPECT_TRUE(near(f.at(100, 75), faded, 2));
+    // Turned by 30 degrees: a corner of the unturned box is white, a point on the long axis
+    // beyond the short half-width still teal.
+    EXPECT_TRUE(near(f.at(100 + 18, 75 + 13), {255, 255, 255, 255}, 2));
+    EXPECT_TRUE(near(f.at(100 + 15, 75 - 8), faded, 2));
+
+    // Another screen, the same file: the same texel. A file written anew is read anew.
+    const std::filesystem::path file = assets_.path() / "teal_40x30.png";
+    auto later = [&] {
+        return std::make_shared<const Texture>(
+            Texture{"teal_40x30.png", file.string(), 40, 30, 40, 30, 1, 0, nullptr});
+    };
+    auto colourOf = [&](const Texture& t) {
+        const sdl::PictureTraits* traits = sdl::pictureTraits(
+            sdl::pictureTexture(t, target_.renderer().get(), std::make_shared<const int>(0)));
+        return traits && traits->solid ? traits->solid->b : -1;
+    };
+    EXPECT_EQ(colourOf(*later()), 160);
+    const auto written = std::filesystem::last_write_time(file);
+    sdltest::writeSolidPicture(assets_.path(), "teal_40x30.png", 40, 30, {0, 128, 90, 255});
+    std::filesystem::last_write_time(file, written + std::chrono::seconds(1));
+    EXPECT_EQ(colourOf(*later()), 90);
+}
+
+// A copy scaled once goes with its picture: a screen that leaves takes its copies along, long
+// before they would age out unused.
+TEST_F(SdlSoftwarePathTest, AScaledCopyGoesWithItsPicture) {
+    Sprite* s = sprite("quads_20x20.png", {100, 75}, 3);
+    draw();
+    draw();
+    ASSERT_EQ(target_.renderer().scaledCopies(), 1u);
+    s->removeFromParent();
+    engine_.textures().removeAllTextures();
+    engine_.stepFrame(Ticks{16'667});  // the node's memory goes at the end of the frame
+    draw();
     EXPECT_EQ(target_.renderer().scaledCopies(), 0u);
 }
 

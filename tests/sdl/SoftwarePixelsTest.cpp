@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <random>
@@ -188,6 +190,9 @@ TEST(SoftwarePixelsTest, AWarpedMeshCoversEveryPixelOnceAndSamplesAtPixelCentres
     fillTriangle(on, lower, picture, {}, Mode::Replace, scratch);
     copyRect({copied.data(), kSize, 0, 0, kSize, kSize}, {10, 20, 14, 24}, picture, 0, 0, false, {},
              Mode::Replace, scratch);
+    // The target's top byte is no colour: only the colours are compared.
+    for (auto* v : {&drawn, &copied})
+        for (std::uint32_t& each : *v) each &= 0xffffffu;
     EXPECT_EQ(drawn, copied);
 
     // Made of points no number can hold, or far outside, a triangle draws nothing; one far
@@ -201,6 +206,48 @@ TEST(SoftwarePixelsTest, AWarpedMeshCoversEveryPixelOnceAndSamplesAtPixelCentres
     for (const Corner* t : {broken, far, over}) fillTriangle(all, t, unit, {}, Mode::Add, scratch);
     EXPECT_EQ(static_cast<std::size_t>(std::count(counts.begin(), counts.end(), 0x010101u)),
               kPixels);
+}
+
+TEST(SoftwarePixelsTest, AGatheredMeshLandsAsItsTrianglesOneByOneOverlapsIncluded) {
+    std::mt19937 rng(9);
+    const std::vector<std::uint32_t> texels = randomPixels(rng, std::size_t{16} * 16);
+    const Source picture{texels.data(), 16, 16, 16};
+    constexpr int kSize = 48;
+    const std::vector<std::uint32_t> background = randomPixels(rng, std::size_t{kSize} * kSize);
+    // A fan of triangles around one point, then the same fan again over it, partly turned.
+    std::vector<std::array<Corner, 3>> triangles;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int k = 0; k < 9; ++k) {
+            const float a0 = 0.7f * static_cast<float>(k) + 0.3f * static_cast<float>(pass);
+            const float a1 = a0 + 0.7f;
+            auto at = [](float a, float r) {
+                return Corner{23.3f + r * std::cos(a), 24.1f + r * std::sin(a), 8 + 7 * std::cos(a),
+                              8 + 7 * std::sin(a)};
+            };
+            triangles.push_back({Corner{23.3f, 24.1f, 8, 8}, at(a0, 21), at(a1, 21)});
+        }
+    for (Mode mode : {Mode::Blend, Mode::Add})
+        for (Tint tint : {Tint{}, Tint{90, 200, 255, 140}}) {
+            std::vector<std::uint32_t> one = background, gathered = background;
+            std::vector<std::uint32_t> scratch;
+            const Target first{one.data(), kSize, 2, 3, kSize - 1, kSize - 2};
+            const Target second{gathered.data(), kSize, 2, 3, kSize - 1, kSize - 2};
+            for (const auto& t : triangles)
+                fillTriangle(first, t.data(), picture, tint, mode, scratch);
+            MeshBuffer mesh;
+            ASSERT_TRUE(mesh.begin(second, {-5, -5, kSize + 5, kSize + 5}, tint, mode));
+            for (const auto& t : triangles) EXPECT_TRUE(mesh.add(t.data(), picture));
+            mesh.flush();
+            EXPECT_FALSE(mesh.add(triangles[0].data(), picture));
+            EXPECT_EQ(gathered, one) << "mode " << int(mode);
+        }
+    // Replace would write the pixels no triangle covers, and a box past the limit is refused.
+    std::vector<std::uint32_t> px(16, 0);
+    MeshBuffer mesh;
+    EXPECT_FALSE(mesh.begin({px.data(), 4, 0, 0, 4, 4}, {0, 0, 4, 4}, {}, Mode::Replace));
+    std::vector<std::uint32_t> wide(1, 0);
+    EXPECT_FALSE(mesh.begin({wide.data(), 1 << 20, 0, 0, 1 << 20, 1 << 20},
+                            {0, 0, 1 << 20, 1 << 20}, {}, Mode::Blend));
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 // the still instruction page against nothing drawn (main thread busy time over wall time, frames
 // drawn), and the busy opening of a serving day (the intro veil over the whole day) against a
 // page that only clears a WebGL canvas of the same size every animation frame (frames a
-// second). Prints the figures; never fails on them.
+// second). The opening is measured twice: as it plays, where a frame that shows nothing new is
+// not drawn (so its figure is bounded by how often the picture changes, about half the frames
+// there), and drawn whole at every animation frame, which is what the page can draw. Prints the
+// figures; never fails on them.
 //   node bench/frames.mjs   (scripts/web.sh bench builds the site and runs it)
 import { startServer } from '../serve.mjs';
 import { kDesktop, node, openBrowser, openGame, siteDir, toPage, waitTrace } from '../tests/helpers.mjs';
@@ -94,31 +97,37 @@ try {
         await context.close();
       }
     }
-    // A busy one: the opening of a serving day, beside a page that only clears.
-    {
+    // A busy one: the opening of a serving day as it plays and drawn at every animation frame,
+    // beside a page that only clears.
+    let size = null;
+    for (const everyFrame of [false, true]) {
       const store = { IsFirstTime: true, IsFirstAttttttt: 1, showInstruction: true, TurnShow: true,
                       M1_DayNumber: 7, M2_DayNumber: 16 };
       const { context, page } = await openGame(browser, server.url, { device: kDesktop, store });
-      let size = null;
       try {
         await page.waitForFunction(() => window.GelarionWeb.loader.complete(), null, { timeout: 60000 });
+        // As if the whole picture changed every frame.
+        if (everyFrame) await page.evaluate(() => { window.GelarionWeb.renderer.needsFrame = () => true; });
         await tap(page, 'playButton');
         await waitTrace(page, /^\S+ scene ChooseBunch$/);
         await page.waitForTimeout(1500);
         const cdp = await throttled(page);
         await tap(page, 'card1');
         await waitTrace(page, /^\S+ scene Screen1$/, { timeout: 60000 });
+        const g0 = await page.evaluate(() => window.gelarionFrame());
         const busy = await cost(page, cdp);
+        const ran = (await page.evaluate(() => window.gelarionFrame())) - g0;
         size = await page.evaluate(() => [window.gelarionRenderer().width, window.gelarionRenderer().height]);
-        console.log(`run ${run}: serving day's opening: ${busy.fps.toFixed(1)} frames a second, ` +
-                    `main thread ${pct(busy.busy)} busy`);
+        console.log(`run ${run}: serving day's opening, ${everyFrame ? 'drawn every frame' : 'as it plays'}: ` +
+                    `${busy.fps.toFixed(1)} frames drawn a second, main thread ${pct(busy.busy)} busy ` +
+                    `(${ran} game frames)`);
       } finally {
         await context.close();
       }
-      const anchor = await clearOnly(browser, size[0], size[1]);
-      console.log(`run ${run}: clear-only WebGL page at ${size[0]}x${size[1]}: ` +
-                  `${anchor.fps.toFixed(1)} frames a second, main thread ${pct(anchor.busy)} busy`);
     }
+    const anchor = await clearOnly(browser, size[0], size[1]);
+    console.log(`run ${run}: clear-only WebGL page at ${size[0]}x${size[1]}: ` +
+                `${anchor.fps.toFixed(1)} frames a second, main thread ${pct(anchor.busy)} busy`);
   }
 } finally {
   await server.close();

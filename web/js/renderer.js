@@ -1,15 +1,21 @@
 // The page's WebGL renderer for the engine's draw list: one shader for textured triangles with
 // vertex colours, the three blend modes, pictures uploaded once, and text rasterised in the
-// page's fonts into textures cached per label and revision.
+// page's fonts into textures cached per label and revision. A frame is one call that reads the
+// engine's memory in place: one vertex upload, and GL state changed only where it differs.
 var GelarionWeb = GelarionWeb || {};
 
 GelarionWeb.renderer = (function () {
   const kFloatsPerVertex = 8;
+  // The engine's records (engine/web/WebRenderer.h): per command kind (0 triangles, 1 text),
+  // texture or label index, blend, first vertex, vertex count, whether it covers what is below;
+  // per label the doubles read in labelQuad.
+  const kIntsPerCommand = 6, kDoublesPerText = 18;
+  const kNoBlend = -1;
   const kUnusedFrames = 3; // a label texture not drawn for this many frames is dropped
   const kBlend = { alpha: 0, additive: 1, premultiplied: 2 };
 
   let canvas = null, gl = null, program = null;
-  let vertexBuffer = null, textBuffer = null, white = null;
+  let vertexBuffer = null, white = null;
   let attribs = {}, viewUniform = null;
   let view = [1, 1];
   const textures = new Map();
@@ -82,7 +88,6 @@ GelarionWeb.renderer = (function () {
     viewUniform = gl.getUniformLocation(program, 'uView');
     gl.uniform1i(gl.getUniformLocation(program, 'uTex'), 0);
     vertexBuffer = gl.createBuffer();
-    textBuffer = gl.createBuffer();
     gl.enable(gl.BLEND);
     gl.pixelStorei(gl.UNPACK_ALIGNMENT, 1);
     white = upload(1, 1, new Uint8Array([255, 255, 255, 255]));
@@ -105,9 +110,9 @@ GelarionWeb.renderer = (function () {
     return t;
   }
 
-  function bindBuffer(buffer) {
+  function bindVertices() {
     const stride = kFloatsPerVertex * 4;
-    gl.bindBuffer(gl.ARRAY_BUFFER, buffer);
+    gl.bindBuffer(gl.ARRAY_BUFFER, vertexBuffer);
     gl.enableVertexAttribArray(attribs.pos);
     gl.vertexAttribPointer(attribs.pos, 2, gl.FLOAT, false, stride, 0);
     gl.enableVertexAttribArray(attribs.uv);
@@ -116,10 +121,18 @@ GelarionWeb.renderer = (function () {
     gl.vertexAttribPointer(attribs.color, 4, gl.FLOAT, false, stride, 16);
   }
 
+  // The blend mode in effect (kNoBlend: blending off), so a frame sets it only when it changes.
+  let blending = null;
   function blend(mode) {
-    if (mode === kBlend.additive) gl.blendFuncSeparate(gl.SRC_ALPHA, gl.ONE, gl.ZERO, gl.ONE);
-    else if (mode === kBlend.premultiplied) gl.blendFunc(gl.ONE, gl.ONE_MINUS_SRC_ALPHA);
-    else gl.blendFuncSeparate(gl.SRC_ALPHA, gl.ONE_MINUS_SRC_ALPHA, gl.ONE, gl.ONE_MINUS_SRC_ALPHA);
+    if (mode === blending) return;
+    if (mode === kNoBlend) gl.disable(gl.BLEND);
+    else {
+      if (blending === kNoBlend || blending === null) gl.enable(gl.BLEND);
+      if (mode === kBlend.additive) gl.blendFuncSeparate(gl.SRC_ALPHA, gl.ONE, gl.ZERO, gl.ONE);
+      else if (mode === kBlend.premultiplied) gl.blendFunc(gl.ONE, gl.ONE_MINUS_SRC_ALPHA);
+      else gl.blendFuncSeparate(gl.SRC_ALPHA, gl.ONE_MINUS_SRC_ALPHA, gl.ONE, gl.ONE_MINUS_SRC_ALPHA);
+    }
+    blending = mode;
   }
 
   // Makes the GL context once; the canvas's size is the page's (js/screen.js).
@@ -142,30 +155,6 @@ GelarionWeb.renderer = (function () {
     pictures.delete(id);
   }
 
-  function begin(width, height, vertices) {
-    if (lost) return;
-    stale = false;
-    drawnSize = [canvas.width, canvas.height];
-    view = [width, height];
-    gl.viewport(0, 0, canvas.width, canvas.height);
-    gl.clearColor(0, 0, 0, 1);
-    gl.clear(gl.COLOR_BUFFER_BIT);
-    gl.uniform2f(viewUniform, width, height);
-    gl.bindBuffer(gl.ARRAY_BUFFER, vertexBuffer);
-    gl.bufferData(gl.ARRAY_BUFFER, vertices, gl.STREAM_DRAW);
-  }
-
-  function triangles(texture, mode, first, count) {
-    if (lost) return;
-    const t = texture === 0 ? white : textures.get(texture);
-    if (!t) return;
-    bindBuffer(vertexBuffer);
-    gl.activeTexture(gl.TEXTURE0);
-    gl.bindTexture(gl.TEXTURE_2D, t);
-    blend(mode);
-    gl.drawArrays(gl.TRIANGLES, first, count);
-  }
-
   // A label's picture: white text on clear, one line, the baseline at the font's ascent.
   function rasterise(entry, text, family, pixels, ascent, descent) {
     const height = Math.max(1, Math.ceil(ascent - descent));
@@ -185,52 +174,157 @@ GelarionWeb.renderer = (function () {
     entry.height = height;
   }
 
-  function text(key, revision, str, fontPath, size, ascent, descent, r, g, b, opacity,
-                ma, mb, mc, md, tx, ty, boxHeight) {
+  // Readies the label of the record at `t` in `f64` and writes its quad as 6 vertices at `at`
+  // in `f32`. False while it cannot be drawn yet (its font still loading).
+  function labelQuad(f64, t, f32, at, utf8) {
+    const key = f64[t], revision = f64[t + 1];
+    let e = labels.get(key);
+    // The font's path and the text are read from memory only when the label is new or changed.
+    const fontPath = e && e.revision === revision ? e.fontPath : utf8(f64[t + 17]);
     const family = GelarionWeb.fonts.family(fontPath);
-    if (!family || lost) {
+    if (!family) {
       stale = true; // still loading: the label shows from the next frames on
-      return;
+      return false;
     }
+    const size = f64[t + 2];
     // Rasterised at the density the view is drawn at now, so text is as sharp as the screen.
     const pixels = Math.max(1, Math.round(size * GelarionWeb.screen.pixelsPerPoint()));
     const scale = pixels / size; // points to raster pixels
-    let e = labels.get(key);
     if (!e) labels.set(key, (e = { revision: -1, texture: null }));
     e.used = frame;
     if (e.revision !== revision || e.pixels !== pixels || e.family !== family) {
-      rasterise(e, str, family, pixels, ascent * scale, descent * scale);
+      rasterise(e, utf8(f64[t + 16]), family, pixels, f64[t + 3] * scale, f64[t + 4] * scale);
       e.revision = revision;
       e.pixels = pixels;
       e.family = family;
+      e.fontPath = fontPath;
     }
     // The line hangs from the top of its box, as the engine measured it.
-    const w = e.width / scale, h = e.height / scale;
-    const top = boxHeight, bottom = boxHeight - h;
-    const at = (x, y, u, v) => [ma * x + mc * y + tx, mb * x + md * y + ty, u, v,
-                                r / 255, g / 255, b / 255, opacity / 255];
-    const bl = at(0, bottom, 0, 1), br = at(w, bottom, 1, 1);
-    const tr = at(w, top, 1, 0), tl = at(0, top, 0, 0);
-    gl.bindBuffer(gl.ARRAY_BUFFER, textBuffer);
-    gl.bufferData(gl.ARRAY_BUFFER, new Float32Array(bl.concat(br, tr, bl, tr, tl)),
-                  gl.STREAM_DRAW);
-    bindBuffer(textBuffer);
-    gl.activeTexture(gl.TEXTURE0);
-    gl.bindTexture(gl.TEXTURE_2D, e.texture);
-    blend(kBlend.alpha);
-    gl.drawArrays(gl.TRIANGLES, 0, 6);
+    for (let k = 0; k < 4; ++k) colour[k] = f64[t + 5 + k] / 255;
+    for (let k = 0; k < 6; ++k) matrix[k] = f64[t + 9 + k];
+    const w = e.width / scale, top = f64[t + 15], bottom = top - e.height / scale;
+    corner(f32, at, 0, bottom, 0, 1);
+    corner(f32, at + kFloatsPerVertex, w, bottom, 1, 1);
+    corner(f32, at + 2 * kFloatsPerVertex, w, top, 1, 0);
+    corner(f32, at + 3 * kFloatsPerVertex, 0, bottom, 0, 1);
+    corner(f32, at + 4 * kFloatsPerVertex, w, top, 1, 0);
+    corner(f32, at + 5 * kFloatsPerVertex, 0, top, 0, 0);
+    return true;
   }
 
-  function end() {
+  // The label being written: its colour and its box's transform (a, b, c, d, tx, ty).
+  const colour = new Float64Array(4), matrix = new Float64Array(6);
+  function corner(f32, o, x, y, u, v) {
+    f32[o] = matrix[0] * x + matrix[2] * y + matrix[4];
+    f32[o + 1] = matrix[1] * x + matrix[3] * y + matrix[5];
+    f32[o + 2] = u;
+    f32[o + 3] = v;
+    for (let k = 0; k < 4; ++k) f32[o + 4 + k] = colour[k];
+  }
+
+  // The view of the engine's vertices that is uploaded, kept while it is the same one.
+  let uploadView = null;
+  function vertexView(f32, at, floats) {
+    if (!uploadView || uploadView.buffer !== f32.buffer || uploadView.byteOffset !== at * 4 ||
+        uploadView.length !== floats)
+      uploadView = f32.subarray(at, at + floats);
+    return uploadView;
+  }
+
+  // Draws the commands in order. `plain` sets every state for every command and blends every
+  // picture, as drawn before state was tracked: the pixels must not tell them apart.
+  function drawCommands(i32, c0, count, f64, t0, plain) {
+    let bound = null;
+    blending = null;
+    for (let i = 0, c = c0; i < count; ++i, c += kIntsPerCommand) {
+      const n = i32[c + 4];
+      if (n === 0) continue;
+      let t;
+      if (i32[c] === 1) {
+        const e = labels.get(f64[t0 + i32[c + 1] * kDoublesPerText]);
+        t = e && e.texture;
+      } else {
+        t = i32[c + 1] === 0 ? white : textures.get(i32[c + 1]);
+      }
+      if (!t) continue;
+      if (plain) {
+        bindVertices();
+        gl.activeTexture(gl.TEXTURE0);
+        blending = null;
+      }
+      if (t !== bound || plain) gl.bindTexture(gl.TEXTURE_2D, (bound = t));
+      blend(i32[c + 5] && !plain ? kNoBlend : i32[c + 2]);
+      gl.drawArrays(gl.TRIANGLES, i32[c + 3], n);
+    }
+  }
+
+  // One frame of the view `width` x `height` points: `vertexCount` vertices at `v0` in `f32`,
+  // `commandCount` commands at `c0` in `i32`, their labels at `t0` in `f64` (indices into the
+  // engine's memory); `utf8` reads a string there.
+  function drawFrame(width, height, f32, v0, vertexCount, i32, c0, commandCount, f64, t0, utf8) {
     if (lost) return;
+    stale = false;
+    drawnSize[0] = canvas.width;
+    drawnSize[1] = canvas.height;
+    view[0] = width;
+    view[1] = height;
+    // Labels first: their quads go into the one vertex upload.
+    for (let i = 0, c = c0; i < commandCount; ++i, c += kIntsPerCommand) {
+      if (i32[c] === 1 &&
+          !labelQuad(f64, t0 + i32[c + 1] * kDoublesPerText, f32, v0 + i32[c + 3] * kFloatsPerVertex, utf8))
+        i32[c + 4] = 0;
+    }
+    gl.viewport(0, 0, canvas.width, canvas.height);
+    gl.clearColor(0, 0, 0, 1);
+    gl.clear(gl.COLOR_BUFFER_BIT);
+    gl.uniform2f(viewUniform, width, height);
+    bindVertices();
+    gl.bufferData(gl.ARRAY_BUFFER, vertexView(f32, v0, vertexCount * kFloatsPerVertex), gl.STREAM_DRAW);
+    gl.activeTexture(gl.TEXTURE0);
+    drawCommands(i32, c0, commandCount, f64, t0, false);
+    if (check) {
+      const tracked = readCanvas();
+      gl.clear(gl.COLOR_BUFFER_BIT);
+      drawCommands(i32, c0, commandCount, f64, t0, true);
+      const plain = readCanvas();
+      let differing = 0;
+      for (let i = 0; i < plain.length; i += 4) {
+        if (plain[i] !== tracked[i] || plain[i + 1] !== tracked[i + 1] ||
+            plain[i + 2] !== tracked[i + 2] || plain[i + 3] !== tracked[i + 3])
+          ++differing;
+      }
+      const covering = [];
+      for (let i = 0, c = c0; i < commandCount; ++i, c += kIntsPerCommand) covering.push(i32[c + 5]);
+      check({ width: canvas.width, height: canvas.height, differing, commands: commandCount, covering });
+      check = null;
+    }
     // When the player first sees the game, for the loading benchmark (web/bench/budget.mjs).
     if (++frame === 1 && window.performance && performance.mark) performance.mark('gelarion-first-frame');
-    labels.forEach((e, key) => {
-      if (frame - e.used > kUnusedFrames) {
-        if (e.texture) gl.deleteTexture(e.texture);
-        labels.delete(key);
-      }
+    labels.forEach(dropUnused);
+  }
+
+  function dropUnused(e, key) {
+    if (frame - e.used > kUnusedFrames) {
+      if (e.texture) gl.deleteTexture(e.texture);
+      labels.delete(key);
+    }
+  }
+
+  // For tests: the next frame drawn is drawn twice, as it is and plainly (drawCommands), and the
+  // promise says in how many pixels the two differ.
+  let check = null;
+  function checkFrame() {
+    return new Promise((done) => {
+      check = done;
+      stale = true; // drawn even if nothing changes
+      wakeGame();
     });
+  }
+
+  function readCanvas() {
+    const out = new Uint8Array(canvas.width * canvas.height * 4);
+    gl.readPixels(0, 0, canvas.width, canvas.height, gl.RGBA, gl.UNSIGNED_BYTE, out);
+    return out;
   }
 
   // Whether even an unchanged frame must be drawn: the canvas lost or lacks the last one.
@@ -251,7 +345,7 @@ GelarionWeb.renderer = (function () {
     wakeGame();
   }
 
-  return { start, createTexture, dropTexture, begin, triangles, text, end, stats, needsFrame, refresh,
+  return { start, createTexture, dropTexture, frame: drawFrame, stats, needsFrame, checkFrame, refresh,
            wakeGame, generation: () => generation };
 })();
 

@@ -2,8 +2,8 @@
 // engine's particle loader decodes), and touches beyond the first finger.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { kPhone, openBrowser, openGame, screenshot, settledNode, site, testSiteDir, toPage, trace,
-         waitFrames, waitTrace } from './helpers.mjs';
+import { frame, kDesktop, kPhone, openBrowser, openGame, screenshot, settledNode, site, testSiteDir,
+         toPage, trace, waitFrames, waitTrace } from './helpers.mjs';
 
 let browser, server, game;
 before(async () => {
@@ -154,5 +154,45 @@ describe('drawing', () => {
                                window.GelarionWeb.renderer.stats().textures > 0);
     await screenshot(page, 'phone-after-context-loss.png');
     assert.deepEqual(page.errors, []);
+  });
+
+  // The renderer keeps GL state from command to command and draws fully opaque pictures without
+  // blending; drawn again with every state set and everything blended, a frame must not change
+  // by a single pixel.
+  const checkFrame = (page) => page.evaluate(() => window.GelarionWeb.renderer.checkFrame());
+
+  test('a frame drawn with kept state has the pixels of every command drawn on its own', async () => {
+    // The title screen: particles and their added light, on the phone at 2x.
+    const title = await checkFrame(game.page);
+    assert.ok(title.commands > 3, `only ${title.commands} commands`);
+    assert.equal(title.differing, 0, `${title.differing} of ${title.width}x${title.height} pixels differ`);
+
+    // The serving day's opening: its background drawn unblended, the veil and the labels over it.
+    const store = { IsFirstTime: true, IsFirstAttttttt: 1, showInstruction: true, TurnShow: true,
+                    M1_DayNumber: 7, M2_DayNumber: 16 };
+    const { context, page } = await openGame(browser, server.url, { device: kDesktop, store });
+    try {
+      const click = async (name) => {
+        const p = await toPage(page, await settledNode(page, name));
+        await page.mouse.click(p.x, p.y);
+      };
+      await click('playButton');
+      await waitTrace(page, /^\S+ scene ChooseBunch$/);
+      await click('card1');
+      await waitTrace(page, /^\S+ scene Screen1$/);
+      // Frames of the day: before the veil, under it at its darkest and as it lifts, and with
+      // the day running once it has gone.
+      const start = await frame(page);
+      for (const at of [1, 160, 280, 480]) {
+        await page.waitForFunction((f) => window.gelarionFrame() >= f, start + at, { polling: 50 });
+        const c = await checkFrame(page);
+        assert.ok(c.covering.some((x) => x === 1), `no picture drawn unblended: ${c.covering}`);
+        assert.ok(c.covering.some((x) => x === 0), `every picture drawn unblended: ${c.covering}`);
+        assert.equal(c.differing, 0, `${c.differing} of ${c.width}x${c.height} pixels differ`);
+      }
+      assert.deepEqual(page.errors, []);
+    } finally {
+      await context.close();
+    }
   });
 });

@@ -112,5 +112,58 @@ TEST_P(AnySettingsStore, RefusesKeysOutsideTheSafeSetWithOneLogLine) {
     EXPECT_EQ(store->getInt("a.b-c_D9"), 2);
 }
 
+// A store that counts its writes.
+class CountingStore : public MemorySettingsStore {
+  public:
+    int writes = 0;
+
+  protected:
+    void persist() override { ++writes; }
+};
+
+TEST(SettingsStoreBatch, WritesOnceWhenTheOutermostBatchEndsAndTracesEverySet) {
+    TraceRecorder recorder;
+    CountingStore store;
+    store.setInt("valuecoin", 1);
+    EXPECT_EQ(store.writes, 1);
+    {
+        SettingsStore::Batch outer(store);
+        store.setBool("IsFirstTime", true);
+        {
+            SettingsStore::Batch inner(store);
+            store.setInt("M1_DayNumber", 1);
+        }
+        store.setInt("M2_DayNumber", 16);
+        EXPECT_EQ(store.writes, 1);  // nothing written while a batch is open
+        EXPECT_EQ(store.getInt("M1_DayNumber"), 1);
+    }
+    EXPECT_EQ(store.writes, 2);
+    { SettingsStore::Batch empty(store); }
+    EXPECT_EQ(store.writes, 2);  // a batch without sets writes nothing
+    store.setInt("valuecoin", 2);
+    EXPECT_EQ(store.writes, 3);
+    EXPECT_EQ(recorder.texts("store"),
+              (std::vector<std::string>{"valuecoin=1", "IsFirstTime=true", "M1_DayNumber=1",
+                                        "M2_DayNumber=16", "valuecoin=2"}));
+}
+
+TEST(SettingsStoreBatch, TheFileHoldsAllOfABatchOnceItEnds) {
+    debuglog::setStderrEnabled(false);
+    TempDir dir;
+    const std::string path = dir.file("settings");
+    {
+        FileSettingsStore store(path);
+        store.setInt("valuecoin", 7);
+        SettingsStore::Batch together(store);
+        store.setBool("IsFirstTime", true);
+        store.setInt("M1_DayNumber", 1);
+    }
+    FileSettingsStore reopened(path);
+    EXPECT_EQ(reopened.getInt("valuecoin"), 7);
+    EXPECT_TRUE(reopened.getBool("IsFirstTime"));
+    EXPECT_EQ(reopened.getInt("M1_DayNumber"), 1);
+    debuglog::setStderrEnabled(true);
+}
+
 }  // namespace
 }  // namespace engine
