@@ -276,7 +276,7 @@ GelarionWeb.loader = (function () {
 
   // The days' signs: a serving day opens with its own (Alert_Text_1_N), and a visit plays a day
   // or two of the thirty. The signs of the days the store is at come with the rest of the pack,
-  // the next days' after it; whenever the store moves on, the sign of its new day is here
+  // and the next days' beside them, not waited for; whenever the store moves on, the sign of its new day is here
   // already and the one after is fetched ahead, so a day won opens the next without a wait.
   // Touches are held while the sign of a day the player can open is not here.
   // The days as the game reads them (game/shell/Progress.cpp): a stored day outside its
@@ -330,9 +330,8 @@ GelarionWeb.loader = (function () {
       if (d && !laterDownloads.includes(d)) laterDownloads.push(d);
       fetchSign(n, false);
     }
-    if (!complete) return;
     for (const n of ahead) fetchSign(n, true);
-    if (missingDays().length > 0) el('loading').querySelector('.what').textContent = 'Loading the next day…';
+    if (complete && missingDays().length > 0) el('loading').querySelector('.what').textContent = 'Loading the next day…';
   }
 
   // Signs that came before the service worker kept this visit's files go through it once it
@@ -387,7 +386,6 @@ GelarionWeb.loader = (function () {
       shown = null;
       el('loading').hidden = true;
       wake();
-      wantDays(); // and now the next days' signs
       // Only now, with every file in the browser's HTTP cache, so keeping them costs no transfer.
       if ('serviceWorker' in navigator) {
         // Registering again is no check for a new version; asking for an update is.
