@@ -3,8 +3,9 @@
 # game.js, game.wasm and the asset pack game.data made by the native build).
 #   scripts/web.sh build          builds it
 #   scripts/web.sh serve [PORT]   builds it and serves it on http://127.0.0.1:PORT/ (default 8080)
-#   scripts/web.sh bench          builds it and measures the loading budgets (web/bench/budget.mjs)
-#                                 and a still and a busy screen's cost (web/bench/frames.mjs)
+#   scripts/web.sh bench          builds it and measures the loading budgets (web/bench/budget.mjs),
+#                                 a still and a busy screen's cost (web/bench/frames.mjs) and where
+#                                 a busy frame's time goes (web/bench/frame-trace.mjs)
 #   scripts/web.sh test [NAME..]  builds it, runs the unit tests of engine/web natively under the
 #                                 sanitizers, then the browser tests in Debian's chromium (only
 #                                 web/tests/NAME.test.mjs when names are given), then the headers,
@@ -133,6 +134,7 @@ case "${1:-build}" in
         browser_package
         GELARION_WEB_SITE="$out/site" timeout 900 node "$e2e/bench/budget.mjs"
         GELARION_WEB_SITE="$out/site" timeout 900 node "$e2e/bench/frames.mjs"
+        GELARION_WEB_SITE="$out/site" timeout 900 node "$e2e/bench/frame-trace.mjs"
         ;;
     test)
         shift

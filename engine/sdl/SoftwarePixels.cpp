@@ -121,7 +121,11 @@ AVX2 std::size_t fillAvx2(std::uint32_t* dst, std::size_t n, __m128i colour128,
 
 #undef AVX2
 
-const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+// Read while static objects are made, so the processor's features are looked up here first.
+const bool kHasAvx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
 
 #endif
 

@@ -11,10 +11,13 @@ HarnessTable::HarnessTable(GameHarness& game)
     : game_(game),
       listener_(game.addTraceListener(
           [this](std::int64_t us, std::string_view kind, std::string_view text) {
-              std::string line;
-              line.reserve(kind.size() + 1 + text.size());
-              line.append(kind).append(" ").append(text);
-              lastTraced_[std::move(line)] = static_cast<double>(us) / 1e6;
+              // Built in a buffer that keeps its capacity: a line seen before allocates nothing.
+              line_.assign(kind).append(" ").append(text);
+              const double at = static_cast<double>(us) / 1e6;
+              if (auto it = lastTraced_.find(std::string_view(line_)); it != lastTraced_.end())
+                  it->second = at;
+              else
+                  lastTraced_.emplace(line_, at);
           })) {}
 
 HarnessTable::~HarnessTable() {

@@ -33,6 +33,7 @@ class HarnessTable : public player::Table {
     int listener_;
     std::uint64_t moves_ = 0;  // touches and waits so far: a view is good until the next one
     std::map<std::string, double, std::less<>> lastTraced_;  // "KIND TEXT" -> virtual seconds
+    std::string line_;                                       // the line being noted
 };
 
 }  // namespace harness

@@ -99,7 +99,7 @@ try {
     }
     // A busy one: the opening of a serving day as it plays and drawn at every animation frame,
     // beside a page that only clears.
-    let size = null;
+    let size = null, everyFrameFps = 0;
     for (const everyFrame of [false, true]) {
       const store = { IsFirstTime: true, IsFirstAttttttt: 1, showInstruction: true, TurnShow: true,
                       M1_DayNumber: 7, M2_DayNumber: 16 };
@@ -117,6 +117,7 @@ try {
         const g0 = await page.evaluate(() => window.gelarionFrame());
         const busy = await cost(page, cdp);
         const ran = (await page.evaluate(() => window.gelarionFrame())) - g0;
+        if (everyFrame) everyFrameFps = busy.fps;
         size = await page.evaluate(() => [window.gelarionRenderer().width, window.gelarionRenderer().height]);
         console.log(`run ${run}: serving day's opening, ${everyFrame ? 'drawn every frame' : 'as it plays'}: ` +
                     `${busy.fps.toFixed(1)} frames drawn a second, main thread ${pct(busy.busy)} busy ` +
@@ -127,7 +128,8 @@ try {
     }
     const anchor = await clearOnly(browser, size[0], size[1]);
     console.log(`run ${run}: clear-only WebGL page at ${size[0]}x${size[1]}: ` +
-                `${anchor.fps.toFixed(1)} frames a second, main thread ${pct(anchor.busy)} busy`);
+                `${anchor.fps.toFixed(1)} frames a second, main thread ${pct(anchor.busy)} busy; ` +
+                `the opening drawn every frame draws ${(everyFrameFps / anchor.fps).toFixed(2)} times as many`);
   }
 } finally {
   await server.close();

@@ -18,6 +18,8 @@ GelarionWeb.renderer = (function () {
   let vertexBuffer = null, white = null;
   let attribs = {}, viewUniform = null;
   let view = [1, 1];
+  // What the context was last given, so a frame sets only what differs.
+  const viewport = [-1, -1], uniformView = [-1, -1];
   const textures = new Map();
   const pictures = new Map(); // id -> what it shows, for tests
   let nextTexture = 1;
@@ -87,7 +89,12 @@ GelarionWeb.renderer = (function () {
                 color: gl.getAttribLocation(program, 'aColor') };
     viewUniform = gl.getUniformLocation(program, 'uView');
     gl.uniform1i(gl.getUniformLocation(program, 'uTex'), 0);
+    // The one buffer and texture unit, the clear colour: set once for the context's life.
     vertexBuffer = gl.createBuffer();
+    bindVertices();
+    gl.activeTexture(gl.TEXTURE0);
+    gl.clearColor(0, 0, 0, 1);
+    viewport[0] = viewport[1] = uniformView[0] = uniformView[1] = -1;
     gl.enable(gl.BLEND);
     gl.pixelStorei(gl.UNPACK_ALIGNMENT, 1);
     white = upload(1, 1, new Uint8Array([255, 255, 255, 255]));
@@ -250,6 +257,7 @@ GelarionWeb.renderer = (function () {
       if (plain) {
         bindVertices();
         gl.activeTexture(gl.TEXTURE0);
+        gl.uniform2f(viewUniform, uniformView[0], uniformView[1]);
         blending = null;
       }
       if (t !== bound || plain) gl.bindTexture(gl.TEXTURE_2D, (bound = t));
@@ -274,13 +282,18 @@ GelarionWeb.renderer = (function () {
           !labelQuad(f64, t0 + i32[c + 1] * kDoublesPerText, f32, v0 + i32[c + 3] * kFloatsPerVertex, utf8))
         i32[c + 4] = 0;
     }
-    gl.viewport(0, 0, canvas.width, canvas.height);
-    gl.clearColor(0, 0, 0, 1);
+    if (viewport[0] !== canvas.width || viewport[1] !== canvas.height) {
+      viewport[0] = canvas.width;
+      viewport[1] = canvas.height;
+      gl.viewport(0, 0, canvas.width, canvas.height);
+    }
+    if (uniformView[0] !== width || uniformView[1] !== height) {
+      uniformView[0] = width;
+      uniformView[1] = height;
+      gl.uniform2f(viewUniform, width, height);
+    }
     gl.clear(gl.COLOR_BUFFER_BIT);
-    gl.uniform2f(viewUniform, width, height);
-    bindVertices();
     gl.bufferData(gl.ARRAY_BUFFER, vertexView(f32, v0, vertexCount * kFloatsPerVertex), gl.STREAM_DRAW);
-    gl.activeTexture(gl.TEXTURE0);
     drawCommands(i32, c0, commandCount, f64, t0, false);
     if (check) {
       const tracked = readCanvas();
