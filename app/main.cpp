@@ -21,6 +21,7 @@
 
 #if GELARION_HAVE_SDL
 #include "app/Desktop.h"
+#include "engine/sdl/SdlDesktop.h"
 #endif
 
 namespace {
@@ -78,6 +79,8 @@ int main(int argc, char** argv) {
     engine::assets::setRoot(assetDir(*options));
 #if GELARION_HAVE_SDL
     if (!options->replayPath && !options->headless) {
+        // Before the check's threads allocate anything: one heap, handed back as pictures go.
+        engine::sdl::holdPicturesInOneHeap();
         // The check and the start of the video take a while each and need nothing of each other.
         auto checking =
             std::async(std::launch::async, [] { return checkAssetPack(engine::assets::root()); });

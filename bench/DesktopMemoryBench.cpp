@@ -23,12 +23,12 @@
 #include "GameHarness.h"
 #include "ProcessMemory.h"
 #include "Smoke.h"
+#include "app/AssetCheck.h"
 #include "engine/base/Assets.h"
 #include "engine/base/FramePacer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneDump.h"
 #include "engine/sdl/SdlBackend.h"
-#include "engine/sdl/SdlTexture.h"
 #include "engine/services/SettingsStore.h"
 #include "game/GameApp.h"
 #include "game/shell/DeviceClass.h"
@@ -62,7 +62,6 @@ double residentMegabytes() {
 class DesktopTable : public player::Table {
   public:
     DesktopTable() {
-        engine::sdl::holdPicturesInOneHeap();  // as the desktop loop does first
         harness::useBuiltAssets();
         deviceCheck = 0;
         engine::sdl::DesktopOptions opts;
@@ -202,6 +201,13 @@ namespace bench {
 
 int runDesktopMemorySession(int scale) {
     const int width = scale == 2 ? 2048 : 1024, height = scale == 2 ? 1536 : 768;
+    // As the game starts: one heap, then the pack checked (every file read and hashed).
+    engine::sdl::holdPicturesInOneHeap();
+    harness::useBuiltAssets();
+    if (!checkAssetPack(engine::assets::root()).empty()) {
+        std::fprintf(stderr, "the asset pack is not whole\n");
+        return 1;
+    }
     std::optional<DesktopTable> table;
     try {
         table.emplace();

@@ -3,6 +3,9 @@
 #include "engine/sdl/SdlDesktop.h"
 
 #include <signal.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -19,7 +22,6 @@
 #include "engine/sdl/FrameStats.h"
 #include "engine/sdl/SdlBackend.h"
 #include "engine/sdl/SdlScreenshot.h"
-#include "engine/sdl/SdlTexture.h"
 #include "engine/services/Log.h"
 
 namespace engine::sdl {
@@ -169,6 +171,12 @@ int loop(SdlBackend& backend, Host& host, const DesktopOptions& opts, StatsLine&
 }
 
 }  // namespace
+
+void holdPicturesInOneHeap() {
+#ifdef __GLIBC__
+    mallopt(M_ARENA_MAX, 1);
+#endif
+}
 
 int runDesktop(Application& app, SettingsStore& store, const DesktopOptions& opts) {
     // Not owned: handed out once, never deleted.

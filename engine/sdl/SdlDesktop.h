@@ -73,6 +73,11 @@ struct DesktopOptions {
     std::function<void(Host&, const std::string& error)> onEnd;
 };
 
+// Makes every thread allocate from one heap, so that what the decoding threads free (and the
+// start-up check's) can be handed back, or taken again by the next screen, instead of staying
+// in heaps of their own. Call before other threads start; runDesktop calls it too.
+void holdPicturesInOneHeap();
+
 // Creates the window and a Host, launches `app` and runs frames. Returns 0 when the window was
 // closed or the frame count reached; 1 when no window could be made, launching failed, a frame
 // threw, or the screenshot could not be written (each said in the log).

@@ -278,12 +278,6 @@ void returnFreedPictureMemory(std::size_t keep) {
 #endif
 }
 
-void holdPicturesInOneHeap() {
-#ifdef __GLIBC__
-    mallopt(M_ARENA_MAX, 1);
-#endif
-}
-
 const PictureTraits* pictureTraits(SDL_Texture* texture) {
     return texture ? static_cast<const PictureTraits*>(SDL_GetTextureUserData(texture)) : nullptr;
 }

@@ -26,10 +26,6 @@ SDL_Texture* pictureTexture(const Texture& picture, SDL_Renderer* renderer,
 // heap are free (0: whatever is free): after a switch of picture set or a change of screen the
 // heap would otherwise keep what was left behind resident.
 void returnFreedPictureMemory(std::size_t keep = 0);
-// Makes every thread allocate from one heap, so that what the decoding threads free can be
-// handed back or taken again by the next screen. Called before any other thread starts (the
-// desktop loop does).
-void holdPicturesInOneHeap();
 
 // The traits of a picture's texture (or of a scaled copy of one); null for other textures.
 const PictureTraits* pictureTraits(SDL_Texture* texture);
