@@ -116,6 +116,40 @@ AVX2 std::size_t fillAvx2(std::uint32_t* dst, std::size_t n, __m128i colour128,
     return i;
 }
 
+// A stretched row, two pixels a step: each pixel's four texels mixed down, then across, with
+// the sums of mix() below. Returns how many it did.
+AVX2 std::size_t stretchAvx2(std::uint32_t* out, const std::uint32_t* row0,
+                             const std::uint32_t* row1, const std::int32_t* column,
+                             const std::uint8_t* weight, std::size_t n, int down, int one,
+                             int bits) {
+    const __m256i upper = _mm256_set1_epi16(static_cast<short>(one - down));
+    const __m256i lower = _mm256_set1_epi16(static_cast<short>(down));
+    const auto pair = [](const std::uint32_t* row, int a, int b) {
+        return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + a)),
+                                  _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + b)));
+    };
+    std::size_t i = 0;
+    for (; i + 2 <= n; i += 2) {
+        const int a = column[i], b = column[i + 1];
+        // Each 128-bit half: one pixel's left and right texels, 16 bits a channel.
+        const __m256i top = _mm256_cvtepu8_epi16(pair(row0, a, b));
+        const __m256i bottom = _mm256_cvtepu8_epi16(pair(row1, a, b));
+        const __m256i columns =
+            _mm256_add_epi16(_mm256_mullo_epi16(top, upper), _mm256_mullo_epi16(bottom, lower));
+        const __m256i pairs = _mm256_unpacklo_epi16(columns, _mm256_srli_si256(columns, 8));
+        const int wa = weight[i], wb = weight[i + 1];
+        const __m256i weights = _mm256_set_m128i(_mm_set1_epi32((wb << 16) | (one - wb)),
+                                                 _mm_set1_epi32((wa << 16) | (one - wa)));
+        const __m256i sums = _mm256_srli_epi32(_mm256_madd_epi16(pairs, weights), 2 * bits);
+        const __m256i packed = _mm256_packs_epi32(sums, sums);
+        const __m256i bytes = _mm256_packus_epi16(packed, packed);
+        out[i] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm256_castsi256_si128(bytes)));
+        out[i + 1] =
+            static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm256_extracti128_si256(bytes, 1)));
+    }
+    return i;
+}
+
 #undef AVX2
 
 // Read while static objects are made, so the processor's features are looked up here first.
@@ -375,6 +409,11 @@ void stretchRect(const Target& target, Box to, const Source& source, Box part, b
             source.pixels + static_cast<std::ptrdiff_t>(part.y0 + row) * source.pitch;
         const std::uint32_t* row1 = row0 + static_cast<std::ptrdiff_t>(next) * source.pitch;
         std::size_t i = 0;
+#if defined(GELARION_AVX2)
+        if (kHasAvx2)
+            i = stretchAvx2(scratch.row.data(), row0, row1, scratch.column.data(),
+                            scratch.weight.data(), n, weight, kWeightOne, kWeightBits);
+#endif
 #if defined(__SSE2__)
         const __m128i zero = _mm_setzero_si128();
         const __m128i upper = _mm_set1_epi16(static_cast<short>(kWeightOne - weight));

@@ -100,6 +100,38 @@ TEST(SoftwarePixelsTest, FillsGiveThePromisedSumsForEveryAlpha) {
         }
 }
 
+TEST(SoftwarePixelsTest, AStretchedPixelIsTheSameWhereverTheClipPutsItInItsRow) {
+    // The wide loops take pixels in pairs and the narrow one the rest: clipping shifts which
+    // pixels each takes, and must change none of them.
+    std::mt19937 rng(13);
+    const std::vector<std::uint32_t> texels = randomPixels(rng, std::size_t{7} * 5);
+    const Source picture{texels.data(), 7, 7, 5};
+    constexpr int kW = 40, kH = 24;
+    const std::vector<std::uint32_t> background = randomPixels(rng, std::size_t{kW} * kH);
+    const Box to{3, 2, 36, 21};
+    for (Mode mode : {Mode::Replace, Mode::Blend})
+        for (bool mirrored : {false, true}) {
+            StretchScratch scratch;
+            std::vector<std::uint32_t> whole = background;
+            stretchRect({whole.data(), kW, 0, 0, kW, kH}, to, picture, {0, 0, 7, 5}, mirrored, {},
+                        mode, scratch);
+            EXPECT_NE(whole, background);
+            for (int x0 = 3; x0 <= 6; ++x0)
+                for (int x1 : {x0 + 1, x0 + 2, x0 + 5, 36}) {
+                    std::vector<std::uint32_t> part = background;
+                    stretchRect({part.data(), kW, x0, 4, x1, 9}, to, picture, {0, 0, 7, 5},
+                                mirrored, {}, mode, scratch);
+                    for (int y = 0; y < kH; ++y)
+                        for (int x = 0; x < kW; ++x) {
+                            const bool inside = x >= x0 && x < x1 && y >= 4 && y < 9;
+                            ASSERT_EQ(part[cell(x, y, kW)],
+                                      (inside ? whole : background)[cell(x, y, kW)])
+                                << "clip from " << x0 << " to " << x1 << " at " << x << "," << y;
+                        }
+                }
+        }
+}
+
 // An 8 x 8 target of zeros, its box [1, 7) x [1, 7).
 struct Canvas {
     std::vector<std::uint32_t> px = std::vector<std::uint32_t>(64, 0);
