@@ -88,6 +88,12 @@ function quantised(file, bytes) {
   return out.length < bytes.length ? out : bytes;
 }
 
+// A PNG's size in pixels, from its header.
+function pixelSize(bytes) {
+  if (bytes.length < 24 || bytes.toString('latin1', 12, 16) !== 'IHDR') throw new Error('not a PNG');
+  return [bytes.readUInt32BE(16), bytes.readUInt32BE(20)];
+}
+
 // A pack: "GPK1", the index's length (4 bytes, little-endian), the index as JSON
 // ([[name, size], ...]), then the files' bytes in index order.
 function pack(names) {
@@ -99,8 +105,12 @@ function pack(names) {
   return Buffer.concat([head, index, ...parts]);
 }
 
-const first = readFileSync(args.first, 'utf8').split('\n').map((l) => l.trim())
+// The menu's files, and after "[later]" those of them its first frame can do without.
+const firstLines = readFileSync(args.first, 'utf8').split('\n').map((l) => l.trim())
   .filter((l) => l && !l.startsWith('#'));
+const laterAt = firstLines.includes('[later]') ? firstLines.indexOf('[later]') : firstLines.length;
+const first = firstLines.filter((l) => l !== '[later]');
+const titleLater = firstLines.slice(laterAt + 1);
 for (const name of first) {
   if (!packFiles.includes(name)) {
     console.error(`build-site: ${args.first} names ${name}, which the pack does not have`);
@@ -128,7 +138,10 @@ files.wasm = download('game', '.wasm', readFileSync(path.join(args.program, 'gam
 // The game's font on its own: the loading screen shows its title in it before the menu pack.
 const kFont = 'fonts/LobsterTwo-Bold.otf';
 files.font = { ...download('font', '.otf', fileBytes(kFont)), name: kFont };
-const soundNames = shared.filter(isSound);
+// The sound of the last day won plays once, at the end of day 30: it comes with that day's sign.
+const kLastDay = 30;
+const kLastDaySound = 'youhavepassedalllevels1.mp3';
+const soundNames = shared.filter((n) => isSound(n) && n !== kLastDaySound);
 files.sounds = download('sounds', '.pack', pack(soundNames));
 // Backgrounds by device class: where a scene has two, class 5 (a 16:9 phone of 568 x 320 points
 // or its double) draws the "-hd" one and every other class the "-ipad" one, so each class gets
@@ -147,15 +160,33 @@ const chosenNumber = (n) => {
   const m = base(n).match(kChosen);
   return m && Number(m[1]) >= 2 ? m[1] : null;
 };
+// A serving day opens with its day's sign, one picture a day, and a visit plays a day or two:
+// each comes on its own when the store reaches its day.
+const kDaySign = /^Alert_Text_1_(\d+)-ipad\.png$/;
+const dayNumber = (n) => {
+  const m = base(n).match(kDaySign);
+  return m ? m[1] : null;
+};
 
 for (const [set, pictures] of Object.entries(sets)) {
   const inSet = (n) => (isPicture(n) && set !== '1x' ? `${set}/${n}` : n);
   const menuNames = first.map(inSet).filter((n) => packFiles.includes(n) && n !== kFont);
   const rest = [...pictures, ...shared.filter((n) => !isSound(n))]
-    .filter((n) => !menuNames.includes(n) && n !== kFont && chosenNumber(n) === null);
+    .filter((n) => !menuNames.includes(n) && n !== kFont && chosenNumber(n) === null && dayNumber(n) === null);
   const ofClass = (names, c) => names.filter((n) => classOf(n) === c);
-  const entry = { menu: download(`menu-${set}`, '.pack', pack(ofClass(menuNames, null))),
-                  rest: download(`rest-${set}`, '.pack', pack(ofClass(rest, null))), classes: {} };
+  // The 1x set, which every first visit starts from, sends the title's first frame alone first.
+  const later = set === '1x' ? menuNames.filter((n) => titleLater.includes(n) && classOf(n) === null) : [];
+  const entry = { menu: download(`menu-${set}`, '.pack', pack(ofClass(menuNames, null).filter((n) => !later.includes(n)))),
+                  rest: download(`rest-${set}`, '.pack', pack(ofClass(rest, null))), classes: {}, days: {} };
+  if (later.length > 0) {
+    entry.later = { ...download(`later-${set}`, '.pack', pack(later)),
+                    pictures: later.map((n) => [n, ...pixelSize(fileBytes(n))]) };
+  }
+  for (const n of pictures.filter((p) => dayNumber(p) !== null)) {
+    const day = dayNumber(n);
+    const sounds = Number(day) === kLastDay && shared.includes(kLastDaySound) ? [kLastDaySound] : [];
+    entry.days[day] = download(`day${day}-${set}`, '.pack', pack([n, ...sounds]));
+  }
   for (const c of kClasses) {
     const chosen = {};
     for (const n of pictures.filter((p) => chosenNumber(p) !== null && classOf(p) === c))
@@ -179,7 +210,8 @@ function icon(size, margin) {
   return readFileSync(out);
 }
 const icons = {};
-for (const [key, size, margin] of [['any192', 192, 0.06], ['any512', 512, 0.06], ['maskable192', 192, 0.18],
+// The page's own icon is small: a tab shows it at 16 to 32 pixels, and it comes with the title.
+for (const [key, size, margin] of [['tab', 48, 0.06], ['any192', 192, 0.06], ['any512', 512, 0.06], ['maskable192', 192, 0.18],
                                    ['maskable512', 512, 0.18], ['apple', 180, 0.08]]) {
   icons[key] = emit(`icon-${key}`, '.png', icon(size, margin));
 }
@@ -230,7 +262,7 @@ const preloads = [
 ];
 swap('<link rel="stylesheet"', `${preloads.join('\n  ')}\n  <link rel="stylesheet"`);
 swap('<link rel="icon" href="data:,">',
-     `<link rel="icon" href="${icons.any192}">\n  <link rel="apple-touch-icon" href="${icons.apple}">\n` +
+     `<link rel="icon" href="${icons.tab}" sizes="48x48">\n  <link rel="apple-touch-icon" href="${icons.apple}">\n` +
      `  <link rel="manifest" href="${manifestName}">\n  <meta name="theme-color" content="${kThemeColour}">`);
 outputs.set('index.html', Buffer.from(html));
 
@@ -245,12 +277,14 @@ for (const [set, p] of Object.entries(files.sets)) {
     classes[c] = { files: [q.menu.url, q.rest.url, ...(set === '1x' ? [] : [one.classes[c].menu.url])],
                    chosen: Object.fromEntries(Object.entries(q.chosen).map(([n, d]) => [n, d.url])) };
   }
-  setFiles[set] = { files: [p.menu.url, p.rest.url, ...(set === '1x' ? [] : [one.menu.url])], classes };
+  setFiles[set] = { files: [p.menu.url, p.rest.url, ...(p.later ? [p.later.url] : []),
+                            ...(set === '1x' ? [] : [one.menu.url])], classes,
+                    days: Object.values(p.days).map((d) => d.url) };
 }
 // Of the icons only the page's own: the others are the browser's to fetch when it installs the
 // app, and copying them here would send 200 KB no visit shows.
 const sharedFiles = [loader, style, manifestName, files.game, files.wasm.url, files.font.url, files.sounds.url,
-                     icons.any192];
+                     icons.tab];
 const version = hash(Buffer.from(JSON.stringify([html, sharedFiles, setFiles])));
 let sw = readFileSync(path.join(args.page, 'sw.js'), 'utf8');
 sw = sw.replace("'__VERSION__'", JSON.stringify(version)).replace('__SHARED__', JSON.stringify(sharedFiles))

@@ -1,6 +1,7 @@
 #include "engine/base/Assets.h"
 
 #include <filesystem>
+#include <unordered_map>
 
 namespace engine::assets {
 
@@ -8,6 +9,10 @@ namespace {
 std::string& rootSlot() {
     static std::string r = ".";
     return r;
+}
+std::unordered_map<std::string, ComingPicture>& coming() {
+    static std::unordered_map<std::string, ComingPicture> c;
+    return c;
 }
 }  // namespace
 
@@ -25,6 +30,18 @@ std::string path(const std::string& name) {
 bool exists(const std::string& name) {
     std::error_code ec;
     return std::filesystem::is_regular_file(path(name), ec);
+}
+
+void expectPicture(const std::string& name, ComingPicture size) {
+    coming()[name] = size;
+}
+std::optional<ComingPicture> comingPicture(const std::string& name) {
+    auto it = coming().find(name);
+    if (it == coming().end()) return std::nullopt;
+    return it->second;
+}
+void clearExpectedPictures() {
+    coming().clear();
 }
 
 }  // namespace engine::assets

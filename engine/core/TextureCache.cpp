@@ -19,14 +19,22 @@ std::string setName(const std::string& name, int scale) {
 bool TextureCache::resolve(Texture& t, int scale, std::string* why) {
     const std::string file = setName(t.name, scale);
     const std::string path = assets::path(file);
-    if (!assets::exists(file)) {
-        *why = "missing picture";
-        t.path = path;
-        return false;
-    }
     int w = 0, h = 0, comp = 0;
+    if (!assets::exists(file)) {
+        // One on its way has its size already; the backend draws it once its file is in.
+        auto coming = assets::comingPicture(file);
+        if (!coming) {
+            *why = "missing picture";
+            t.path = path;
+            return false;
+        }
+        w = coming->pixelWidth;
+        h = coming->pixelHeight;
+    } else if (!stbi_info(path.c_str(), &w, &h, &comp)) {
+        w = h = 0;
+    }
     // The header alone gives the size; pixels are decoded by the backend that draws it.
-    if (!stbi_info(path.c_str(), &w, &h, &comp) || w <= 0 || h <= 0) {
+    if (w <= 0 || h <= 0) {
         *why = "unreadable picture";
         t.path = path;
         return false;

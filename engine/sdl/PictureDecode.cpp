@@ -94,6 +94,24 @@ PictureTraits traitsOf(const Rows& rows, int width, int y0, int y1, PixelOrder o
     return seen.traits(first, order);
 }
 
+// A JPEG's pixels: opaque by nature (the decoder writes alpha 255), so only whether they are all
+// one colour is looked for, which nearly every picture answers within its first row.
+PictureTraits jpegTraitsOf(const Rows& rows, int width, int y0, int y1, PixelOrder order) {
+    PictureTraits t;
+    t.opaque = true;
+    if (width <= 0 || y1 <= y0) return t;
+    const unsigned char* first = rows.base + static_cast<std::size_t>(y0) * rows.pitch;
+    const std::uint32_t colour = load32(first);
+    for (int y = y0; y < y1; ++y) {
+        const unsigned char* row = rows.base + static_cast<std::size_t>(y) * rows.pitch;
+        for (int x = 0; x < width; ++x)
+            if (load32(row + static_cast<std::size_t>(x) * 4) != colour) return t;
+    }
+    const bool bgra = order == PixelOrder::Bgra;
+    t.solid = SDL_Color{first[bgra ? 2 : 0], first[1], first[bgra ? 0 : 2], first[3]};
+    return t;
+}
+
 // Rows for a picture of `width` x `height`: the caller's place when it has one for that size,
 // else a buffer of the picture's own.
 bool claimRows(DecodedPicture& d, int width, int height, const Place& place, Rows* rows) {
@@ -224,7 +242,7 @@ DecodedPicture decodeJpeg(const Bytes& bytes, PixelOrder order, const Place& pla
         fail(d, why);
         return d;
     }
-    d.traits = traitsOf(rows, h.width, 0, h.height, order);
+    d.traits = jpegTraitsOf(rows, h.width, 0, h.height, order);
     return d;
 }
 
@@ -456,13 +474,16 @@ std::optional<DecodedPicture> decodePng(const Bytes& b, PixelOrder order, const 
             inData = true;
         } else {
             inData = false;
-            if (std::memcmp(type, "tRNS", 4) == 0 || std::memcmp(type, "CgBI", 4) == 0)
-                return std::nullopt;
             ended = std::memcmp(type, "IEND", 4) == 0;
+            // A colour key changes pixels; a critical chunk other than the end (a palette, or
+            // one unknown, which a reader must refuse) is stb's to judge.
+            const bool critical = (type[0] & 0x20) == 0;
+            if (std::memcmp(type, "tRNS", 4) == 0 || (critical && !ended)) return std::nullopt;
         }
         at += 12 + length;
     }
-    if (dataSize == 0) return std::nullopt;
+    // A file that ends before its end chunk (cut, or a length running past it) is stb's to judge.
+    if (dataSize == 0 || !ended) return std::nullopt;
     const std::size_t bpp = colour == 6 ? 4 : 3;
     const std::size_t expected = std::size_t{height} * (std::size_t{width} * bpp + 1);
     std::unique_ptr<unsigned char, void (*)(void*)> raw(
@@ -494,7 +515,9 @@ DecodedPicture decodeWithStb(const Bytes& bytes, PixelOrder order, const Place& 
         stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &comp, 4),
         [](void* p) { stbi_image_free(p); }};
     if (!px) {
-        fail(d, stbi_failure_reason() ? stbi_failure_reason() : "unknown");
+        // Some of stb's refusals leave no reason behind; the log line still says what failed.
+        const char* why = stbi_failure_reason();
+        fail(d, why && *why ? why : "not a picture stb_image can read");
         return d;
     }
     const std::size_t n = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
@@ -609,13 +632,17 @@ void runBand(Job& job, int band, PixelOrder order) {
         if (job.failure.empty()) job.failure = why;
         return;
     }
-    job.traits[static_cast<std::size_t>(band)] = traitsOf(job.rows, h.width, y0, y1, order);
+    job.traits[static_cast<std::size_t>(band)] = jpegTraitsOf(job.rows, h.width, y0, y1, order);
 }
 
 }  // namespace
 
 DecodedPicture decodePicture(const std::string& path, PixelOrder order) {
     return decodeBytes(readFile(path), order, {});
+}
+
+DecodedPicture decodePictureBytes(const unsigned char* bytes, std::size_t size, PixelOrder order) {
+    return decodeBytes(Bytes(bytes, bytes + size), order, {});
 }
 
 std::vector<DecodedPicture> decodePictures(const std::vector<PictureRequest>& requests,

@@ -45,6 +45,8 @@ struct DecodedPicture {
 
 // One picture, on the calling thread, into pixels of its own.
 DecodedPicture decodePicture(const std::string& path, PixelOrder order);
+// The same from a file's bytes.
+DecodedPicture decodePictureBytes(const unsigned char* bytes, std::size_t size, PixelOrder order);
 
 // A picture asked for by a batch: its file and its size as its header said (0 when unknown).
 struct PictureRequest {

@@ -6,6 +6,7 @@
 #include <stb/stb_image.h>
 #include <stb/stb_truetype.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -67,6 +68,10 @@ WebRenderer::PageTextureRef WebRenderer::textureFor(const Texture& texture) {
         // A picture that failed stays failed; one of a lost context is uploaded again.
         if (t->id == 0 || t->generation == generation_) return {t->id, t->opaque};
     }
+    // A picture on its way (assets::comingPicture) is tried again on each frame drawn; the
+    // page draws one more when its pack is in.
+    std::error_code missing;
+    if (!std::filesystem::is_regular_file(texture.path, missing)) return {0, false};
     int w = 0, h = 0, comp = 0;
     unsigned char* pixels = stbi_load(texture.path.c_str(), &w, &h, &comp, 4);
     int id = 0;

@@ -7,6 +7,7 @@
 
 #include "engine/base/Assets.h"
 #include "engine/services/Log.h"
+#include "engine/web/ComingPictures.h"
 #include "engine/web/JsStorageArea.h"
 #include "engine/web/WebBackend.h"
 #include "engine/web/WebFrameLoop.h"
@@ -22,6 +23,7 @@ int main() {
     // The store below may log before the session does; those lines are not for the console.
     engine::debuglog::setStderrEnabled(false);
     engine::assets::setRoot("/assets");
+    engine::web::expectComingPictures();
     static engine::web::JsStorageArea area;
     static engine::web::WebSettingsStore store(area);
     engine::web::WebOptions options;

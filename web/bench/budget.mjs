@@ -4,6 +4,8 @@
 // largest paint the browser reports, on three lines: 9 Mbit/s with 150 ms latency, 1.6 Mbit/s
 // with 300 ms, and a slow 4G phone (1.6 Mbit/s, 150 ms, its CPU 4 times slower). Also how long
 // a save takes to be on disk in IndexedDB. Prints the figures; never fails on them.
+// GELARION_WEB_BEFORE=DIR measures another build of the site (an older one, say) in the same
+// run, each network on both in turn, so a loaded machine weighs on both alike.
 //   node bench/budget.mjs   (scripts/web.sh bench builds the site and runs it)
 import { startServer } from '../serve.mjs';
 import { openBrowser, siteDir, waitTrace } from '../tests/helpers.mjs';
@@ -58,9 +60,11 @@ const commitTimes = (page, n) => page.evaluate(async (count) => {
 const browser = await openBrowser();
 const rows = [];
 let commits = null;
+const sites = [...(process.env.GELARION_WEB_BEFORE ? [['before', process.env.GELARION_WEB_BEFORE]] : []),
+               ['this page', siteDir]];
 try {
-  for (const net of kNetworks) {
-    const server = await startServer({ root: siteDir });
+  for (const net of kNetworks) for (const [site, root] of sites) {
+    const server = await startServer({ root });
     const context = await browser.newContext(kPhone);
     try {
       const page = await context.newPage();
@@ -72,13 +76,13 @@ try {
       // The worker's own fetches, if any, come from the HTTP cache; give them a moment to show.
       await page.waitForTimeout(1000);
       const firstBytes = server.sent();
-      if (!commits) commits = await commitTimes(page, 20);
+      if (!commits && root === siteDir) commits = await commitTimes(page, 20);
       await page.close();
       const again = await context.newPage();
       await shaped(again, net);
       const repeat = await visit(again, server.url);
       await again.waitForTimeout(1000);
-      rows.push({ net, set, deviceClass, first, firstBytes, repeat, repeatBytes: server.sent() - firstBytes });
+      rows.push({ site, net, set, deviceClass, first, firstBytes, repeat, repeatBytes: server.sent() - firstBytes });
     } finally {
       await context.close();
       await server.close();
@@ -91,12 +95,12 @@ try {
 const mb = (n) => `${(n / 1e6).toFixed(2)} MB`;
 const ok = (v, budget) => (v <= budget ? 'within' : 'OVER');
 const seconds = (v, budget) => `${v.toFixed(2)} s${budget ? ` (${ok(v, budget)} ${budget} s)` : ''}`;
-const cells = (r) => [r.net.name, `${r.set}, class ${r.deviceClass}`,
+const cells = (r) => [...(sites.length > 1 ? [r.site] : []), r.net.name, `${r.set}, class ${r.deviceClass}`,
   seconds(r.first.frame, r.net.frameBudget), seconds(r.first.paint, r.net.paintBudget),
   `${mb(r.firstBytes)} (${ok(r.firstBytes, kFirstVisitBudget)} 2.0 MB)`,
   `${(r.repeatBytes / 1024).toFixed(1)} KB (${ok(r.repeatBytes, kRepeatBudget)} 100 KB)`,
   seconds(r.repeat.frame)];
-const table = [['network', 'pictures', 'first frame', 'largest paint', 'first visit', 'repeat visit', 'repeat frame'],
+const table = [[...(sites.length > 1 ? ['site'] : []), 'network', 'pictures', 'first frame', 'largest paint', 'first visit', 'repeat visit', 'repeat frame'],
                ...rows.map(cells)];
 const widths = table[0].map((_, i) => Math.max(...table.map((row) => row[i].length)));
 for (const row of table) console.log(row.map((c, i) => c.padEnd(widths[i])).join('  '));

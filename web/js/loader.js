@@ -3,8 +3,9 @@
 // (game.js, game.wasm) and the main menu's pack, with a progress bar; the game starts on those.
 // Then, while the player is on the menu, the sounds and the rest of the pictures. Only what this
 // screen draws: the picture set of its density, the backgrounds of its device class, and of the
-// backgrounds only a stored BGNO shows, the one it names. A download
-// that fails says what failed and offers a retry that fetches it again. Every file is checked
+// backgrounds only a stored BGNO shows, the one it names, and of the days' signs, those of the
+// days the store is at and the next ones. A download that fails says what failed and offers a
+// retry that fetches it again. Every file is checked
 // against its digest (the hash in its name is the start of it): a file cut short or changed on
 // the way fails as a download does, and its retry asks the server, not the browser's cache.
 var Module = typeof Module !== 'undefined' ? Module : {};
@@ -39,7 +40,7 @@ GelarionWeb.loader = (function () {
   let shown = 'first'; // what the bar counts: 'first' (until the game starts), 'rest', or null
   let started = false;
   let complete = false;
-  const waiting = []; // resolvers of whenFile() and whenComplete()
+  const waiting = []; // resolvers of whenFile()
 
   // The device class the game will find (its deviceCheck): 5 for a view of 568 x 320 points or
   // 1136 x 640, either way up. The view is the visible area at launch, turned first when a phone
@@ -59,7 +60,7 @@ GelarionWeb.loader = (function () {
   const laterDownloads = [files.sounds, files.sets[set].rest];
 
   function bar() {
-    const list = shown === 'first' ? firstDownloads : laterDownloads;
+    const list = shown === 'first' ? firstDownloads : shown === 'rest' ? laterDownloads : missingDays();
     let got = 0, total = 0;
     for (const d of list) {
       got += Math.min(received.get(d.url) || 0, d.size);
@@ -92,6 +93,7 @@ GelarionWeb.loader = (function () {
     showFailures();
     if (started && !complete) shown = 'rest';
     again.forEach((f) => f());
+    if (complete) wantDays(); // the next days' signs too, when they did not come ahead
   }
 
   // A page served without a secure context has no digests of its own: the browser checks them
@@ -107,9 +109,10 @@ GelarionWeb.loader = (function () {
     });
   }
 
-  // The whole body of `url`, counted into the bar as it arrives; tries again on each retry.
-  function download(d, what) {
-    return new Promise((resolve) => {
+  // The whole body of `url`, counted into the bar as it arrives; tries again on each retry. A
+  // quiet one (a file fetched ahead) says nothing when it fails, and rejects.
+  function download(d, what, { quiet = false } = {}) {
+    return new Promise((resolve, reject) => {
       let tries = 0;
       const attempt = () => {
         received.set(d.url, 0);
@@ -143,7 +146,10 @@ GelarionWeb.loader = (function () {
         }).then((bytes) => {
           if (bytes.length !== d.size) throw new Error(`${bytes.length} of ${d.size} bytes`);
           return checked(bytes, d);
-        }).then(resolve, (e) => failed(what, e && e.message ? e.message : String(e), attempt));
+        }).then(resolve, (e) => {
+          if (quiet) reject(e);
+          else failed(what, e && e.message ? e.message : String(e), attempt);
+        });
       };
       attempt();
     });
@@ -268,6 +274,82 @@ GelarionWeb.loader = (function () {
     return ofClass().chosen[String(n)] ? String(n) : null;
   }
 
+  // The days' signs: a serving day opens with its own (Alert_Text_1_N), and a visit plays a day
+  // or two of the thirty. The signs of the days the store is at come with the rest of the pack,
+  // and the next days' beside them, not waited for; whenever the store moves on, the sign of its new day is here
+  // already and the one after is fetched ahead, so a day won opens the next without a wait.
+  // Touches are held while the sign of a day the player can open is not here.
+  // The days as the game reads them (game/shell/Progress.cpp): a stored day outside its
+  // machine's reads as the machine's first; the second machine opens with MachineStatus or with
+  // 5000 coins.
+  const kFirstMachine = [1, 15], kSecondMachine = [16, 30], kUnlockCoins = 5000;
+  const kDayKeys = /^gelarion\.(M1_DayNumber|M2_DayNumber|MachineStatus|valuecoin)$/;
+  const signs = new Map(); // day -> { promise, in }
+  let neededDays = [];
+  function storeDays() {
+    const s = window.gelarionStore();
+    const day = (v, [first, last]) => (Number.isInteger(v) && v >= first && v <= last ? v : first);
+    const next = (d, [first, last]) => (d < last ? d + 1 : first);
+    const m1 = day(s.M1_DayNumber, kFirstMachine), m2 = day(s.M2_DayNumber, kSecondMachine);
+    const needed = [m1], ahead = [next(m1, kFirstMachine)];
+    if (s.MachineStatus === true || s.valuecoin >= kUnlockCoins) {
+      needed.push(m2);
+      ahead.push(next(m2, kSecondMachine));
+    } else if (m1 === kFirstMachine[1]) {
+      ahead.push(m2); // winning the first machine's last day opens the second
+    }
+    return { needed, ahead };
+  }
+  const signOf = (n) => files.sets[set].days[String(n)];
+  const missingDays = () => neededDays.filter((n) => signOf(n) && !(signs.has(n) && signs.get(n).in)).map(signOf);
+
+  // A sign fetched ahead that does not come is fetched again, with its error, once it is needed.
+  function fetchSign(n, quiet) {
+    const d = signOf(n);
+    if (!d) return Promise.resolve(); // none in this build: the game says what is missing
+    if (signs.has(n)) return signs.get(n).promise;
+    const entry = { in: false };
+    entry.promise = download(d, `day ${n}'s pictures`, { quiet }).then((bytes) => {
+      unpack(bytes);
+      entry.in = true;
+      keepOffline(d.url);
+      if (complete && failures.length === 0 && missingDays().length === 0) el('loading').hidden = true;
+    }, () => {
+      signs.delete(n);
+      if (neededDays.includes(n)) return fetchSign(n, false);
+    });
+    signs.set(n, entry);
+    return entry.promise;
+  }
+
+  function wantDays() {
+    const { needed, ahead } = storeDays();
+    neededDays = needed;
+    for (const n of needed) {
+      const d = signOf(n);
+      if (d && !laterDownloads.includes(d)) laterDownloads.push(d);
+      fetchSign(n, false);
+    }
+    for (const n of ahead) fetchSign(n, true);
+    if (complete && missingDays().length > 0) el('loading').querySelector('.what').textContent = 'Loading the next day…';
+  }
+
+  // Signs that came before the service worker kept this visit's files go through it once it
+  // does; it keeps every sign that passes (sw.js), and these come from the browser's cache.
+  const unkept = new Set();
+  let keeping = Promise.resolve();
+  function keepOffline(url) {
+    if (url) unkept.add(url);
+    const sw = navigator.serviceWorker;
+    if (!sw || !sw.controller || typeof caches === 'undefined') return keeping;
+    keeping = keeping.then(() => Promise.all([...unkept].map((u) => caches.match(u)
+      .then((hit) => hit || fetch(u)).then((res) => { if (res.ok) unkept.delete(u); }, () => {}))));
+    return keeping;
+  }
+  if (navigator.serviceWorker) navigator.serviceWorker.addEventListener('controllerchange', () => keepOffline());
+  // Resolves once every sign asked for so far is here and kept for offline play (tests).
+  const kept = () => Promise.all([...signs.values()].map((e) => e.promise)).then(() => keepOffline());
+
   // The game runs: the loading screen goes, the rest comes while the player is on the menu. The
   // menu holds every touch until it is in, so no other screen opens without its pictures.
   function begin() {
@@ -279,17 +361,26 @@ GelarionWeb.loader = (function () {
     el('loading').hidden = failures.length === 0;
     const chosen = chosenNumber();
     // The menu's own sharper pictures first, alone on the line; what is shown moves to them.
+    // Where the title stays in its set, the pictures its first frame did without come first.
     const sharp = drawn === set ? [] : [files.sets[set].menu, ofClass().menu];
-    const sharpened = Promise.all(sharp.map((d) => download(d, "the main menu's pictures"))).then((packs) => {
-      if (sharp.length === 0) return;
+    const late = drawn === set && files.sets[set].later ? [files.sets[set].later] : [];
+    const sharpened = Promise.all([...sharp, ...late].map((d) => download(d, "the main menu's pictures"))).then((packs) => {
       packs.forEach(unpack);
+      if (late.length > 0) GelarionWeb.renderer.refresh();
+      if (sharp.length === 0) return;
       drawn = set;
       Module._gelarion_content_scale(set === '2x' ? 2 : 1);
     });
     const rest = [ofClass().rest, ...(chosen ? [ofClass().chosen[chosen]] : [])];
-    laterDownloads.push(...sharp, ...rest);
+    laterDownloads.push(...sharp, ...late, ...rest);
     const later = [sharpened, ...[files.sounds, files.sets[set].rest, ...rest].map((d, i) =>
       sharpened.then(() => download(d, i === 0 ? "the game's sounds" : 'the rest of the pictures')).then(unpack))];
+    // Store writes come from inside the game's frame: the days are read once it is over.
+    GelarionWeb.storage.watch((name) => { if (kDayKeys.test(name)) queueMicrotask(wantDays); });
+    later.push(sharpened.then(() => {
+      wantDays();
+      return Promise.all(neededDays.map((n) => fetchSign(n, false)));
+    }));
     Promise.all(later).then(() => {
       complete = true;
       shown = null;
@@ -305,10 +396,10 @@ GelarionWeb.loader = (function () {
     });
   }
 
-  // Until the whole pack is in, a touch shows the bar instead of reaching the game: the menu
-  // leads to screens whose pictures may not be here yet.
+  // Until the whole pack is in, and the signs of the days the player can open, a touch shows the
+  // bar instead of reaching the game: it may lead to a screen whose pictures are not here yet.
   function holdTouch() {
-    if (complete) return false;
+    if (complete && missingDays().length === 0) return false;
     el('loading').hidden = false;
     bar();
     return true;
@@ -327,10 +418,18 @@ GelarionWeb.loader = (function () {
     });
   }
 
+  // The pictures of the title's set that come after its first frame, as "name<TAB>width<TAB>height"
+  // lines: the engine lays them out before they are in (engine/web/ComingPictures.cpp).
+  function coming() {
+    const later = files.sets[firstSet].later;
+    if (!later) return '';
+    return later.pictures.map(([name, w, h]) => `${name}\t${w}\t${h}\n`).join('');
+  }
+
   // This script comes after the page's elements.
   el('loading-failed').querySelector('button').addEventListener('click', retry);
 
   // set(): the picture set drawn now (the 1x one until the sharper one is in).
-  return { begin, forView, holdTouch, whenFile, set: () => drawn, deviceClass: () => deviceClass,
+  return { begin, forView, holdTouch, whenFile, kept, coming, set: () => drawn, deviceClass: () => deviceClass,
            complete: () => complete, files: () => files };
 })();

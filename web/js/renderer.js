@@ -352,7 +352,13 @@ GelarionWeb.renderer = (function () {
              pictures: [...pictures.values()].map((p) => Object.assign({}, p)) };
   }
 
-  return { start, createTexture, dropTexture, frame: drawFrame, stats, needsFrame, checkFrame,
+  // Pictures that were on their way are here: the next frame draws them, changed or not.
+  function refresh() {
+    stale = true;
+    wakeGame();
+  }
+
+  return { start, createTexture, dropTexture, frame: drawFrame, stats, needsFrame, checkFrame, refresh,
            wakeGame, generation: () => generation };
 })();
 

@@ -19,6 +19,7 @@ GelarionWeb.storage = (function () {
   let saves = 0;     // saves so far, the count both places share
   let pending = 0;   // saves not yet committed to the database
   const committed = []; // resolvers waiting for pending to reach 0
+  let watcher = null;   // told the name of every store item saved (js/loader.js)
 
   const ls = () => window.localStorage;
 
@@ -167,6 +168,7 @@ GelarionWeb.storage = (function () {
           // Counted in the database alone: it is the newer one, as it is.
         }
         keep(name, value);
+        if (watcher) watcher(name);
       }
       return true;
     },
@@ -176,5 +178,8 @@ GelarionWeb.storage = (function () {
       settle();
     }),
     durable: () => db !== null,
+    watch(fn) {
+      watcher = fn;
+    },
   };
 })();

@@ -16,6 +16,8 @@ const kSet = kSets[kAsked.get('set')] || kSets['1x'];
 const kClass = kSet.classes[kAsked.get('class')] || kSet.classes['0'];
 const kChosen = kClass.chosen[kAsked.get('bg')];
 const kFiles = ['./', ...kShared, ...kSet.files, ...kClass.files, ...(kChosen ? [kChosen] : [])];
+// The days' signs come one by one as the store reaches their days; each that passes is kept.
+const kSigns = new Set(Object.values(kSets).flatMap((s) => s.days));
 
 self.addEventListener('install', (event) => {
   // The page registers this worker once it has everything, so these come from the HTTP cache.
@@ -42,6 +44,11 @@ self.addEventListener('fetch', (event) => {
   const scope = new URL(self.registration.scope);
   const page = request.mode === 'navigate' || url.pathname === scope.pathname ||
     url.pathname === `${scope.pathname}index.html`;
+  const sign = !page && url.pathname.startsWith(scope.pathname) &&
+    kSigns.has(url.pathname.slice(scope.pathname.length));
+  // A sign is in the cache before the page has it, so a page that has it can play offline.
+  const keep = (cache) => fetch(request).then((res) => (res.ok
+    ? cache.put(url.href, res.clone()).then(() => res, () => res) : res));
   event.respondWith(caches.open(kCache).then((cache) =>
-    cache.match(page ? './' : request, { ignoreSearch: page }).then((hit) => hit || fetch(request))));
+    cache.match(page ? './' : request, { ignoreSearch: page }).then((hit) => hit || (sign ? keep(cache) : fetch(request)))));
 });

@@ -1,9 +1,9 @@
 // Loading: the loading screen and its progress bar, the main menu running before the rest of
-// the pack is in (a touch waits for it), and a failed download that says what failed and whose
+// the pack is in (a touch waits for it), its first frame drawn before its animation frames, and a failed download that says what failed and whose
 // retry button works.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { Finger, kPhone, openBrowser, screenshot, settledNode, site, trace, waitFrames,
+import { Finger, kPhone, openBrowser, screenshot, settledNode, site, trace, waitFrames, waitGame,
          waitTrace } from './helpers.mjs';
 
 let browser, server;
@@ -70,6 +70,36 @@ describe('the loading screen', () => {
       await page.waitForSelector('#loading', { state: 'hidden' });
       await finger.tap(play);
       await waitTrace(page, /^\S+ scene ChooseBunch$/, { from });
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('draws the title before the machine\'s animation frames are in, and animates once they are', async () => {
+    const context = await browser.newContext(kPhone);
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    const kFrames = /^Mencine_1_[235]-ipad\.png$/;
+    const drawn = () => page.evaluate(() => window.gelarionRenderer().pictures.map((p) => p.name));
+    try {
+      const release = await hold(page, /\/later-1x\.\w+\.pack$/);
+      await page.goto(server.url);
+      await waitTrace(page, /^\S+ scene MainMenu$/);
+      await waitFrames(page, 60);
+      // The animated machine is laid out with its frames, over the still one, which shows.
+      const machine = (await page.evaluate(() => window.gelarionDump())).find((l) => l.startsWith('node machineAnimated '));
+      assert.match(machine, /"Mencine_1_[235]-ipad\.png"/);
+      const before = await drawn();
+      assert.ok(before.includes('Mencine_1_1-ipad.png') && before.includes('Tittle_1_1-ipad.png'), before.join(' '));
+      assert.deepEqual(before.filter((n) => kFrames.test(n)), []);
+      assert.equal(await page.evaluate(() => window.gelarionFailure()), null);
+      await screenshot(page, 'phone-title-before-its-animation.png');
+
+      release();
+      await waitGame(page, () => window.gelarionRenderer().pictures.some((p) => /^Mencine_1_[235]-ipad\.png$/.test(p.name)));
+      await screenshot(page, 'phone-title-animated.png');
       assert.deepEqual(errors, []);
     } finally {
       await context.close();

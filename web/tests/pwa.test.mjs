@@ -41,6 +41,8 @@ async function firstVisit(context, url) {
   await page.waitForFunction(() => window.GelarionWeb.loader.complete());
   await page.evaluate(() => navigator.serviceWorker.ready);
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+  // The days' signs it fetched are kept too (they come on their own, after the rest).
+  await page.evaluate(() => window.GelarionWeb.loader.kept());
   return page;
 }
 
@@ -74,6 +76,9 @@ describe('installable', () => {
     const context = await browser.newContext(kPhone);
     try {
       const page = await firstVisit(context, server.url);
+      // What the page fetched, before the browser fetches the manifest's icons to judge it.
+      const fetched = await page.evaluate(() => performance.getEntriesByType('resource')
+        .map((e) => new URL(e.name).pathname).filter((p) => !p.endsWith('sw.js')));
       const cdp = await context.newCDPSession(page);
       const manifest = await cdp.send('Page.getAppManifest');
       assert.deepEqual(manifest.errors, []);
@@ -87,8 +92,6 @@ describe('installable', () => {
         return { names, urls: (await cache.keys()).map((r) => new URL(r.url).pathname) };
       });
       assert.equal(cached.names.filter((n) => n.startsWith('gelarion-')).length, 1);
-      const fetched = await page.evaluate(() => performance.getEntriesByType('resource')
-        .map((e) => new URL(e.name).pathname).filter((p) => !p.endsWith('sw.js')));
       for (const p of ['/', ...fetched]) assert.ok(cached.urls.includes(p), `${p} is kept`);
     } finally {
       await context.close();
@@ -134,7 +137,7 @@ describe('a repeat visit', () => {
         }
         await quiet(own, page);
         const first = own.sent();
-        assert.ok(first > 1000000, `a first visit sends the game (${first} bytes)`);
+        assert.ok(first > 500000, `a first visit sends the game (${first} bytes)`);
         await page.close();
         const again = await context.newPage();
         await again.goto(own.url);

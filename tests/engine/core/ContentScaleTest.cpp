@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "../TestSupport.h"
+#include "engine/base/Assets.h"
 #include "engine/base/DrawList.h"
 #include "engine/core/Label.h"
 #include "engine/core/Layer.h"
@@ -122,6 +123,42 @@ TEST_F(ContentScaleTest, BrokenTwoTimesPicturesAreErrorsNamingTheirFile) {
         } catch (const AssetError& e) {
             EXPECT_NE(std::string(e.what()).find(std::string("2x/") + c.name), std::string::npos)
                 << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.why), std::string::npos) << e.what();
+        }
+    }
+}
+
+// The page fetches some pictures after the scene that shows them is set up: promised with their
+// size, they are laid out at once and move between sets as any other; a picture nobody promised
+// is still an error.
+TEST_F(ContentScaleTest, PicturesOnTheirWayAreLaidOutAtTheirPromisedSize) {
+    struct Forget {
+        ~Forget() { assets::clearExpectedPictures(); }
+    } forget;
+    assets::expectPicture("coming.png", {40, 20});
+    assets::expectPicture("2x/coming.png", {80, 40});
+    assets::expectPicture("2x/coming_odd.png", {81, 40});
+    assets::expectPicture("coming_odd.png", {40, 20});
+    Layer* layer = runScene();
+    Sprite* s = layer->addChild(Sprite::create("coming.png"));
+    EXPECT_EQ(s->contentSize(), (Size{40, 20}));
+    EXPECT_EQ(s->texture()->path, (assetDir_ / "coming.png").string());
+    EXPECT_FALSE(std::filesystem::exists(s->texture()->path));
+    eng().setContentScale(2);
+    EXPECT_EQ(s->texture()->pixelWidth, 80);
+    EXPECT_EQ(s->contentSize(), (Size{40, 20}));
+    EXPECT_NE(s->texture()->path.find("2x/coming.png"), std::string::npos);
+
+    struct Case {
+        const char* name;
+        const char* why;
+    } cases[] = {{"coming_odd.png", "cannot be shown at 2 pixels per point"},
+                 {"never_promised.png", "missing picture"}};
+    for (const Case& c : cases) {
+        try {
+            eng().textures().addImage(c.name);
+            ADD_FAILURE() << c.name << " loaded";
+        } catch (const AssetError& e) {
             EXPECT_NE(std::string(e.what()).find(c.why), std::string::npos) << e.what();
         }
     }
