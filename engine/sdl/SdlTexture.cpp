@@ -33,17 +33,31 @@ struct TextureSlot {
         std::weak_ptr<const int> owner;
         SDL_Texture* texture = nullptr;         // null: decoding failed, not retried
         std::shared_ptr<PictureTraits> traits;  // the texture's user data points here
+        std::size_t bytes = 0;                  // of its pixels
     };
     std::vector<Entry> entries;
 
     TextureSlot() = default;
     TextureSlot(const TextureSlot&) = delete;
     TextureSlot& operator=(const TextureSlot&) = delete;
-    ~TextureSlot() {
-        for (Entry& e : entries)
-            if (e.texture && !e.owner.expired()) SDL_DestroyTexture(e.texture);
-    }
+    ~TextureSlot();
 };
+
+// Bytes of picture pixels held by every renderer, and the most held since the heap last handed
+// freed memory back. Only the renderers' thread counts them.
+std::size_t g_pictureBytes = 0, g_pictureBytesHigh = 0;
+
+// Gone with its picture, or gone already with its renderer: either way no longer held.
+void forget(const TextureSlot::Entry& e) {
+    g_pictureBytes -= std::min(g_pictureBytes, e.bytes);
+}
+
+TextureSlot::~TextureSlot() {
+    for (Entry& e : entries) {
+        forget(e);
+        if (e.texture && !e.owner.expired()) SDL_DestroyTexture(e.texture);
+    }
+}
 
 // SDL's software blitters have their fast paths from ARGB8888 onto the XRGB8888 of a window;
 // decoded in that order, a picture is never converted while drawing.
@@ -146,10 +160,22 @@ SDL_Texture* store(const Texture& picture, const RendererToken& token, SDL_Textu
             }
     }
     TextureSlot& slot = slotOf(picture);
-    std::erase_if(slot.entries, [](const TextureSlot::Entry& e) { return e.owner.expired(); });
+    std::erase_if(slot.entries, [](const TextureSlot::Entry& e) {
+        if (!e.owner.expired()) return false;
+        forget(e);
+        return true;
+    });
     auto kept = std::make_shared<PictureTraits>(traits);
-    if (t) SDL_SetTextureUserData(t, kept.get());
-    slot.entries.push_back({token, t, std::move(kept)});
+    std::size_t bytes = 0;
+    if (t) {
+        SDL_SetTextureUserData(t, kept.get());
+        int w = 0, h = 0;
+        SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+        bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+    }
+    slot.entries.push_back({token, t, std::move(kept), bytes});
+    g_pictureBytes += bytes;
+    g_pictureBytesHigh = std::max(g_pictureBytesHigh, g_pictureBytes);
     return t;
 }
 
@@ -163,9 +189,11 @@ bool storeKnownSolid(const Texture& picture, const RendererToken& token, SDL_Ren
     return true;
 }
 
-// Free heap memory a new screen may leave behind before it is handed back: less is kept for the
-// next screen, as handing it back and taking it again costs a page fault every 4 KB.
-constexpr std::size_t kKeptFreeBytes = std::size_t{1} << 20;
+// Picture memory a new screen may hold less than the most held since the last hand-back before
+// the difference is handed back to the system: screens of about the same size take the memory
+// of the one before again, where handing it back and taking it anew would cost a page fault
+// every 4 KB.
+constexpr std::size_t kKeptFreeBytes = std::size_t{8} << 20;
 
 // A picture this much larger than its file is likely of one colour (a veil): 128 pixels to a
 // byte, and from a quarter of a megapixel up, where holding it whole would count.
@@ -270,12 +298,11 @@ constexpr unsigned kDecoders = 6;
 
 }  // namespace
 
-void returnFreedPictureMemory(std::size_t keep) {
+void returnFreedPictureMemory() {
 #ifdef __GLIBC__
-    if (keep == 0 || mallinfo2().fordblks > keep) malloc_trim(0);
-#else
-    (void)keep;
+    malloc_trim(0);
 #endif
+    g_pictureBytesHigh = g_pictureBytes;
 }
 
 const PictureTraits* pictureTraits(SDL_Texture* texture) {
@@ -354,9 +381,9 @@ void preparePictures(const std::vector<const Texture*>& pictures, SDL_Renderer* 
         }
         store(*missing[i], token, t, decoded[i].traits, renderer);
     }
-    // The screen left behind freed its pictures just before; what this one did not take again
-    // goes back to the system.
-    returnFreedPictureMemory(kKeptFreeBytes);
+    // The screen left behind freed its pictures just before: when this one holds much less,
+    // what it did not take again goes back to the system.
+    if (g_pictureBytesHigh > g_pictureBytes + kKeptFreeBytes) returnFreedPictureMemory();
 }
 
 }  // namespace engine::sdl

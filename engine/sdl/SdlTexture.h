@@ -22,10 +22,10 @@ using RendererToken = std::shared_ptr<const int>;
 SDL_Texture* pictureTexture(const Texture& picture, SDL_Renderer* renderer,
                             const RendererToken& token);
 
-// Hands the memory of freed pictures back to the system, when more than `keep` bytes of the
-// heap are free (0: whatever is free): after a switch of picture set or a change of screen the
-// heap would otherwise keep what was left behind resident.
-void returnFreedPictureMemory(std::size_t keep = 0);
+// Hands the memory of freed pictures back to the system: after a switch of picture set, or a
+// change to a screen with far fewer pixels, the heap would otherwise keep what was left behind
+// resident.
+void returnFreedPictureMemory();
 
 // The traits of a picture's texture (or of a scaled copy of one); null for other textures.
 const PictureTraits* pictureTraits(SDL_Texture* texture);
