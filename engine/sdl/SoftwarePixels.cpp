@@ -51,10 +51,10 @@ std::uint32_t channel(std::uint32_t p, int shift) {
 
 #define AVX2 __attribute__((target("avx2")))
 
+// x / 255 rounded down as (x * 0x8081) >> 23, exact for every 16-bit x: two steps, not four.
 AVX2 __m256i div255x16(__m256i x) {
-    const __m256i one = _mm256_set1_epi16(1);
-    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, one), _mm256_srli_epi16(x, 8)),
-                             8);
+    return _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(static_cast<short>(0x8081))),
+                             7);
 }
 
 AVX2 __m256i combine4(__m256i d, __m256i s, __m256i tint, bool tinted, Mode mode) {
@@ -103,7 +103,6 @@ AVX2 std::size_t fillAvx2(std::uint32_t* dst, std::size_t n, __m128i colour128,
     const __m256i zero = _mm256_setzero_si256();
     const __m256i colour = _mm256_broadcastsi128_si256(colour128);
     const __m256i inverse = _mm256_broadcastsi128_si256(inverse128);
-    const __m256i colourMask = _mm256_set1_epi32(0x00ffffff);
     std::size_t i = 0;
     for (; i + 8 <= n; i += 8) {
         auto* at = reinterpret_cast<__m256i*>(dst + i);
@@ -112,9 +111,41 @@ AVX2 std::size_t fillAvx2(std::uint32_t* dst, std::size_t n, __m128i colour128,
             colour, div255x16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), inverse)));
         const __m256i hi = _mm256_add_epi16(
             colour, div255x16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), inverse)));
-        const __m256i out = _mm256_packus_epi16(lo, hi);
-        _mm256_storeu_si256(at, _mm256_or_si256(_mm256_and_si256(out, colourMask),
-                                                _mm256_andnot_si256(colourMask, d)));
+        _mm256_storeu_si256(at, _mm256_packus_epi16(lo, hi));
+    }
+    return i;
+}
+
+// A stretched row, two pixels a step: each pixel's four texels mixed down, then across, with
+// the sums of mix() below. Returns how many it did.
+AVX2 std::size_t stretchAvx2(std::uint32_t* out, const std::uint32_t* row0,
+                             const std::uint32_t* row1, const std::int32_t* column,
+                             const std::uint8_t* weight, std::size_t n, int down, int one,
+                             int bits) {
+    const __m256i upper = _mm256_set1_epi16(static_cast<short>(one - down));
+    const __m256i lower = _mm256_set1_epi16(static_cast<short>(down));
+    const auto pair = [](const std::uint32_t* row, int a, int b) {
+        return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + a)),
+                                  _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + b)));
+    };
+    std::size_t i = 0;
+    for (; i + 2 <= n; i += 2) {
+        const int a = column[i], b = column[i + 1];
+        // Each 128-bit half: one pixel's left and right texels, 16 bits a channel.
+        const __m256i top = _mm256_cvtepu8_epi16(pair(row0, a, b));
+        const __m256i bottom = _mm256_cvtepu8_epi16(pair(row1, a, b));
+        const __m256i columns =
+            _mm256_add_epi16(_mm256_mullo_epi16(top, upper), _mm256_mullo_epi16(bottom, lower));
+        const __m256i pairs = _mm256_unpacklo_epi16(columns, _mm256_srli_si256(columns, 8));
+        const int wa = weight[i], wb = weight[i + 1];
+        const __m256i weights = _mm256_set_m128i(_mm_set1_epi32((wb << 16) | (one - wb)),
+                                                 _mm_set1_epi32((wa << 16) | (one - wa)));
+        const __m256i sums = _mm256_srli_epi32(_mm256_madd_epi16(pairs, weights), 2 * bits);
+        const __m256i packed = _mm256_packs_epi32(sums, sums);
+        const __m256i bytes = _mm256_packus_epi16(packed, packed);
+        out[i] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm256_castsi256_si128(bytes)));
+        out[i + 1] =
+            static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm256_extracti128_si256(bytes, 1)));
     }
     return i;
 }
@@ -132,8 +163,7 @@ const bool kHasAvx2 = [] {
 #if defined(__SSE2__)
 
 __m128i div255x8(__m128i x) {
-    const __m128i one = _mm_set1_epi16(1);
-    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+    return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(static_cast<short>(0x8081))), 7);
 }
 
 // Each pixel's alpha in all four of its lanes.
@@ -232,9 +262,9 @@ void fillRow(std::uint32_t* dst, std::size_t n, Tint c, Mode mode) {
     const __m128i colour =
         _mm_setr_epi16(premultiplied(c.b), premultiplied(c.g), premultiplied(c.r), 0,
                        premultiplied(c.b), premultiplied(c.g), premultiplied(c.r), 0);
-    const __m128i inverse =
-        _mm_set1_epi16(static_cast<short>(mode == Mode::Blend ? 255 - c.a : 255));
-    const __m128i colourMask = _mm_set1_epi32(0x00ffffff);
+    // The target's alpha byte comes through as itself (x 255 / 255), so needs no masking.
+    const auto keep = static_cast<short>(mode == Mode::Blend ? 255 - c.a : 255);
+    const __m128i inverse = _mm_setr_epi16(keep, keep, keep, 255, keep, keep, keep, 255);
 #if defined(GELARION_AVX2)
     if (kHasAvx2) i = fillAvx2(dst, n, colour, inverse);
 #endif
@@ -245,9 +275,7 @@ void fillRow(std::uint32_t* dst, std::size_t n, Tint c, Mode mode) {
             _mm_add_epi16(colour, div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), inverse)));
         const __m128i hi =
             _mm_add_epi16(colour, div255x8(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), inverse)));
-        const __m128i out = _mm_packus_epi16(lo, hi);
-        _mm_storeu_si128(
-            at, _mm_or_si128(_mm_and_si128(out, colourMask), _mm_andnot_si128(colourMask, d)));
+        _mm_storeu_si128(at, _mm_packus_epi16(lo, hi));
     }
 #endif
     for (; i < n; ++i) dst[i] = combine(dst[i], source, Tint{}, mode);
@@ -381,6 +409,11 @@ void stretchRect(const Target& target, Box to, const Source& source, Box part, b
             source.pixels + static_cast<std::ptrdiff_t>(part.y0 + row) * source.pitch;
         const std::uint32_t* row1 = row0 + static_cast<std::ptrdiff_t>(next) * source.pitch;
         std::size_t i = 0;
+#if defined(GELARION_AVX2)
+        if (kHasAvx2)
+            i = stretchAvx2(scratch.row.data(), row0, row1, scratch.column.data(),
+                            scratch.weight.data(), n, weight, kWeightOne, kWeightBits);
+#endif
 #if defined(__SSE2__)
         const __m128i zero = _mm_setzero_si128();
         const __m128i upper = _mm_set1_epi16(static_cast<short>(kWeightOne - weight));
@@ -452,9 +485,39 @@ bool above(const Corner& a, const Corner& b) {
 
 namespace {
 
-// Walks the rows of a triangle within `box`: for each, `row(y, x0, n, texel)` where texel()
-// gives the texel under the next pixel's centre. Rows and columns are half-open at the lower
-// and right edges.
+// The texels under `n` pixel centres along a row, from (u, v) in steps of (du, dv), 32.32
+// fixed point, held at the picture's edges.
+struct RowTexels {
+    const Source* source;
+    std::int64_t u, v, du, dv;
+    void operator()(std::uint32_t* out, std::size_t n) const {
+        const std::uint32_t* const pixels = source->pixels;
+        const std::int64_t pitch = source->pitch;
+        const std::int64_t lastX = source->width - 1, lastY = source->height - 1;
+        const auto last = static_cast<std::int64_t>(n) - 1;
+        const std::int64_t uEnd = u + du * last, vEnd = v + dv * last;
+        const auto inside = [](std::int64_t a, std::int64_t b, std::int64_t hi) {
+            return (a >> 32) >= 0 && (a >> 32) <= hi && (b >> 32) >= 0 && (b >> 32) <= hi;
+        };
+        std::int64_t uu = u, vv = v;
+        // Both ends on the picture: so is all between (the steps are even), and no clamping.
+        // Most of a mesh is so; only its rim reaches past the edge.
+        if (inside(uu, uEnd, lastX) && inside(vv, vEnd, lastY)) {
+            for (std::size_t i = 0; i < n; ++i, uu += du, vv += dv)
+                out[i] = pixels[(vv >> 32) * pitch + (uu >> 32)];
+            return;
+        }
+        for (std::size_t i = 0; i < n; ++i, uu += du, vv += dv) {
+            const std::int64_t tx = std::clamp<std::int64_t>(uu >> 32, 0, lastX);
+            const std::int64_t ty = std::clamp<std::int64_t>(vv >> 32, 0, lastY);
+            out[i] = pixels[ty * pitch + tx];
+        }
+    }
+};
+
+// Walks the rows of a triangle within `box`: for each, `row(y, x0, n, texels)` where
+// texels(out, n) writes the texels under the row's pixel centres. Rows and columns are half-open
+// at the lower and right edges.
 template <class Row>
 void scanTriangle(const Box& box, const Corner* corners, const Source& source, Row&& row) {
     if (source.width <= 0 || source.height <= 0) return;
@@ -489,7 +552,6 @@ void scanTriangle(const Box& box, const Corner* corners, const Source& source, R
     const double cx = 0.5 - p[0].x, cy = 0.5 - p[0].y;
     const std::int64_t u0 = fixed(p[0].u + dudx * cx + dudy * cy, 1 << 26);
     const std::int64_t v0 = fixed(p[0].v + dvdx * cx + dvdy * cy, 1 << 26);
-    const std::int64_t lastX = source.width - 1, lastY = source.height - 1;
     const Edge longEdge = edgeOf(p[0], p[2]), upper = edgeOf(p[0], p[1]),
                lower = edgeOf(p[1], p[2]);
 
@@ -502,14 +564,8 @@ void scanTriangle(const Box& box, const Corner* corners, const Source& source, R
         const int x0 = firstCentre(std::min(longX, shortX), box.x0, box.x1);
         const int x1 = firstCentre(std::max(longX, shortX), box.x0, box.x1);
         if (x1 <= x0) continue;
-        std::int64_t u = u0 + du * x0 + duRow * y, v = v0 + dv * x0 + dvRow * y;
-        auto texel = [&] {
-            const std::int64_t tx = std::clamp<std::int64_t>(u >> 32, 0, lastX);
-            const std::int64_t ty = std::clamp<std::int64_t>(v >> 32, 0, lastY);
-            u += du, v += dv;
-            return source.pixels[ty * source.pitch + tx];
-        };
-        row(y, x0, static_cast<std::size_t>(x1 - x0), texel);
+        const RowTexels texels{&source, u0 + du * x0 + duRow * y, v0 + dv * x0 + dvRow * y, du, dv};
+        row(y, x0, static_cast<std::size_t>(x1 - x0), texels);
     }
 }
 
@@ -519,19 +575,21 @@ void fillTriangle(const Target& target, const Corner* corners, const Source& sou
                   Mode mode, std::vector<std::uint32_t>& scratch) {
     const bool plain = mode == Mode::Blend && tint.none();
     const Box box{target.x0, target.y0, target.x1, target.y1};
-    scanTriangle(box, corners, source, [&](int y, int x0, std::size_t n, auto& texel) {
+    scanTriangle(box, corners, source, [&](int y, int x0, std::size_t n, const RowTexels& texels) {
         std::uint32_t* row = rowOf(target, y) + x0;
         if (n < 8) {
             // A mesh's pieces are small: a few pixels a row, each done where it is.
+            std::uint32_t few[8];
+            texels(few, n);
             if (plain)
                 for (std::size_t i = 0; i < n; ++i)
-                    row[i] = combine(row[i], texel(), {}, Mode::Blend);
+                    row[i] = combine(row[i], few[i], {}, Mode::Blend);
             else
-                for (std::size_t i = 0; i < n; ++i) row[i] = combine(row[i], texel(), tint, mode);
+                for (std::size_t i = 0; i < n; ++i) row[i] = combine(row[i], few[i], tint, mode);
             return;
         }
         scratch.resize(n);
-        for (std::size_t i = 0; i < n; ++i) scratch[i] = texel();
+        texels(scratch.data(), n);
         blendRow(row, scratch.data(), n, tint, mode);
     });
 }
@@ -559,15 +617,15 @@ bool MeshBuffer::begin(const Target& target, Box box, Tint tint, Mode mode) {
 
 bool MeshBuffer::add(const Corner* corners, const Source& source) {
     if (!active_) return false;
-    scanTriangle(box_, corners, source, [&](int y, int x0, std::size_t n, auto& texel) {
+    scanTriangle(box_, corners, source, [&](int y, int x0, std::size_t n, const RowTexels& texels) {
         const auto r = static_cast<std::size_t>(y - box_.y0);
         const std::size_t at = r * width_ + static_cast<std::size_t>(x0 - box_.x0);
-        for (std::size_t i = 0; i < n; ++i) {
-            // Pieces that overlap: what is gathered lands first, then this one over it.
-            if (covered_[at + i]) blendGathered();
-            texels_[at + i] = texel();
-            covered_[at + i] = 1;
-        }
+        // Pieces that overlap: what is gathered lands first, then this one over it. Each pixel
+        // still takes its blends in the same order as when checked one by one.
+        std::uint8_t* const covered = covered_.data() + at;
+        if (std::memchr(covered, 1, n) != nullptr) blendGathered();
+        texels(texels_.data() + at, n);
+        std::memset(covered, 1, n);
         std::pair<int, int>& span = rows_[r];
         span.first = std::min(span.first, x0);
         span.second = std::max(span.second, x0 + static_cast<int>(n));

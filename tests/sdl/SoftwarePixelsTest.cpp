@@ -92,9 +92,43 @@ TEST(SoftwarePixelsTest, FillsGiveThePromisedSumsForEveryAlpha) {
             std::vector<std::uint32_t> dst = randomPixels(rng, 11);
             const std::vector<std::uint32_t> before = dst;
             fillRow(dst.data(), dst.size(), colour, mode);
-            for (std::size_t i = 0; i < dst.size(); ++i)
+            for (std::size_t i = 0; i < dst.size(); ++i) {
                 ASSERT_EQ(dst[i] & 0xffffffu, expected(before[i], source, {}, mode))
                     << "mode " << int(mode) << " alpha " << a << " pixel " << i;
+                ASSERT_EQ(dst[i] >> 24, before[i] >> 24) << "the target's top byte is kept";
+            }
+        }
+}
+
+TEST(SoftwarePixelsTest, AStretchedPixelIsTheSameWhereverTheClipPutsItInItsRow) {
+    // The wide loops take pixels in pairs and the narrow one the rest: clipping shifts which
+    // pixels each takes, and must change none of them.
+    std::mt19937 rng(13);
+    const std::vector<std::uint32_t> texels = randomPixels(rng, std::size_t{7} * 5);
+    const Source picture{texels.data(), 7, 7, 5};
+    constexpr int kW = 40, kH = 24;
+    const std::vector<std::uint32_t> background = randomPixels(rng, std::size_t{kW} * kH);
+    const Box to{3, 2, 36, 21};
+    for (Mode mode : {Mode::Replace, Mode::Blend})
+        for (bool mirrored : {false, true}) {
+            StretchScratch scratch;
+            std::vector<std::uint32_t> whole = background;
+            stretchRect({whole.data(), kW, 0, 0, kW, kH}, to, picture, {0, 0, 7, 5}, mirrored, {},
+                        mode, scratch);
+            EXPECT_NE(whole, background);
+            for (int x0 = 3; x0 <= 6; ++x0)
+                for (int x1 : {x0 + 1, x0 + 2, x0 + 5, 36}) {
+                    std::vector<std::uint32_t> part = background;
+                    stretchRect({part.data(), kW, x0, 4, x1, 9}, to, picture, {0, 0, 7, 5},
+                                mirrored, {}, mode, scratch);
+                    for (int y = 0; y < kH; ++y)
+                        for (int x = 0; x < kW; ++x) {
+                            const bool inside = x >= x0 && x < x1 && y >= 4 && y < 9;
+                            ASSERT_EQ(part[cell(x, y, kW)],
+                                      (inside ? whole : background)[cell(x, y, kW)])
+                                << "clip from " << x0 << " to " << x1 << " at " << x << "," << y;
+                        }
+                }
         }
 }
 
@@ -206,6 +240,63 @@ TEST(SoftwarePixelsTest, AWarpedMeshCoversEveryPixelOnceAndSamplesAtPixelCentres
     for (const Corner* t : {broken, far, over}) fillTriangle(all, t, unit, {}, Mode::Add, scratch);
     EXPECT_EQ(static_cast<std::size_t>(std::count(counts.begin(), counts.end(), 0x010101u)),
               kPixels);
+}
+
+TEST(SoftwarePixelsTest, TexelsPastThePicturesEdgesAreTheEdgeTexels) {
+    // A 4 x 4 picture laid one texel a pixel over a 12 x 12 square at (6, 5), its texture
+    // coordinates starting at (u0, v0) and running `du`, `dv` a pixel: where they leave the
+    // picture, the nearest edge texel shows.
+    std::vector<std::uint32_t> texels(16);
+    for (std::size_t i = 0; i < texels.size(); ++i)
+        texels[i] = 0xff000000u | static_cast<std::uint32_t>(0x10 * (i + 1));
+    const Source picture{texels.data(), 4, 4, 4};
+    struct Case {
+        const char* what;
+        float u0, v0, du, dv;
+    };
+    const Case cases[] = {
+        {"inside", 0, 0, 0.25f, 0.25f},
+        {"past the left and top", -6, -7, 1, 1},
+        {"past the right and bottom", -1, 0, 1, 1},
+        {"past every edge", -4, -4, 1, 1},
+        {"mirrored past every edge", 8, 8, -1, -1},
+    };
+    constexpr int kSize = 24, kX = 6, kY = 5, kSide = 12;
+    for (const Case& c : cases) {
+        const auto corner = [&](int x, int y) {
+            return Corner{static_cast<float>(kX + x), static_cast<float>(kY + y),
+                          c.u0 + c.du * static_cast<float>(x), c.v0 + c.dv * static_cast<float>(y)};
+        };
+        const Corner tl = corner(0, 0), tr = corner(kSide, 0), br = corner(kSide, kSide),
+                     bl = corner(0, kSide);
+        const std::array<Corner, 3> halves[2] = {{tl, tr, br}, {tl, br, bl}};
+        std::vector<std::uint32_t> one(std::size_t{kSize} * kSize, 0), gathered = one;
+        std::vector<std::uint32_t> scratch;
+        const Target first{one.data(), kSize, 0, 0, kSize, kSize};
+        for (const auto& t : halves)
+            fillTriangle(first, t.data(), picture, {}, Mode::Blend, scratch);
+        MeshBuffer mesh;
+        ASSERT_TRUE(mesh.begin({gathered.data(), kSize, 0, 0, kSize, kSize}, {0, 0, kSize, kSize},
+                               {}, Mode::Blend));
+        for (const auto& t : halves) mesh.add(t.data(), picture);
+        mesh.flush();
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                std::uint32_t want = 0;
+                if (x >= kX && x < kX + kSide && y >= kY && y < kY + kSide) {
+                    const auto texel = [](float t) {
+                        return std::clamp(static_cast<int>(std::floor(t)), 0, 3);
+                    };
+                    const int tx = texel(c.u0 + c.du * (static_cast<float>(x - kX) + 0.5f));
+                    const int ty = texel(c.v0 + c.dv * (static_cast<float>(y - kY) + 0.5f));
+                    want = texels[cell(tx, ty, 4)] & 0xffffffu;
+                }
+                ASSERT_EQ(one[cell(x, y, kSize)] & 0xffffffu, want)
+                    << c.what << " " << x << "," << y;
+                ASSERT_EQ(gathered[cell(x, y, kSize)] & 0xffffffu, want)
+                    << c.what << ", gathered, " << x << "," << y;
+            }
+    }
 }
 
 TEST(SoftwarePixelsTest, AGatheredMeshLandsAsItsTrianglesOneByOneOverlapsIncluded) {
