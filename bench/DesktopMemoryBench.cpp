@@ -14,7 +14,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 
@@ -45,17 +44,6 @@ constexpr int kSceneFrames = 600;  // a serving day's intro and opening: every p
 constexpr int kMenuFrames = 150;
 constexpr int kResizeFrames = 60;
 constexpr int kDemoFrames = 60 * 120;  // the guided demo ends well before this
-
-// VmRSS from /proc/self/status, in megabytes: what is resident now.
-double residentMegabytes() {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    for (double kb = 0; status >> key;) {
-        if (key == "VmRSS:" && status >> kb) return kb / 1024;
-        status.ignore(1 << 12, '\n');
-    }
-    return 0;
-}
 
 // The game on the desktop backend, stepped frame by frame as fast as it goes, each frame drawn
 // and shown as the frame loop would: the player's table over it.

@@ -7,14 +7,27 @@
 
 namespace bench {
 
-double peakResidentMegabytes() {
+namespace {
+
+// One "Key: N kB" line of /proc/self/status, in megabytes.
+double statusMegabytes(const std::string& wanted) {
     std::ifstream status("/proc/self/status");
     std::string key;
     for (double kb = 0; status >> key;) {
-        if (key == "VmHWM:" && status >> kb) return kb / 1024;
+        if (key == wanted && status >> kb) return kb / 1024;
         status.ignore(1 << 12, '\n');
     }
     return 0;
+}
+
+}  // namespace
+
+double peakResidentMegabytes() {
+    return statusMegabytes("VmHWM:");
+}
+
+double residentMegabytes() {
+    return statusMegabytes("VmRSS:");
 }
 
 double maxRssMegabytes() {

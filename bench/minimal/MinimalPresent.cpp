@@ -12,24 +12,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <thread>
 
-namespace {
-
-// VmHWM from /proc/self/status, in megabytes.
-double peakMegabytes() {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    for (double kb = 0; status >> key;) {
-        if (key == "VmHWM:" && status >> kb) return kb / 1024;
-        status.ignore(1 << 12, '\n');
-    }
-    return 0;
-}
-
-}  // namespace
+#include "ProcessMemory.h"
 
 int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
@@ -98,7 +84,7 @@ int main(int argc, char** argv) {
             std::this_thread::sleep_until(due);
         }
     }
-    if (peak) std::printf("peak_MB %.2f\n", peakMegabytes());
+    if (peak) std::printf("peak_MB %.2f\n", bench::peakResidentMegabytes());
     SDL_DestroyRenderer(r);
     SDL_DestroyWindow(w);
     SDL_Quit();
