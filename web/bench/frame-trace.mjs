@@ -8,9 +8,9 @@ import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { startServer } from '../serve.mjs';
-import { kDesktop, node, openBrowser, openGame, siteDir, toPage, waitTrace } from '../tests/helpers.mjs';
+import { openBrowser, siteDir } from '../tests/helpers.mjs';
+import { openClearOnly, openDayOpening } from './pages.mjs';
 
-const kThrottle = 4;
 const kSeconds = 5;
 const kCategories = ['devtools.timeline', 'toplevel', 'gpu', 'gpu.angle', 'cc', 'blink'];
 const kEvents = {
@@ -41,11 +41,6 @@ async function traced(browser, page, drawnFrames, file) {
   return { fps: (f1 - f0) / kSeconds, ...perFrame(file, Math.max(1, f1 - f0)) };
 }
 
-async function tap(page, name) {
-  const p = await toPage(page, await node(page, name));
-  await page.mouse.click(p.x, p.y);
-}
-
 const dir = mkdtempSync(path.join(os.tmpdir(), 'gelarion-trace-'));
 const browser = await openBrowser();
 const server = await startServer({ root: siteDir });
@@ -55,18 +50,7 @@ const show = (what, r) => console.log(`${what}: ${r.fps.toFixed(1)} frames drawn
 try {
   let size;
   {
-    const store = { IsFirstTime: true, IsFirstAttttttt: 1, showInstruction: true, TurnShow: true,
-                    M1_DayNumber: 7, M2_DayNumber: 16 };
-    const { context, page } = await openGame(browser, server.url, { device: kDesktop, store });
-    await page.waitForFunction(() => window.GelarionWeb.loader.complete(), null, { timeout: 60000 });
-    await page.evaluate(() => { window.GelarionWeb.renderer.needsFrame = () => true; });
-    await tap(page, 'playButton');
-    await waitTrace(page, /^\S+ scene ChooseBunch$/);
-    await page.waitForTimeout(1500);
-    const cdp = await page.context().newCDPSession(page);
-    await cdp.send('Emulation.setCPUThrottlingRate', { rate: kThrottle });
-    await tap(page, 'card1');
-    await waitTrace(page, /^\S+ scene Screen1$/, { timeout: 60000 });
+    const { context, page } = await openDayOpening(browser, server.url, { everyFrame: true });
     size = await page.evaluate(() => [window.gelarionRenderer().width, window.gelarionRenderer().height]);
     show("serving day's opening, drawn every frame",
          await traced(browser, page, () => page.evaluate(() => window.gelarionRenderer().frames),
@@ -74,23 +58,7 @@ try {
     await context.close();
   }
   {
-    const context = await browser.newContext(kDesktop);
-    const page = await context.newPage();
-    const cdp = await page.context().newCDPSession(page);
-    await cdp.send('Emulation.setCPUThrottlingRate', { rate: kThrottle });
-    await page.setContent(`<canvas id="c" width="${size[0]}" height="${size[1]}"></canvas>`);
-    await page.evaluate(() => {
-      const gl = document.getElementById('c').getContext('webgl');
-      window.cleared = 0;
-      const frame = () => {
-        gl.clearColor(Math.random(), 0, 0, 1);
-        gl.clear(gl.COLOR_BUFFER_BIT);
-        ++window.cleared;
-        requestAnimationFrame(frame);
-      };
-      requestAnimationFrame(frame);
-    });
-    await page.waitForTimeout(1000);
+    const { context, page } = await openClearOnly(browser, size[0], size[1]);
     show(`clear-only WebGL page at ${size[0]}x${size[1]}`,
          await traced(browser, page, () => page.evaluate(() => window.cleared), path.join(dir, 'clear.json')));
     await context.close();

@@ -9,15 +9,14 @@
 // figures; never fails on them.
 //   node bench/frames.mjs   (scripts/web.sh bench builds the site and runs it)
 import { startServer } from '../serve.mjs';
-import { kDesktop, node, openBrowser, openGame, siteDir, toPage, waitTrace } from '../tests/helpers.mjs';
+import { kDesktop, openBrowser, openGame, siteDir, waitTrace } from '../tests/helpers.mjs';
+import { openClearOnly, openDayOpening, tap, throttle } from './pages.mjs';
 
-const kThrottle = 4;
 const kSeconds = 5;
 const kRuns = Number(process.env.GELARION_FRAMES_RUNS || 3);
 
 async function throttled(page) {
-  const cdp = await page.context().newCDPSession(page);
-  await cdp.send('Emulation.setCPUThrottlingRate', { rate: kThrottle });
+  const cdp = await throttle(page);
   await cdp.send('Performance.enable');
   return cdp;
 }
@@ -38,30 +37,11 @@ async function cost(page, cdp) {
   return { busy: (t1 - t0) / wall, fps: (f1 - f0) / wall };
 }
 
-async function tap(page, name) {
-  const p = await toPage(page, await node(page, name));
-  await page.mouse.click(p.x, p.y);
-}
-
 // A canvas as large as the game's, cleared every animation frame: frames a second.
 async function clearOnly(browser, width, height) {
-  const context = await browser.newContext(kDesktop);
+  const { context, page, cdp } = await openClearOnly(browser, width, height);
   try {
-    const page = await context.newPage();
-    const cdp = await throttled(page);
-    await page.setContent(`<canvas id="c" width="${width}" height="${height}"></canvas>`);
-    await page.evaluate(() => {
-      const gl = document.getElementById('c').getContext('webgl');
-      window.cleared = 0;
-      const frame = () => {
-        gl.clearColor(Math.random(), 0, 0, 1);
-        gl.clear(gl.COLOR_BUFFER_BIT);
-        ++window.cleared;
-        requestAnimationFrame(frame);
-      };
-      requestAnimationFrame(frame);
-    });
-    await page.waitForTimeout(1000);
+    await cdp.send('Performance.enable');
     const c0 = await page.evaluate(() => window.cleared), t0 = await taskSeconds(cdp), w0 = Date.now();
     await page.waitForTimeout(kSeconds * 1000);
     const c1 = await page.evaluate(() => window.cleared), t1 = await taskSeconds(cdp), w1 = Date.now();
@@ -101,19 +81,9 @@ try {
     // beside a page that only clears.
     let size = null, everyFrameFps = 0;
     for (const everyFrame of [false, true]) {
-      const store = { IsFirstTime: true, IsFirstAttttttt: 1, showInstruction: true, TurnShow: true,
-                      M1_DayNumber: 7, M2_DayNumber: 16 };
-      const { context, page } = await openGame(browser, server.url, { device: kDesktop, store });
+      const { context, page, cdp } = await openDayOpening(browser, server.url, { everyFrame });
       try {
-        await page.waitForFunction(() => window.GelarionWeb.loader.complete(), null, { timeout: 60000 });
-        // As if the whole picture changed every frame.
-        if (everyFrame) await page.evaluate(() => { window.GelarionWeb.renderer.needsFrame = () => true; });
-        await tap(page, 'playButton');
-        await waitTrace(page, /^\S+ scene ChooseBunch$/);
-        await page.waitForTimeout(1500);
-        const cdp = await throttled(page);
-        await tap(page, 'card1');
-        await waitTrace(page, /^\S+ scene Screen1$/, { timeout: 60000 });
+        await cdp.send('Performance.enable');
         const g0 = await page.evaluate(() => window.gelarionFrame());
         const busy = await cost(page, cdp);
         const ran = (await page.evaluate(() => window.gelarionFrame())) - g0;
