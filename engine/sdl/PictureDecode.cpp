@@ -262,13 +262,14 @@ DecodedPicture decodeJpeg(const Bytes& bytes, PixelOrder order, const Place& pla
 
 // --- PNG ----------------------------------------------------------------------------------
 
-// A picture's inflated rows, held only while it is decoded. A large one has a mapping of its
-// own, so its pages go back to the system as soon as it is done instead of staying in the heap
-// as a hole the size of a picture, which a screen of smaller pictures might never take again.
+// A picture's inflated rows, held only while it is decoded. With `ownMapping` a large one has a
+// mapping of its own, so its pages go back to the system as soon as it is done instead of
+// staying in the heap as a hole, which the pictures that follow might never fit; without, it
+// takes memory the heap already holds, at no page faults.
 class Scratch {
   public:
-    explicit Scratch(std::size_t bytes) : bytes_(bytes) {
-        if (bytes_ >= kOwnMappingBytes) {
+    Scratch(std::size_t bytes, bool ownMapping) : bytes_(bytes) {
+        if (ownMapping && bytes_ >= kOwnMappingBytes) {
             void* p =
                 ::mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
             mapped_ = p != MAP_FAILED;
@@ -621,7 +622,7 @@ std::optional<DecodedPicture> croppedRgba(unsigned char* raw, std::size_t width,
 // The pack's PNGs: 8-bit RGB or RGBA, not interlaced, no colour key. Anything else (or anything
 // this reading doubts) is nullopt, and stb_image decodes it as before.
 std::optional<DecodedPicture> decodePng(const Bytes& b, PixelOrder order, const Place& place,
-                                        bool crop) {
+                                        bool crop, bool ownMapping) {
     std::size_t at = 8;
     auto chunk = [&](std::uint32_t* length, const unsigned char** type) {
         if (b.size() - at < 12) return false;
@@ -674,7 +675,7 @@ std::optional<DecodedPicture> decodePng(const Bytes& b, PixelOrder order, const 
     const std::size_t bpp = colour == 6 ? 4 : 3;
     const std::size_t expected = std::size_t{height} * (std::size_t{width} * bpp + 1);
     if (bpp == 3) return decodeRgbPng(data, dataSize, width, height, order, place);
-    Scratch raw(expected);
+    Scratch raw(expected, ownMapping);
     if (!raw) return std::nullopt;
     libdeflate_decompressor* inflater = libdeflate_alloc_decompressor();
     if (!inflater) return std::nullopt;
@@ -734,10 +735,12 @@ DecodedPicture decodeWithStb(const Bytes& bytes, PixelOrder order, const Place& 
     return d;
 }
 
-DecodedPicture decodeBytes(const Bytes& bytes, PixelOrder order, const Place& place, bool crop) {
+// `ownMapping`: a large scratch buffer is mapped on its own (see Scratch).
+DecodedPicture decodeBytes(const Bytes& bytes, PixelOrder order, const Place& place, bool crop,
+                           bool ownMapping = false) {
     if (isJpeg(bytes)) return decodeJpeg(bytes, order, place);
     if (isPng(bytes))
-        if (std::optional<DecodedPicture> d = decodePng(bytes, order, place, crop))
+        if (std::optional<DecodedPicture> d = decodePng(bytes, order, place, crop, ownMapping))
             return std::move(*d);
     return decodeWithStb(bytes, order, place);
 }
@@ -789,7 +792,12 @@ struct Job {
     std::size_t index = 0;
     Asks* asks = nullptr;  // none: every picture keeps pixels of its own
     int bands = 1;
-    // Said once, by the one thread decoding the picture's file: the rows it asked for, or none.
+    // Rows made ahead as soon as the batch starts, of this size: a JPEG's at the size its
+    // header gave (it has no margins to leave out), a picture's whose rows are known. The others
+    // say once, from the one thread decoding the picture's file, which rows they want, or that
+    // they want none.
+    bool ahead = false;
+    int aheadWidth = 0, aheadHeight = 0;
     bool said = false, asked = false;
     int askedWidth = 0, askedHeight = 0;
     // The rows this picture's decoders wait for: given by the batch's own thread.
@@ -809,6 +817,10 @@ struct Job {
         const int wholeWidth = crop ? crop->fullWidth : width;
         const int wholeHeight = crop ? crop->fullHeight : height;
         if (!asks || wholeWidth != request->width || wholeHeight != request->height) return {};
+        if (ahead) {
+            given.wait(false, std::memory_order_acquire);
+            return width == aheadWidth && height == aheadHeight ? place : Rows{};
+        }
         if (said) return width == askedWidth && height == askedHeight ? place : Rows{};
         said = asked = true;
         askedWidth = width, askedHeight = height;
@@ -822,7 +834,7 @@ struct Job {
     }
     // Done with the file: a picture that never asked for rows says so.
     void done() {
-        if (said || !asks) return;
+        if (said || !asks || ahead) return;
         said = true;
         if (!asks->inline_) asks->post(index);
     }
@@ -861,7 +873,8 @@ void runBand(Job& job, int band, PixelOrder order) {
         char why[JMSG_LENGTH_MAX] = "";
         if (!isJpeg(job.bytes) || !readJpegHeader(job.bytes, &job.header, why, sizeof why)) {
             // Says why, or decodes it.
-            job.picture = decodeBytes(job.bytes, order, place, job.request->crop);
+            job.picture =
+                decodeBytes(job.bytes, order, place, job.request->crop, job.request->mapScratch);
             job.done();
             return;
         }
@@ -917,6 +930,10 @@ std::vector<DecodedPicture> decodePictures(const std::vector<PictureRequest>& re
         job.request = &r;
         job.index = i;
         if (placeFor) job.asks = &asks;
+        const bool known = r.rowsWidth > 0 && r.rowsHeight > 0;
+        job.ahead = placeFor && (known || namedJpeg(r.path));
+        job.aheadWidth = known ? r.rowsWidth : r.width;
+        job.aheadHeight = known ? r.rowsHeight : r.height;
         if (namedJpeg(r.path))
             job.bands =
                 static_cast<int>(std::clamp<std::size_t>(pixels / kPixelsPerBand, 1, kMaxBands));
@@ -935,7 +952,7 @@ std::vector<DecodedPicture> decodePictures(const std::vector<PictureRequest>& re
                 runBand(job, pieces[i].band, order);
             } else {
                 job.picture = decodeBytes(readFile(job.request->path), order, placeOf(job),
-                                          job.request->crop);
+                                          job.request->crop, job.request->mapScratch);
                 job.done();
             }
         }
@@ -946,14 +963,31 @@ std::vector<DecodedPicture> decodePictures(const std::vector<PictureRequest>& re
     std::vector<std::thread> workers;
     workers.reserve(helpers);
     for (std::size_t i = 0; i < helpers; ++i) workers.emplace_back(loop);
+    auto give = [](Job& job, Rows rows) {
+        job.place = rows;
+        job.given.store(true, std::memory_order_release);
+        job.given.notify_all();
+    };
+    std::size_t toSay = n;
+    if (placeFor) {
+        // The largest first: SDL clears a texture's memory as it makes it.
+        std::vector<std::size_t> ahead;
+        for (std::size_t i = 0; i < n; ++i)
+            if (jobs[i].ahead) ahead.push_back(i);
+        auto pixelsOf = [&](std::size_t i) {
+            return static_cast<long long>(jobs[i].aheadWidth) * jobs[i].aheadHeight;
+        };
+        std::stable_sort(ahead.begin(), ahead.end(),
+                         [&](std::size_t a, std::size_t b) { return pixelsOf(a) > pixelsOf(b); });
+        for (std::size_t i : ahead)
+            give(jobs[i], placeFor(i, jobs[i].aheadWidth, jobs[i].aheadHeight));
+        toSay -= ahead.size();
+    }
     // Rows as the decoders ask for them, until every picture has asked or is done without.
     if (placeFor && helpers > 0)
-        for (std::size_t said = 0; said < n; ++said) {
+        for (std::size_t said = 0; said < toSay; ++said) {
             Job& job = jobs[asks.next()];
-            if (!job.asked) continue;
-            job.place = placeFor(job.index, job.askedWidth, job.askedHeight);
-            job.given.store(true, std::memory_order_release);
-            job.given.notify_all();
+            if (job.asked) give(job, placeFor(job.index, job.askedWidth, job.askedHeight));
         }
     loop();
     for (std::thread& t : workers) t.join();

@@ -65,11 +65,16 @@ DecodedPicture decodePictureBytes(const unsigned char* bytes, std::size_t size, 
                                   bool crop = false);
 
 // A picture asked for by a batch: its file and its size as its header said (0 when unknown),
-// and whether its clear margins may be left out.
+// whether its clear margins may be left out, the size of the rows it will ask for when that is
+// known (decoded before: its rows are then made ahead, while it decodes), and whether its
+// decoding's large scratch memory is mapped on its own (given back the moment it is done) or
+// taken from the heap (which may hold it free already).
 struct PictureRequest {
     std::string path;
     int width = 0, height = 0;
     bool crop = false;
+    int rowsWidth = 0, rowsHeight = 0;
+    bool mapScratch = true;
 };
 
 // Rows of `width` x `height` for request `i` (its whole size, or less with its margins

@@ -16,6 +16,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -285,6 +286,13 @@ std::optional<SDL_Color> oneColourPng(const std::string& path) {
     return found;
 }
 
+// The rows each picture's file took when it was last decoded for a software renderer (its
+// margins left out, or whole): the next time they are made ahead, while it decodes.
+std::unordered_map<std::string, std::pair<int, int>>& rowsSeen() {
+    static std::unordered_map<std::string, std::pair<int, int>> seen;
+    return seen;
+}
+
 bool likelyOneColour(const Texture& p) {
     const auto pixels = static_cast<std::size_t>(std::max(p.pixelWidth, 0)) *
                         static_cast<std::size_t>(std::max(p.pixelHeight, 0));
@@ -387,16 +395,29 @@ void preparePictures(const std::vector<const Texture*>& pictures, SDL_Renderer* 
             return true;
         });
     if (missing.empty()) return;
-    // The screen left behind freed its pictures just before: when this one holds much less,
-    // what it does not take again goes back to the system before this one's pictures and
-    // their decoding take their own, which would rarely fit the holes it left exactly.
-    if (g_pictureBytesHigh > g_pictureBytes + kKeptFreeBytes) returnFreedPictureMemory();
     std::vector<PictureRequest> requests;
     requests.reserve(missing.size());
     // In software a picture's clear margins are left out (the renderer draws it at its place in
     // the whole); a graphics card's textures stay whole.
+    // The screen left behind freed its pictures just before: when that is at least what this
+    // batch takes, its decoding's scratch reuses that memory; otherwise (two screens shown
+    // at once, a picture set just switched) it is mapped on its own and given back at once.
+    std::size_t batchBytes = 0;
     for (const Texture* p : missing)
-        requests.push_back({p->path, p->pixelWidth, p->pixelHeight, software && g_cropMargins});
+        batchBytes += static_cast<std::size_t>(std::max(p->pixelWidth, 0)) *
+                      static_cast<std::size_t>(std::max(p->pixelHeight, 0)) * 4;
+    const bool scratchInHeap = g_pictureBytesHigh >= g_pictureBytes + batchBytes;
+    std::vector<std::string> identities;
+    for (const Texture* p : missing) {
+        PictureRequest r{p->path, p->pixelWidth, p->pixelHeight, software && g_cropMargins};
+        r.mapScratch = !scratchInHeap;
+        if (r.crop) {
+            identities.push_back(fileIdentity(p->path));
+            if (auto it = rowsSeen().find(identities.back()); it != rowsSeen().end())
+                std::tie(r.rowsWidth, r.rowsHeight) = it->second;
+        }
+        requests.push_back(std::move(r));
+    }
     // The renderer is only ever called from this thread. While the others decode, it makes the
     // textures as they ask for them (at the size the header gave, or less its margins; SDL
     // clears each one's memory, which takes a while for a large one) and hands their memory
@@ -425,6 +446,8 @@ void preparePictures(const std::vector<const Texture*>& pictures, SDL_Renderer* 
     for (std::size_t i = 0; i < missing.size(); ++i) {
         SDL_Texture* t = targets[i].texture;
         if (t && decoded[i].inPlace) {
+            if (!identities.empty() && !identities[i].empty())
+                rowsSeen()[identities[i]] = {decoded[i].width, decoded[i].height};
             SDL_UnlockTexture(t);
             SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
         } else {
