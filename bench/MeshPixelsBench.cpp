@@ -88,6 +88,7 @@ void BM_WaveMeshPixels(benchmark::State& state) {
     const px::Source source{picture.texels.data(), picture.width, picture.width, picture.height};
     // A second of the wave, a frame at a time.
     std::vector<std::vector<px::Corner>> frames;
+    frames.reserve(60);
     for (int f = 0; f < 60; ++f)
         frames.push_back(cellsAt(mesh, picture, static_cast<float>(f) / 3600.0f, scale));
     std::vector<std::uint32_t> scratch;

@@ -780,7 +780,7 @@ __attribute__((target("avx2"))) void edgesAvx2(const float* lanes, std::size_t n
 bool stripOfCells(const Target& target, const Corner* corners, int cells, const Source& source,
                   Tint tint, Mode mode, CellScratch& s) {
     const Box box{target.x0, target.y0, target.x1, target.y1};
-    const auto nEdges = static_cast<std::size_t>(4 * cells + 1);
+    const std::size_t nEdges = 4 * static_cast<std::size_t>(cells) + 1;
     s.edges.assign(
         nEdges, {0, 0, 0, std::numeric_limits<int>::max(), std::numeric_limits<int>::min(), false});
     s.at.resize(nEdges);
@@ -793,7 +793,7 @@ bool stripOfCells(const Target& target, const Corner* corners, int cells, const 
         const int cell = rightwards ? i / 2 : cells - 1 - i / 2;
         const int k = 2 * cell + ((i % 2 == 0) == rightwards ? 1 : 0);
         Prepared p;
-        if (!prepare(box, corners + 3 * k, source, p)) continue;
+        if (!prepare(box, corners + std::ptrdiff_t{3} * k, source, p)) continue;
         // (a, b, c) or (a, c, d), by place.
         const int places[2][3] = {{2 * cell, 2 * cell + 2, 2 * cell + 3},
                                   {2 * cell, 2 * cell + 3, 2 * cell + 1}};
@@ -832,7 +832,7 @@ bool stripOfCells(const Target& target, const Corner* corners, int cells, const 
         first = std::min(first, p.top);
         last = std::max(last, p.bottom);
     }
-    s.row.resize(static_cast<std::size_t>(box.x1 - box.x0 + kPieceStep));
+    s.row.resize(static_cast<std::size_t>(box.x1 - box.x0) + kPieceStep);
     std::uint32_t* const texels = s.row.data() - box.x0;
     const auto span = [&](const CellScratch::Triangle& t, int y) {
         const int a = s.at[static_cast<std::size_t>(t.longEdge)];

@@ -347,7 +347,10 @@ TEST(SoftwarePixelsTest, AGatheredMeshLandsAsItsTrianglesOneByOneOverlapsInclude
 struct Grid {
     int nx, ny;
     std::vector<Corner> points;
-    Corner& at(int i, int j) { return points[static_cast<std::size_t>(j * (nx + 1) + i)]; }
+    Corner& at(int i, int j) {
+        return points[static_cast<std::size_t>(j) * static_cast<std::size_t>(nx + 1) +
+                      static_cast<std::size_t>(i)];
+    }
     std::vector<Corner> cells() {
         std::vector<Corner> out;
         for (int j = 0; j < ny; ++j)
