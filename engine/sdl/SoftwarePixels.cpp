@@ -106,36 +106,61 @@ AVX2 std::size_t fillAvx2(std::uint32_t* dst, std::size_t n, __m128i colour128,
     return i;
 }
 
-// A stretched row, two pixels a step: each pixel's four texels mixed down, then across, with
-// the sums of mix() below. Returns how many it did.
-AVX2 std::size_t stretchAvx2(std::uint32_t* out, const std::uint32_t* row0,
-                             const std::uint32_t* row1, const std::int32_t* column,
-                             const std::uint8_t* weight, std::size_t n, int down, int one,
-                             int bits) {
+// A stretched row in two steps, with the sums of mix() below. First down, for each texel the row
+// reads: each channel of the upper row weighted by `one - down` and of the lower by `down`,
+// 16 bits each. `n` texels.
+AVX2 void mixDownAvx2(std::uint16_t* out, const std::uint32_t* row0, const std::uint32_t* row1,
+                      std::size_t n, int down, int one) {
     const __m256i upper = _mm256_set1_epi16(static_cast<short>(one - down));
     const __m256i lower = _mm256_set1_epi16(static_cast<short>(down));
-    const auto pair = [](const std::uint32_t* row, int a, int b) {
-        return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + a)),
-                                  _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + b)));
-    };
+    std::size_t j = 0;
+    for (; j + 4 <= n; j += 4) {
+        const __m256i top =
+            _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row0 + j)));
+        const __m256i bottom =
+            _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row1 + j)));
+        _mm256_storeu_si256(
+            reinterpret_cast<__m256i*>(out + 4 * j),
+            _mm256_add_epi16(_mm256_mullo_epi16(top, upper), _mm256_mullo_epi16(bottom, lower)));
+    }
+    for (; j < n; ++j)
+        for (int k = 0; k < 4; ++k)
+            out[4 * j + static_cast<std::size_t>(k)] = static_cast<std::uint16_t>(
+                channel(row0[j], 8 * k) * static_cast<std::uint32_t>(one - down) +
+                channel(row1[j], 8 * k) * static_cast<std::uint32_t>(down));
+}
+
+// Then across, four pixels a step: each pixel's texel and the next from `mixed` (which starts at
+// texel `first`), weighted by its pair (the next one's weight in the upper half) and summed.
+// Returns how many it did.
+AVX2 std::size_t acrossAvx2(std::uint32_t* out, const std::uint16_t* mixed,
+                            const std::int32_t* column, const std::uint32_t* pairs, std::size_t n,
+                            int first, int bits) {
+    const __m256i spread = _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1);
+    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 0, 4, 1, 5);
     std::size_t i = 0;
-    for (; i + 2 <= n; i += 2) {
-        const int a = column[i], b = column[i + 1];
-        // Each 128-bit half: one pixel's left and right texels, 16 bits a channel.
-        const __m256i top = _mm256_cvtepu8_epi16(pair(row0, a, b));
-        const __m256i bottom = _mm256_cvtepu8_epi16(pair(row1, a, b));
-        const __m256i columns =
-            _mm256_add_epi16(_mm256_mullo_epi16(top, upper), _mm256_mullo_epi16(bottom, lower));
-        const __m256i pairs = _mm256_unpacklo_epi16(columns, _mm256_srli_si256(columns, 8));
-        const int wa = weight[i], wb = weight[i + 1];
-        const __m256i weights = _mm256_set_m128i(_mm_set1_epi32((wb << 16) | (one - wb)),
-                                                 _mm_set1_epi32((wa << 16) | (one - wa)));
-        const __m256i sums = _mm256_srli_epi32(_mm256_madd_epi16(pairs, weights), 2 * bits);
-        const __m256i packed = _mm256_packs_epi32(sums, sums);
-        const __m256i bytes = _mm256_packus_epi16(packed, packed);
-        out[i] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm256_castsi256_si128(bytes)));
-        out[i + 1] =
-            static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm256_extracti128_si256(bytes, 1)));
+    for (; i + 4 <= n; i += 4) {
+        __m256i sums[2];
+        for (std::size_t h = 0; h < 2; ++h) {
+            const std::size_t k = i + 2 * h;
+            const auto at = [&](std::size_t p) {
+                return _mm_loadu_si128(reinterpret_cast<const __m128i*>(
+                    mixed + 4 * static_cast<std::ptrdiff_t>(column[p] - first)));
+            };
+            // Each 128-bit half: one pixel's texel and the next, then their channels side by side.
+            const __m256i both = _mm256_set_m128i(at(k + 1), at(k));
+            const __m256i sides = _mm256_unpacklo_epi16(both, _mm256_srli_si256(both, 8));
+            const __m256i weights = _mm256_permutevar8x32_epi32(
+                _mm256_castsi128_si256(
+                    _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pairs + k))),
+                spread);
+            sums[h] = _mm256_srli_epi32(_mm256_madd_epi16(sides, weights), 2 * bits);
+        }
+        // Pixels 0 and 2 in the lower half, 1 and 3 in the upper, then put in order.
+        const __m256i words = _mm256_packs_epi32(sums[0], sums[1]);
+        const __m256i bytes = _mm256_packus_epi16(words, words);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                         _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(bytes, order)));
     }
     return i;
 }
@@ -359,12 +384,21 @@ void stretchRect(const Target& target, Box to, const Source& source, Box part, b
     scratch.column.resize(n);
     scratch.weight.resize(n);
     scratch.row.resize(n);
+    scratch.pairs.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         const int j = b.x0 - to.x0 + static_cast<int>(i);
         const Sample s = across.at(mirrored ? w - 1 - j : j);
         scratch.column[i] = part.x0 + s.index;
         scratch.weight[i] = static_cast<std::uint8_t>(s.weight);
+        scratch.pairs[i] = (static_cast<std::uint32_t>(s.weight) << 16) |
+                           static_cast<std::uint32_t>(kWeightOne - s.weight);
     }
+    // The texels the row reads, each with the one after it: the columns run one way.
+    const int first = std::min(scratch.column.front(), scratch.column.back());
+    const auto texels =
+        static_cast<std::size_t>(std::max(scratch.column.front(), scratch.column.back()) - first) +
+        2;
+    scratch.mixed.resize(4 * texels);
     for (int y = b.y0; y < b.y1; ++y) {
         const int j = y - to.y0;
         const std::int64_t fp = down.start + down.step * j;
@@ -384,9 +418,12 @@ void stretchRect(const Target& target, Box to, const Source& source, Box part, b
         const std::uint32_t* row1 = row0 + static_cast<std::ptrdiff_t>(next) * source.pitch;
         std::size_t i = 0;
 #if defined(GELARION_AVX2)
-        if (kHasAvx2)
-            i = stretchAvx2(scratch.row.data(), row0, row1, scratch.column.data(),
-                            scratch.weight.data(), n, weight, kWeightOne, kWeightBits);
+        if (kHasAvx2 && n >= 4) {
+            mixDownAvx2(scratch.mixed.data(), row0 + first, row1 + first, texels, weight,
+                        kWeightOne);
+            i = acrossAvx2(scratch.row.data(), scratch.mixed.data(), scratch.column.data(),
+                           scratch.pairs.data(), n, first, kWeightBits);
+        }
 #endif
 #if defined(__SSE2__)
         const __m128i zero = _mm_setzero_si128();
