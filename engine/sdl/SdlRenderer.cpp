@@ -158,11 +158,13 @@ SDL_Texture* SdlRenderer::scaledCopy(SDL_Texture* texture, const SDL_Rect& src, 
         s = {};
         s.source = source;
     }
-    // Made in the second frame running at this size: a size met again on its way back (a
-    // pulse) is still changing.
-    const bool drawnLastFrame = s.lastUsed == frame_ && frame_ > 0;
+    // Made once drawn at this size in a few frames running: a size passed on the way (a pulse,
+    // which would keep a copy of each size it passes, again and again) is still changing.
+    if (s.lastUsed != frame_ + 1)  // not drawn at this size in this frame already
+        s.framesRunning = s.lastUsed == frame_ && frame_ > 0 ? s.framesRunning + 1 : 1;
+    const bool steady = s.framesRunning >= kScaledAfterFrames;
     s.lastUsed = frame_ + 1;
-    if (s.texture || !drawnLastFrame) return s.texture;
+    if (s.texture || !steady) return s.texture;
     if (direct_ && texture == lockedTexture_ && lockedSource_) {
         // Stretched by the sums a size still changing is drawn with, so that whichever of the
         // two draws it, the picture is the same.

@@ -67,6 +67,8 @@ class SdlRenderer {
     void endFrame();
     // Frames a scaled copy of a picture survives without being drawn.
     static constexpr std::uint64_t kScaledUnusedFrames = 120;
+    // Frames running a picture is drawn at one size before it gets a scaled copy.
+    static constexpr int kScaledAfterFrames = 4;
     // Scaled copies made so far and still kept.
     std::size_t scaledCopies() const;
     TextCache& text() { return *text_; }
@@ -105,7 +107,8 @@ class SdlRenderer {
     bool opensOpaque(const DrawList& list, const pixels::Box& box);
     bool tooLargeToCopy(const SDL_FRect& dst) const;
     // In software: the picture's part `src` scaled once to `w` x `h` pixels, once it has been
-    // drawn at that size in two frames running (a size still animating never gets one).
+    // drawn at that size in kScaledAfterFrames frames running (a size still animating never
+    // gets one).
     SDL_Texture* scaledCopy(SDL_Texture* texture, const SDL_Rect& src, int w, int h);
     // `src` of a picture's pixels stretched to `w` x `h` by pixels::stretchRect, as a streaming
     // texture; null when it cannot be made.
@@ -122,6 +125,7 @@ class SdlRenderer {
     struct Scaled {
         SDL_Texture* texture = nullptr;
         std::uint64_t lastUsed = 0;  // the frame it was last drawn in, plus one
+        int framesRunning = 0;       // drawn at this size in each of them, up to the last
         // The picture's textures (Texture::backendData): the copy goes when they go, with the
         // screen or the picture set they belonged to.
         std::weak_ptr<void> source;

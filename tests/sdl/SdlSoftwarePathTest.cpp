@@ -175,9 +175,9 @@ TEST_F(SdlSoftwarePathTest, PicturesDrawnStraightIntoTheSurfaceMatchSdlsOwnCopie
             for (sdl::OffscreenTarget* t : {&ours, &sdls})
                 SDL_RenderSetScale(t->renderer().get(), static_cast<float>(scale),
                                    static_cast<float>(scale));
-            // The first frame stretches the stretched pictures as it draws them; the second
+            // The first frames stretch the stretched pictures as they draw them; the last one
             // draws them from their scaled copies.
-            for (int frame = 0; frame < 2; ++frame) {
+            for (int frame = 0; frame < sdl::SdlRenderer::kScaledAfterFrames; ++frame) {
                 SCOPED_TRACE(testing::Message() << "frame " << frame);
                 sdltest::Frame a{w, h, {}}, b{w, h, {}};
                 for (auto [t, f] : {std::pair{&ours, &a}, std::pair{&sdls, &b}}) {
@@ -219,6 +219,7 @@ TEST_F(SdlSoftwarePathTest, TranslucentPicturesStillBlendWhenUnfaded) {
 TEST_F(SdlSoftwarePathTest, ASteadyScaleIsDrawnFromACopyScaledOnceThatLooksTheSame) {
     Sprite* s = sprite("quads_20x20.png", {100, 75}, 3);
     const sdltest::Frame direct = draw();
+    for (int i = 2; i < sdl::SdlRenderer::kScaledAfterFrames; ++i) draw();
     EXPECT_EQ(target_.renderer().scaledCopies(), 0u);
     const sdltest::Frame copied = draw();
     EXPECT_EQ(target_.renderer().scaledCopies(), 1u);
@@ -231,9 +232,10 @@ TEST_F(SdlSoftwarePathTest, ASteadyScaleIsDrawnFromACopyScaledOnceThatLooksTheSa
     EXPECT_TRUE(near(copied.at(100 + 15, 75 - 15), {255, 255, 255, 255}));
 
     // A scale that keeps changing never gets one, nor does one that pulses back through the
-    // sizes it had; an unused copy is dropped in time.
-    for (int i = 0; i < 20; ++i) {
-        s->setScale(2.0f + 0.1f * static_cast<float>(i < 10 ? i : 18 - i));
+    // sizes it had, holding each for a frame or two; an unused copy is dropped in time.
+    for (int i = 0; i < 40; ++i) {
+        const int step = i / 2;
+        s->setScale(2.0f + 0.1f * static_cast<float>(step < 10 ? step : 18 - step));
         draw();
     }
     EXPECT_EQ(target_.renderer().scaledCopies(), 1u);
@@ -287,8 +289,7 @@ TEST_F(SdlSoftwarePathTest, AOneColourPictureIsHeldAsOneTexelAndDrawsAsItsSize) 
 // before they would age out unused.
 TEST_F(SdlSoftwarePathTest, AScaledCopyGoesWithItsPicture) {
     Sprite* s = sprite("quads_20x20.png", {100, 75}, 3);
-    draw();
-    draw();
+    for (int i = 0; i < sdl::SdlRenderer::kScaledAfterFrames; ++i) draw();
     ASSERT_EQ(target_.renderer().scaledCopies(), 1u);
     s->removeFromParent();
     engine_.textures().removeAllTextures();
