@@ -399,11 +399,18 @@ void SdlRenderer::drawTextured(SDL_Texture* texture, const SDL_Vertex* v, std::u
     std::uint32_t i = 0;
     for (; i + 6 <= n; i += 6) {
         std::optional<RectCopy> quad = rectCopyOf(v + i, w, h);
-        if (quad) gathered_.flush();
+        if (quad) {
+            flushCells();
+            gathered_.flush();
+        }
         if (quad && copy(texture, w, h, *quad)) continue;
+        // A grid's cells (the wave's mesh) are walked a row of cells at a time.
+        if (meshBox_ && cellDirect(v + i)) continue;
+        flushCells();
         addMesh(v + i);
         addMesh(v + i + 3);
     }
+    flushCells();
     for (; i + 3 <= n; i += 3) addMesh(v + i);
     gathered_.flush();
     flushMesh(texture);
@@ -659,6 +666,42 @@ bool SdlRenderer::triangleDirect(const SDL_Vertex* v) {
     if (gathered_.add(corners.data(), *source)) return true;
     pixels::fillTriangle(*direct_, corners.data(), *source, tint, *m, row_);
     return true;
+}
+
+bool SdlRenderer::cellDirect(const SDL_Vertex* v) {
+    const pixels::Source* source = lockedSource_;
+    if (!direct_ || !source) return false;
+    const SDL_Color c = v[0].color;
+    for (int k = 1; k < 6; ++k)
+        if (v[k].color.r != c.r || v[k].color.g != c.g || v[k].color.b != c.b ||
+            v[k].color.a != c.a)
+            return false;
+    const pixels::Tint tint{c.r, c.g, c.b, c.a};
+    if (!cells_.empty()) {
+        const bool same = cellsTint_.r == tint.r && cellsTint_.g == tint.g &&
+                          cellsTint_.b == tint.b && cellsTint_.a == tint.a;
+        if (!same) flushCells();
+    }
+    const std::optional<pixels::Mode> m = directMode(false);
+    if (!m) return false;
+    cellsTint_ = tint;
+    cellsMode_ = *m;
+    for (int k = 0; k < 6; ++k)
+        cells_.push_back({v[k].position.x * scaleX_, v[k].position.y * scaleY_,
+                          v[k].tex_coord.x * static_cast<float>(source->width),
+                          v[k].tex_coord.y * static_cast<float>(source->height)});
+    return true;
+}
+
+void SdlRenderer::flushCells() {
+    if (cells_.empty()) return;
+    // What came before lands first.
+    gathered_.flush();
+    flushMesh(lockedTexture_);
+    SDL_RenderFlush(renderer_);
+    pixels::fillCells(*direct_, cells_.data(), cells_.size() / 6, *lockedSource_, cellsTint_,
+                      cellsMode_, cellScratch_);
+    cells_.clear();
 }
 
 // The software renderer stretches or turns a copy through a temporary picture of the whole

@@ -103,6 +103,9 @@ class SdlRenderer {
     // A triangle of `v` (target units) of the locked picture filled straight into the target;
     // false when it is SDL's to draw.
     bool triangleDirect(const SDL_Vertex* v);
+    // A mesh's cell (six vertices) kept to be walked with its neighbours; false when it cannot.
+    bool cellDirect(const SDL_Vertex* v);
+    void flushCells();
     // Whether the list's first command is an opaque picture, unfaded, covering all of `box`.
     bool opensOpaque(const DrawList& list, const pixels::Box& box);
     bool tooLargeToCopy(const SDL_FRect& dst) const;
@@ -162,6 +165,11 @@ class SdlRenderer {
     // The mesh being drawn: its box in target pixels, and its triangles gathered.
     std::optional<pixels::Box> meshBox_;
     pixels::MeshBuffer gathered_;
+    // Cells of the mesh being drawn, in target pixels and texels, waiting to be walked.
+    std::vector<pixels::Corner> cells_;
+    pixels::Tint cellsTint_;
+    pixels::Mode cellsMode_ = pixels::Mode::Blend;
+    pixels::CellScratch cellScratch_;
     // The picture of the command being drawn, locked for reading while it is.
     SDL_Texture* lockedTexture_ = nullptr;
     const pixels::Source* lockedSource_ = nullptr;
