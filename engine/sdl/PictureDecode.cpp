@@ -478,6 +478,55 @@ bool unfilterAll(unsigned char* data, std::size_t width, std::size_t height, std
     return true;
 }
 
+// An RGB PNG's rows, filtered, take less room than its 4-byte pixels: they are inflated into the
+// end of the picture's own rows and undone from the first, each row copied aside before the
+// pixels reach it. So an opaque full-screen picture needs no second buffer of its size.
+template <PixelOrder Order>
+bool unfilterRgbInRows(const unsigned char* tail, std::size_t width, std::size_t height,
+                       const Rows& out, PictureTraits* traits) {
+    const std::size_t bytes = width * 3, stride = bytes + 1;
+    Bytes row(stride), prior(stride, 0);
+    Seen seen;
+    for (std::size_t y = 0; y < height; ++y) {
+        std::memcpy(row.data(), tail + y * stride, stride);
+        if (!unfilterBytes(row[0], row.data() + 1, prior.data() + 1, bytes, 3)) return false;
+        if (y == 0) seen.first = firstPixel<3, Order>(row.data() + 1);
+        convertRow<3, Order>(row.data() + 1, out.base + y * out.pitch, width, seen);
+        row.swap(prior);
+    }
+    *traits = seen.traits(out.base, Order);
+    return true;
+}
+
+std::optional<DecodedPicture> decodeRgbPng(const unsigned char* data, std::size_t dataSize,
+                                           std::uint32_t width, std::uint32_t height,
+                                           PixelOrder order, const Place& place) {
+    const std::size_t stride = std::size_t{width} * 3 + 1, expected = stride * height;
+    DecodedPicture d;
+    Rows rows;
+    if (!claimRows(d, static_cast<int>(width), static_cast<int>(height), place, &rows)) return d;
+    // Row y's pixels end before row y + 1's filtered bytes begin: a row of pixels takes more room
+    // than a filtered row (4 bytes a pixel against 3, and the filter's byte). Rows with gaps
+    // between them (never a texture's) keep the gaps untouched, through a buffer of their own.
+    const bool packed = rows.pitch == std::size_t{width} * 4;
+    std::unique_ptr<unsigned char, void (*)(void*)> own(
+        packed ? nullptr : static_cast<unsigned char*>(std::malloc(expected)), std::free);
+    if (!packed && !own) return std::nullopt;
+    unsigned char* tail = packed ? rows.base + (rows.pitch * height - expected) : own.get();
+    libdeflate_decompressor* inflater = libdeflate_alloc_decompressor();
+    if (!inflater) return std::nullopt;
+    std::size_t got = 0;
+    const libdeflate_result r =
+        libdeflate_zlib_decompress(inflater, data, dataSize, tail, expected, &got);
+    libdeflate_free_decompressor(inflater);
+    if (r != LIBDEFLATE_SUCCESS || got != expected) return std::nullopt;
+    const bool ok = order == PixelOrder::Bgra
+                        ? unfilterRgbInRows<PixelOrder::Bgra>(tail, width, height, rows, &d.traits)
+                        : unfilterRgbInRows<PixelOrder::Rgba>(tail, width, height, rows, &d.traits);
+    if (!ok) return std::nullopt;
+    return d;
+}
+
 // The pack's PNGs: 8-bit RGB or RGBA, not interlaced, no colour key. Anything else (or anything
 // this reading doubts) is nullopt, and stb_image decodes it as before.
 std::optional<DecodedPicture> decodePng(const Bytes& b, PixelOrder order, const Place& place) {
@@ -532,6 +581,7 @@ std::optional<DecodedPicture> decodePng(const Bytes& b, PixelOrder order, const 
     if (dataSize == 0 || !ended) return std::nullopt;
     const std::size_t bpp = colour == 6 ? 4 : 3;
     const std::size_t expected = std::size_t{height} * (std::size_t{width} * bpp + 1);
+    if (bpp == 3) return decodeRgbPng(data, dataSize, width, height, order, place);
     std::unique_ptr<unsigned char, void (*)(void*)> raw(
         static_cast<unsigned char*>(std::malloc(expected)), std::free);
     if (!raw) return std::nullopt;

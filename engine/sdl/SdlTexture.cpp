@@ -309,6 +309,11 @@ const PictureTraits* pictureTraits(SDL_Texture* texture) {
     return texture ? static_cast<const PictureTraits*>(SDL_GetTextureUserData(texture)) : nullptr;
 }
 
+SDL_Texture* uploadedTexture(const Texture& picture, const RendererToken& token) {
+    const TextureSlot::Entry* e = entryFor(picture, token);
+    return e ? e->texture : nullptr;
+}
+
 SDL_Texture* pictureTexture(const Texture& picture, SDL_Renderer* renderer,
                             const RendererToken& token) {
     if (const TextureSlot::Entry* e = entryFor(picture, token)) return e->texture;

@@ -176,6 +176,7 @@ TEST_F(PictureDecodeTest, PngsOfEveryFilterGiveStbsPixels) {
         {"paeth", 37, 9, 4, [](int) { return 4; }, 1 << 20},
         {"every filter in turn", 64, 40, 4, [](int y) { return y % 5; }, 1 << 20},
         {"rgb, every filter", 33, 25, 3, [](int y) { return (y * 3) % 5; }, 1 << 20},
+        {"rgb, wide, paeth", 1500, 6, 3, [](int) { return 4; }, 1 << 20},
         {"data in many chunks", 50, 20, 4, [](int y) { return 4 - y % 5; }, 97},
         {"one pixel", 1, 1, 4, [](int) { return 4; }, 1 << 20},
         {"one column", 1, 30, 3, [](int y) { return y % 5; }, 1 << 20},
