@@ -71,11 +71,13 @@ constexpr float kAreaOverhead = 48 * 48;
 // Triangles joined into one command (particles, pictures sharing a texture) that kept their
 // number: only the pictures that moved or changed count, where they were and where they are.
 // A picture on a rectangle is two triangles; anything else goes triangle by triangle.
+template <typename SamePicture>
 void changedTriangles(const DrawVertex* was, const DrawVertex* now, std::uint32_t count,
-                      FrameChange& out, Bounds& all) {
+                      FrameChange& out, Bounds& all, const SamePicture& samePicture) {
     const std::uint32_t step = count % 6 == 0 ? 6 : 3;
     for (std::uint32_t t = 0; t + step <= count; t += step) {
         if (std::equal(was + t, was + t + step, now + t, sameVertex)) continue;
+        if (step == 6 && samePicture(was + t, now + t)) continue;
         for (const DrawVertex* v : {was + t, now + t}) {
             const Rect r = verticesBounds(v, step);
             all.add(r);
@@ -137,8 +139,26 @@ bool FrameMemory::same(const Command& a, const DrawList& list, const DrawCommand
                x.transform.tx == y.transform.tx && x.transform.ty == y.transform.ty;
     }
     if (a.count != b.count || std::size_t{b.first} + b.count > list.vertices.size()) return false;
-    return std::equal(vertices_.begin() + a.first, vertices_.begin() + a.first + a.count,
-                      list.vertices.begin() + b.first, sameVertex);
+    const DrawVertex* was = vertices_.data() + a.first;
+    const DrawVertex* now = list.vertices.data() + b.first;
+    if (std::equal(was, was + a.count, now, sameVertex)) return true;
+    if (!grid_ || !b.texture || a.count % 6 != 0) return false;
+    for (std::uint32_t t = 0; t < a.count; t += 6)
+        if (!std::equal(was + t, was + t + 6, now + t, sameVertex) &&
+            !samePicture(list, b.texture, was + t, now + t))
+            return false;
+    return true;
+}
+
+bool FrameMemory::samePicture(const DrawList& list, const Texture* texture, const DrawVertex* was,
+                              const DrawVertex* now) const {
+    if (!grid_ || !texture) return false;
+    for (int i = 0; i < 6; ++i)
+        if (was[i].u != now[i].u || was[i].v != now[i].v || !(was[i].color == now[i].color))
+            return false;
+    // The remembered vertices were made for the same view and scale, or nothing compares.
+    const std::optional<PixelSpot> before = grid_->spot(list, *texture, was);
+    return before && before == grid_->spot(list, *texture, now);
 }
 
 Rect FrameMemory::boundsOld(const Command& c) const {
@@ -159,7 +179,8 @@ Rect FrameMemory::boundsNew(const DrawList& list, const DrawCommand& c) {
 bool FrameMemory::comparableTriangles(const Command& a, const DrawList& list,
                                       const DrawCommand& c) {
     return a.kind == DrawCommand::Kind::Triangles && c.kind == DrawCommand::Kind::Triangles &&
-           a.texture == c.texture && a.blend == c.blend && a.count == c.count &&
+           a.texture == c.texture && a.textureId == (c.texture ? c.texture->id : 0) &&
+           a.blend == c.blend && a.count == c.count &&
            std::size_t{c.first} + c.count <= list.vertices.size();
 }
 
@@ -192,7 +213,10 @@ FrameChange FrameMemory::update(const DrawList& list) {
                 const DrawCommand& now = list.commands[i];
                 if (comparableTriangles(was, list, now)) {
                     changedTriangles(vertices_.data() + was.first, list.vertices.data() + now.first,
-                                     now.count, out, b);
+                                     now.count, out, b,
+                                     [&](const DrawVertex* before, const DrawVertex* after) {
+                                         return samePicture(list, now.texture, before, after);
+                                     });
                 } else {
                     changedOld(i);
                     changedNew(i);

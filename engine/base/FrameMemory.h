@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/base/DrawList.h"
@@ -27,12 +28,34 @@ struct FrameChange {
     void add(const Rect& r);
 };
 
+// Where a backend that rounds pictures to whole pixels puts a picture laid on a rectangle. Two
+// such pictures that land on the same pixels, the same way round, with the same texture
+// coordinates and colours, show exactly the same: a picture moving or growing by less than a
+// pixel changes nothing on such a backend.
+struct PixelSpot {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // the output pixels it covers, half-open
+    bool mirrored = false;
+    bool operator==(const PixelSpot&) const = default;
+};
+class PixelGrid {
+  public:
+    virtual ~PixelGrid() = default;
+    // Where the six vertices (two triangles of `texture`, drawing coordinates of `list`) land
+    // when they are one picture on an unturned rectangle and it draws them as such; empty when
+    // they are not, or it cannot tell: they are then compared as they stand.
+    virtual std::optional<PixelSpot> spot(const DrawList& list, const Texture& texture,
+                                          const DrawVertex* six) const = 0;
+};
+
 class FrameMemory {
   public:
     // Compares `list` with the remembered one, then remembers `list`.
     FrameChange update(const DrawList& list);
     // The next update reports the whole view as changed (the picture on screen was lost).
     void forget() { known_ = false; }
+    // How the frames are shown: with a grid, pictures that land on the same pixels are the
+    // same; without one (the default), only equal vertices are. Not owned; null for none.
+    void setPixelGrid(const PixelGrid* grid) { grid_ = grid; }
 
   private:
     struct Command {
@@ -57,11 +80,16 @@ class FrameMemory {
     // be compared triangle by triangle.
     static bool comparableTriangles(const Command& a, const DrawList& list, const DrawCommand& c);
     bool same(const Command& a, const DrawList& list, const DrawCommand& b) const;
+    // Whether six vertices of `texture` from the remembered frame (`was`) and from `list`
+    // (`now`) that differ show the same on the grid.
+    bool samePicture(const DrawList& list, const Texture* texture, const DrawVertex* was,
+                     const DrawVertex* now) const;
     Rect boundsOld(const Command& c) const;
     static Rect boundsNew(const DrawList& list, const DrawCommand& c);
     void remember(const DrawList& list);
 
     bool known_ = false;
+    const PixelGrid* grid_ = nullptr;
     Size view_;
     int scale_ = 1;
     std::vector<Command> commands_;

@@ -46,6 +46,10 @@ class Backend {
     virtual void present(const DrawList& /*list*/) {}
     // Draws one frame knowing how it differs from the last one; by default, whole.
     virtual void presentChange(const DrawList& list, const FrameChange&) { present(list); }
+    // How the next frame lands on the output's pixels, when pictures that differ by less than
+    // a pixel show the same there (FrameMemory then tells them apart by where they land);
+    // asked before each frame. None by default.
+    virtual const PixelGrid* pixelGrid() const { return nullptr; }
 };
 
 // Sees every input the game is given, with the number of frames stepped before it: what a

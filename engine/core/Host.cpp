@@ -47,6 +47,7 @@ void Host::draw() {
     if (!engine_.director().isAnimating() && !(pause_ && paused_)) return;
     engine_.director().buildDrawList(drawList_);
     if (pause_) pause_->draw(drawList_, paused_);
+    shown_.setPixelGrid(backend_.pixelGrid());
     change_ = shown_.update(drawList_);
     backend_.presentChange(drawList_, change_);
 }

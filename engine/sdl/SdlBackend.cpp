@@ -66,6 +66,19 @@ void setWindowIcon(SDL_Window* window, const std::string& path) {
     stbi_image_free(pixels);
 }
 
+// The software renderer's own rounding of pictures to pixels.
+class RendererGrid : public PixelGrid {
+  public:
+    explicit RendererGrid(const std::unique_ptr<SdlRenderer>& r) : renderer_(r) {}
+    std::optional<PixelSpot> spot(const DrawList& list, const Texture& texture,
+                                  const DrawVertex* six) const override {
+        return renderer_->spot(list, texture, six);
+    }
+
+  private:
+    const std::unique_ptr<SdlRenderer>& renderer_;
+};
+
 }  // namespace
 
 struct SdlBackend::Parts {
@@ -84,6 +97,7 @@ struct SdlBackend::Parts {
     bool exposed = true;
     // SDL's software renderer drawing into the window's surface, which keeps what it shows.
     bool software = false;
+    RendererGrid grid{renderer};
     // The window's size before it went full screen, to come back to.
     int windowedWidth = 0, windowedHeight = 0;
     // After a full-screen request: until when (SDL ticks, ms) the window system may take to
@@ -253,6 +267,11 @@ void SdlBackend::presentChange(const DrawList& list, const FrameChange& change) 
     if (!change.changed && !overlayChanged && !p.exposed && capturePath_.empty()) return;
     if (!overlayChanged && !p.exposed && capturePath_.empty() && drawAreas(list, change)) return;
     drawFrame(list);
+}
+
+const PixelGrid* SdlBackend::pixelGrid() const {
+    const Parts& p = *parts_;
+    return p.software && p.renderer->drawsStraight() ? &p.grid : nullptr;
 }
 
 bool SdlBackend::drawAreas(const DrawList& list, const FrameChange& change) {

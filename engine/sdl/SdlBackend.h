@@ -44,6 +44,9 @@ class SdlBackend : public Backend {
     // changed in a few places redraws and shows just those; a capture, an exposed or resized
     // window or a change of the overlays draws it whole.
     void presentChange(const DrawList& list, const FrameChange& change) override;
+    // While frames go straight into the window's pixels: pictures moved or resized by less
+    // than a pixel there are unchanged.
+    const PixelGrid* pixelGrid() const override;
 
     // The host's overlays: a labelled strip along the bottom edge, a card in the centre that
     // closes after `seconds` or when tapped.

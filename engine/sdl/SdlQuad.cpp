@@ -52,8 +52,11 @@ std::optional<RectCopy> rectCopyOf(const SDL_Vertex* v, int textureWidth, int te
         return V2{v[i].tex_coord.x * static_cast<float>(textureWidth),
                   v[i].tex_coord.y * static_cast<float>(textureHeight)};
     };
+    // Squared, which spares a square root for each of the nine pairs looked at.
     auto same = [&](int i, int j) {
-        return length(pos(i) - pos(j)) <= kSpotPixels && length(tex(i) - tex(j)) <= kSlackTexels;
+        const V2 dp = pos(i) - pos(j), dt = tex(i) - tex(j);
+        return dot(dp, dp) <= kSpotPixels * kSpotPixels &&
+               dot(dt, dt) <= kSlackTexels * kSlackTexels;
     };
 
     // Exactly two corners of the first triangle come again in the second: the diagonal.

@@ -18,6 +18,8 @@ constexpr float kWholeTexels = 1e-3f;
 constexpr float kNudgePixels = 1e-2f;
 // A copy may cover at most this many screens before it goes as triangles instead.
 constexpr double kMaxCopyScreens = 4;
+// Pixel positions beyond this are all as far off the screen.
+constexpr float kFarPixels = 1e8f;
 
 SDL_Color toSdl(Color4 c) {
     return {c.r, c.g, c.b, c.a};
@@ -30,6 +32,25 @@ bool whole(float t) {
 // The first output pixel whose centre lies at or past `edge`, as the triangles fill.
 float firstPixel(float edge, float scale) {
     return std::ceil(edge * scale - 0.5f);
+}
+
+// The output pixels whose centres a copy onto `dst` (target units) covers, as its edges round
+// the way triangles fill; empty when it covers none.
+std::optional<pixels::Box> pixelsUnder(const SDL_FRect& dst, float scaleX, float scaleY) {
+    const float left = firstPixel(dst.x, scaleX), right = firstPixel(dst.x + dst.w, scaleX);
+    const float top = firstPixel(dst.y, scaleY), bottom = firstPixel(dst.y + dst.h, scaleY);
+    if (!(right > left) || !(bottom > top)) return std::nullopt;
+    // Far off the screen stays off it, in range of an int (a copy that long is too large to
+    // copy anyway).
+    const auto at = [](float p) {
+        return static_cast<int>(std::clamp(p, -kFarPixels, kFarPixels));
+    };
+    return pixels::Box{at(left), at(top), at(right), at(bottom)};
+}
+
+SDL_FRect destinationOf(const RectCopy& quad) {
+    return {quad.centre.x - quad.width / 2, quad.centre.y - quad.height / 2, quad.width,
+            quad.height};
 }
 
 // A streaming picture's own pixels, while it is locked: on SDL's software renderer the lock
@@ -202,6 +223,18 @@ SDL_Texture* SdlRenderer::scaledCopy(SDL_Texture* texture, const SDL_Rect& src, 
     if (s.texture || !steady) return s.texture;
     // Stretched from the whole picture, margins and all, as it was decoded.
     texture = wholePicture(texture);
+    if (direct_) {
+        // Stretched by the sums a size still changing is drawn with, so that whichever of the
+        // two draws it, the picture is the same.
+        std::optional<LockedPicture> own;
+        const pixels::Source* from =
+            texture == lockedTexture_ ? lockedSource_ : own.emplace(texture).source();
+        if (from) s.texture = stretchedCopy(*from, src, w, h);
+        if (s.texture) {
+            SDL_SetTextureUserData(s.texture, SDL_GetTextureUserData(texture));
+            return s.texture;
+        }
+    }
     s.texture =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!s.texture) return nullptr;
@@ -236,6 +269,25 @@ SDL_Texture* SdlRenderer::scaledCopy(SDL_Texture* texture, const SDL_Rect& src, 
     SDL_SetTextureBlendMode(texture, mode);
     SDL_SetTextureUserData(s.texture, SDL_GetTextureUserData(texture));
     return s.texture;
+}
+
+SDL_Texture* SdlRenderer::stretchedCopy(const pixels::Source& source, const SDL_Rect& src, int w,
+                                        int h) {
+    SDL_Texture* copy =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    void* px = nullptr;
+    int pitch = 0;
+    if (!copy || SDL_LockTexture(copy, nullptr, &px, &pitch) != 0 || pitch % 4 != 0) {
+        if (copy) SDL_DestroyTexture(copy);
+        return nullptr;
+    }
+    // Replaced untinted, each texel keeps its alpha.
+    const pixels::Target target{static_cast<std::uint32_t*>(px), pitch / 4, 0, 0, w, h};
+    pixels::stretchRect(target, {0, 0, w, h}, source, {src.x, src.y, src.x + src.w, src.y + src.h},
+                        false, {}, pixels::Mode::Replace, stretch_);
+    SDL_UnlockTexture(copy);
+    SDL_SetTextureScaleMode(copy, SDL_ScaleModeLinear);
+    return copy;
 }
 
 void SdlRenderer::clear(Color4 c) {
@@ -416,11 +468,18 @@ void SdlRenderer::drawTextured(SDL_Texture* texture, const SDL_Vertex* v, std::u
     std::uint32_t i = 0;
     for (; i + 6 <= n; i += 6) {
         std::optional<RectCopy> quad = rectCopyOf(v + i, w, h);
-        if (quad) gathered_.flush();
+        if (quad) {
+            flushCells();
+            gathered_.flush();
+        }
         if (quad && copy(texture, w, h, *quad)) continue;
+        // A grid's cells (the wave's mesh) are walked a row of cells at a time.
+        if (meshBox_ && cellDirect(v + i)) continue;
+        flushCells();
         addMesh(v + i);
         addMesh(v + i + 3);
     }
+    flushCells();
     for (; i + 3 <= n; i += 3) addMesh(v + i);
     gathered_.flush();
     flushMesh(texture);
@@ -442,8 +501,7 @@ bool SdlRenderer::copy(SDL_Texture* texture, int textureWidth, int textureHeight
     src.w = std::clamp(static_cast<int>(std::lround(x1)), src.x + 1, textureWidth) - src.x;
     src.h = std::clamp(static_cast<int>(std::lround(y1)), src.y + 1, textureHeight) - src.y;
 
-    SDL_FRect dst{quad.centre.x - quad.width / 2, quad.centre.y - quad.height / 2, quad.width,
-                  quad.height};
+    SDL_FRect dst = destinationOf(quad);
     if (software_ && tooLargeToCopy(dst)) return false;
     pixels::Box box;  // in software: the output pixels whose centres the rectangle covers
     // It truncates the rectangle to whole pixels: these edges keep whole pixels whole.
@@ -455,12 +513,12 @@ bool SdlRenderer::copy(SDL_Texture* texture, int textureWidth, int textureHeight
                          (static_cast<float>(b.y1 - b.y0) + kNudgePixels) / scaleY_};
     };
     if (software_) {
-        // Its edges rounded the way triangles fill.
-        const float left = firstPixel(dst.x, scaleX_), right = firstPixel(dst.x + dst.w, scaleX_);
-        const float top = firstPixel(dst.y, scaleY_), bottom = firstPixel(dst.y + dst.h, scaleY_);
-        if (right <= left || bottom <= top) return true;  // covers no pixel centre
-        box = {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
-               static_cast<int>(bottom)};
+        // It truncates the rectangle to whole pixels; round its edges the way triangles fill.
+        // From here on, what is drawn depends on the rectangle only through these pixels (see
+        // spot()).
+        const std::optional<pixels::Box> under = pixelsUnder(dst, scaleX_, scaleY_);
+        if (!under) return true;  // covers no pixel centre
+        box = *under;
         dst = onPixels(box);
     }
 
@@ -548,16 +606,63 @@ bool SdlRenderer::copy(SDL_Texture* texture, int textureWidth, int textureHeight
     return true;
 }
 
-std::optional<pixels::Target> SdlRenderer::directTarget() const {
+bool SdlRenderer::drawsStraight() const {
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    return directTargetAt(sx, sy).has_value();
+}
+
+std::optional<PixelSpot> SdlRenderer::spot(const DrawList& list, const Texture& picture,
+                                           const DrawVertex* six) const {
+    if (!software_) return std::nullopt;
+    // Unturned, its corners take two places across and two down; a mesh's cells hardly ever
+    // do, and are turned away here before the full look.
+    const auto twoPlaces = [&](float DrawVertex::*along) {
+        const float first = six[0].*along;
+        std::optional<float> second;
+        for (int i = 1; i < 6; ++i) {
+            const float at = six[i].*along;
+            if (at == first || at == second) continue;
+            if (second) return false;
+            second = at;
+        }
+        return true;
+    };
+    if (!twoPlaces(&DrawVertex::x) || !twoPlaces(&DrawVertex::y)) return std::nullopt;
+    SDL_Texture* texture = uploadedTexture(picture, token_);
+    int w = 0, h = 0;
+    if (!texture || SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0) return std::nullopt;
+    if (const PictureTraits* t = pictureTraits(texture); t && t->crop)
+        w = t->crop->fullWidth, h = t->crop->fullHeight;  // texels of the whole picture
+    // As drawTriangles hands them to copy().
+    std::array<SDL_Vertex, 6> v;
+    for (std::size_t i = 0; i < 6; ++i)
+        v[i] = {{six[i].x, list.view.height - six[i].y}, toSdl(six[i].color), {six[i].u, six[i].v}};
+    const std::optional<RectCopy> quad = rectCopyOf(v.data(), w, h);
+    if (!quad || quad->angle != 0) return std::nullopt;
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    const SDL_FRect dst = destinationOf(*quad);
+    // Well short of the size at which it would go as triangles instead, and so would any
+    // rectangle on the same pixels.
+    int width = 0, height = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return std::nullopt;
+    const double area = static_cast<double>(dst.w) * sx * static_cast<double>(dst.h) * sy;
+    if (!(2 * area <= kMaxCopyScreens * static_cast<double>(width) * height)) return std::nullopt;
+    const std::optional<pixels::Box> under = pixelsUnder(dst, sx, sy);
+    if (!under) return PixelSpot{};  // on no pixel at all
+    return PixelSpot{under->x0, under->y0, under->x1, under->y1, quad->mirrored};
+}
+
+std::optional<pixels::Target> SdlRenderer::directTargetAt(float scaleX, float scaleY) const {
     if (!software_ || SDL_GetRenderTarget(renderer_)) return std::nullopt;
     SDL_Surface* surface = window_ ? SDL_GetWindowSurface(window_) : surface_;
     if (!surface || surface->format->format != SDL_PIXELFORMAT_RGB888 || SDL_MUSTLOCK(surface) ||
         surface->pitch % 4 != 0)
         return std::nullopt;
     // Whole pixels per unit, and no bars: the view's units land on whole pixels from the corner.
-    const int scale = static_cast<int>(scaleX_);
-    if (scaleX_ != scaleY_ || static_cast<float>(scale) != scaleX_ || scale < 1)
-        return std::nullopt;
+    const int scale = static_cast<int>(scaleX);
+    if (scaleX != scaleY || static_cast<float>(scale) != scaleX || scale < 1) return std::nullopt;
     SDL_Rect viewport{};
     SDL_RenderGetViewport(renderer_, &viewport);
     if (viewport.x != 0 || viewport.y != 0 || viewport.w * scale != surface->w ||
@@ -653,6 +758,42 @@ bool SdlRenderer::triangleDirect(const SDL_Vertex* v) {
     if (gathered_.add(corners.data(), *source)) return true;
     pixels::fillTriangle(*direct_, corners.data(), *source, tint, *m, row_);
     return true;
+}
+
+bool SdlRenderer::cellDirect(const SDL_Vertex* v) {
+    const pixels::Source* source = lockedSource_;
+    if (!direct_ || !source) return false;
+    const SDL_Color c = v[0].color;
+    for (int k = 1; k < 6; ++k)
+        if (v[k].color.r != c.r || v[k].color.g != c.g || v[k].color.b != c.b ||
+            v[k].color.a != c.a)
+            return false;
+    const pixels::Tint tint{c.r, c.g, c.b, c.a};
+    if (!cells_.empty()) {
+        const bool same = cellsTint_.r == tint.r && cellsTint_.g == tint.g &&
+                          cellsTint_.b == tint.b && cellsTint_.a == tint.a;
+        if (!same) flushCells();
+    }
+    const std::optional<pixels::Mode> m = directMode(false);
+    if (!m) return false;
+    cellsTint_ = tint;
+    cellsMode_ = *m;
+    for (int k = 0; k < 6; ++k)
+        cells_.push_back({v[k].position.x * scaleX_, v[k].position.y * scaleY_,
+                          v[k].tex_coord.x * static_cast<float>(source->width),
+                          v[k].tex_coord.y * static_cast<float>(source->height)});
+    return true;
+}
+
+void SdlRenderer::flushCells() {
+    if (cells_.empty()) return;
+    // What came before lands first.
+    gathered_.flush();
+    flushMesh(lockedTexture_);
+    SDL_RenderFlush(renderer_);
+    pixels::fillCells(*direct_, cells_.data(), cells_.size() / 6, *lockedSource_, cellsTint_,
+                      cellsMode_, cellScratch_);
+    cells_.clear();
 }
 
 // The software renderer stretches or turns a copy through a temporary picture of the whole

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/base/DrawList.h"
+#include "engine/base/FrameMemory.h"
 #include "engine/sdl/SdlQuad.h"
 #include "engine/sdl/SdlText.h"
 #include "engine/sdl/SdlTexture.h"
@@ -53,6 +54,15 @@ class SdlRenderer {
     void setCull(const SDL_Rect* area);
     // Draws `list` over what is already there; the list's view height sets the y flip.
     void draw(const DrawList& list);
+    // Whether a whole frame drawn now would go straight into the target's pixels (see
+    // directTarget), where a picture on a rectangle shows only as the pixels it lands on.
+    bool drawsStraight() const;
+    // There: the pixels six vertices of `list` land on when they are one picture of `picture`
+    // on an unturned rectangle that would be drawn as such. Rectangles with the same spot, the
+    // same texture coordinates and the same colours draw exactly the same pixels. Empty when
+    // they are not such a picture, or the picture is not uploaded yet.
+    std::optional<PixelSpot> spot(const DrawList& list, const Texture& picture,
+                                  const DrawVertex* six) const;
     // Ends a frame of one or more draw calls: unused text textures and scaled copies age out.
     void endFrame();
     // Frames a scaled copy of a picture survives without being drawn.
@@ -80,7 +90,8 @@ class SdlRenderer {
     // The pixels SDL's software renderer draws into, when pictures can be drawn there directly:
     // a window or surface in XRGB8888 (no texture target), the view on all of it, at a whole
     // number of pixels per unit. Its box is the clip rectangle.
-    std::optional<pixels::Target> directTarget() const;
+    std::optional<pixels::Target> directTarget() const { return directTargetAt(scaleX_, scaleY_); }
+    std::optional<pixels::Target> directTargetAt(float scaleX, float scaleY) const;
     std::optional<pixels::Mode> directMode(bool opaqueUnfaded) const;
     // One colour over `rect` (target units) straight into the target, on the pixels SDL's
     // software fill would cover; false when it is SDL's to draw.
@@ -92,6 +103,9 @@ class SdlRenderer {
     // A triangle of `v` (target units) of the locked picture filled straight into the target;
     // false when it is SDL's to draw.
     bool triangleDirect(const SDL_Vertex* v);
+    // A mesh's cell (six vertices) kept to be walked with its neighbours; false when it cannot.
+    bool cellDirect(const SDL_Vertex* v);
+    void flushCells();
     // Whether the list's first command is an opaque picture, unfaded, covering all of `box`.
     bool opensOpaque(const DrawList& list, const pixels::Box& box);
     bool tooLargeToCopy(const SDL_FRect& dst) const;
@@ -106,6 +120,9 @@ class SdlRenderer {
     // Whether every quad of `v` (pictures sharing a texture are one command) goes as a copy,
     // which a cropped picture can draw itself.
     bool onlyCopies(const SDL_Vertex* v, std::uint32_t n, const PictureCrop& crop) const;
+    // `src` of a picture's pixels stretched to `w` x `h` by pixels::stretchRect, as a streaming
+    // texture; null when it cannot be made.
+    SDL_Texture* stretchedCopy(const pixels::Source& source, const SDL_Rect& src, int w, int h);
 
     struct ScaledKey {
         std::uint64_t picture;
@@ -162,6 +179,11 @@ class SdlRenderer {
     // The mesh being drawn: its box in target pixels, and its triangles gathered.
     std::optional<pixels::Box> meshBox_;
     pixels::MeshBuffer gathered_;
+    // Cells of the mesh being drawn, in target pixels and texels, waiting to be walked.
+    std::vector<pixels::Corner> cells_;
+    pixels::Tint cellsTint_;
+    pixels::Mode cellsMode_ = pixels::Mode::Blend;
+    pixels::CellScratch cellScratch_;
     // The picture of the command being drawn, locked for reading while it is.
     SDL_Texture* lockedTexture_ = nullptr;
     const pixels::Source* lockedSource_ = nullptr;

@@ -326,6 +326,11 @@ const PictureTraits* pictureTraits(SDL_Texture* texture) {
     return texture ? static_cast<const PictureTraits*>(SDL_GetTextureUserData(texture)) : nullptr;
 }
 
+SDL_Texture* uploadedTexture(const Texture& picture, const RendererToken& token) {
+    const TextureSlot::Entry* e = entryFor(picture, token);
+    return e ? e->texture : nullptr;
+}
+
 SDL_Texture* wholePictureTexture(SDL_Texture* cropped, const PictureCrop& crop,
                                  SDL_Renderer* renderer) {
     Uint32 format = 0;

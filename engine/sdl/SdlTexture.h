@@ -22,6 +22,9 @@ using RendererToken = std::shared_ptr<const int>;
 SDL_Texture* pictureTexture(const Texture& picture, SDL_Renderer* renderer,
                             const RendererToken& token);
 
+// The texture `picture` already has on this renderer, without decoding it; null when none.
+SDL_Texture* uploadedTexture(const Texture& picture, const RendererToken& token);
+
 // Hands the memory of freed pictures back to the system: after a switch of picture set, or a
 // change to a screen with far fewer pixels, the heap would otherwise keep what was left behind
 // resident.

@@ -4,48 +4,38 @@
 #include "engine/sdl/SoftwarePixels.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
+
+#include "engine/sdl/SoftwarePixelsShared.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#if defined(GELARION_AVX2)
 #include <immintrin.h>
-#define GELARION_AVX2 1
 #endif
 
 namespace engine::sdl::pixels {
 
+bool detail::hasAvx2() {
+#if defined(GELARION_AVX2)
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return has;
+#else
+    return false;
+#endif
+}
+
 namespace {
 
-// x / 255 rounded down, exact for every product of two bytes.
-constexpr std::uint32_t div255(std::uint32_t x) {
-    return (x + 1 + (x >> 8)) >> 8;
-}
-
-std::uint32_t channel(std::uint32_t p, int shift) {
-    return (p >> shift) & 0xffu;
-}
-
-// One pixel, the reference for the wide loops.
-[[gnu::always_inline]] inline std::uint32_t combine(std::uint32_t d, std::uint32_t s, Tint t,
-                                                    Mode mode) {
-    if (mode == Mode::Blend && t.none()) {
-        if (s < 0x01000000u) return d;                                     // clear
-        if (s >= 0xff000000u) return (d & 0xff000000u) | (s & 0xffffffu);  // opaque
-    }
-    std::uint32_t r = channel(s, 16), g = channel(s, 8), b = channel(s, 0), a = channel(s, 24);
-    if (!t.none()) {
-        r = div255(r * t.r), g = div255(g * t.g), b = div255(b * t.b), a = div255(a * t.a);
-    }
-    if (mode == Mode::Replace) return (d & 0xff000000u) | (r << 16) | (g << 8) | b;
-    const std::uint32_t inverse = mode == Mode::Blend ? 255 - a : 255;
-    auto mix = [&](std::uint32_t c, int shift) {
-        return std::min<std::uint32_t>(255, div255(c * a) + div255(channel(d, shift) * inverse));
-    };
-    return (d & 0xff000000u) | (mix(r, 16) << 16) | (mix(g, 8) << 8) | mix(b, 0);
-}
+using detail::channel;
+using detail::clipped;
+using detail::combine;
+using detail::div255;
+using detail::rowOf;
 
 #if defined(GELARION_AVX2)
 
@@ -116,47 +106,68 @@ AVX2 std::size_t fillAvx2(std::uint32_t* dst, std::size_t n, __m128i colour128,
     return i;
 }
 
-// A stretched row, two pixels a step: each pixel's four texels mixed down, then across, with
-// the sums of mix() below. Returns how many it did.
-AVX2 std::size_t stretchAvx2(std::uint32_t* out, const std::uint32_t* row0,
-                             const std::uint32_t* row1, const std::int32_t* column,
-                             const std::uint8_t* weight, std::size_t n, int down, int one,
-                             int bits) {
+// A stretched row in two steps, with the sums of mix() below. First down, for each texel the row
+// reads: each channel of the upper row weighted by `one - down` and of the lower by `down`,
+// 16 bits each. `n` texels.
+AVX2 void mixDownAvx2(std::uint16_t* out, const std::uint32_t* row0, const std::uint32_t* row1,
+                      std::size_t n, int down, int one) {
     const __m256i upper = _mm256_set1_epi16(static_cast<short>(one - down));
     const __m256i lower = _mm256_set1_epi16(static_cast<short>(down));
-    const auto pair = [](const std::uint32_t* row, int a, int b) {
-        return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + a)),
-                                  _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + b)));
-    };
+    std::size_t j = 0;
+    for (; j + 4 <= n; j += 4) {
+        const __m256i top =
+            _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row0 + j)));
+        const __m256i bottom =
+            _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row1 + j)));
+        _mm256_storeu_si256(
+            reinterpret_cast<__m256i*>(out + 4 * j),
+            _mm256_add_epi16(_mm256_mullo_epi16(top, upper), _mm256_mullo_epi16(bottom, lower)));
+    }
+    for (; j < n; ++j)
+        for (int k = 0; k < 4; ++k)
+            out[4 * j + static_cast<std::size_t>(k)] = static_cast<std::uint16_t>(
+                channel(row0[j], 8 * k) * static_cast<std::uint32_t>(one - down) +
+                channel(row1[j], 8 * k) * static_cast<std::uint32_t>(down));
+}
+
+// Then across, four pixels a step: each pixel's texel and the next from `mixed` (which starts at
+// texel `first`), weighted by its pair (the next one's weight in the upper half) and summed.
+// Returns how many it did.
+AVX2 std::size_t acrossAvx2(std::uint32_t* out, const std::uint16_t* mixed,
+                            const std::int32_t* column, const std::uint32_t* pairs, std::size_t n,
+                            int first, int bits) {
+    const __m256i spread = _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1);
+    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 0, 4, 1, 5);
     std::size_t i = 0;
-    for (; i + 2 <= n; i += 2) {
-        const int a = column[i], b = column[i + 1];
-        // Each 128-bit half: one pixel's left and right texels, 16 bits a channel.
-        const __m256i top = _mm256_cvtepu8_epi16(pair(row0, a, b));
-        const __m256i bottom = _mm256_cvtepu8_epi16(pair(row1, a, b));
-        const __m256i columns =
-            _mm256_add_epi16(_mm256_mullo_epi16(top, upper), _mm256_mullo_epi16(bottom, lower));
-        const __m256i pairs = _mm256_unpacklo_epi16(columns, _mm256_srli_si256(columns, 8));
-        const int wa = weight[i], wb = weight[i + 1];
-        const __m256i weights = _mm256_set_m128i(_mm_set1_epi32((wb << 16) | (one - wb)),
-                                                 _mm_set1_epi32((wa << 16) | (one - wa)));
-        const __m256i sums = _mm256_srli_epi32(_mm256_madd_epi16(pairs, weights), 2 * bits);
-        const __m256i packed = _mm256_packs_epi32(sums, sums);
-        const __m256i bytes = _mm256_packus_epi16(packed, packed);
-        out[i] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm256_castsi256_si128(bytes)));
-        out[i + 1] =
-            static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm256_extracti128_si256(bytes, 1)));
+    for (; i + 4 <= n; i += 4) {
+        __m256i sums[2];
+        for (std::size_t h = 0; h < 2; ++h) {
+            const std::size_t k = i + 2 * h;
+            const auto at = [&](std::size_t p) {
+                return _mm_loadu_si128(reinterpret_cast<const __m128i*>(
+                    mixed + 4 * static_cast<std::ptrdiff_t>(column[p] - first)));
+            };
+            // Each 128-bit half: one pixel's texel and the next, then their channels side by side.
+            const __m256i both = _mm256_set_m128i(at(k + 1), at(k));
+            const __m256i sides = _mm256_unpacklo_epi16(both, _mm256_srli_si256(both, 8));
+            const __m256i weights = _mm256_permutevar8x32_epi32(
+                _mm256_castsi128_si256(
+                    _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pairs + k))),
+                spread);
+            sums[h] = _mm256_srli_epi32(_mm256_madd_epi16(sides, weights), 2 * bits);
+        }
+        // Pixels 0 and 2 in the lower half, 1 and 3 in the upper, then put in order.
+        const __m256i words = _mm256_packs_epi32(sums[0], sums[1]);
+        const __m256i bytes = _mm256_packus_epi16(words, words);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                         _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(bytes, order)));
     }
     return i;
 }
 
 #undef AVX2
 
-// Read while static objects are made, so the processor's features are looked up here first.
-const bool kHasAvx2 = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-}();
+const bool kHasAvx2 = detail::hasAvx2();
 
 #endif
 
@@ -281,18 +292,6 @@ void fillRow(std::uint32_t* dst, std::size_t n, Tint c, Mode mode) {
     for (; i < n; ++i) dst[i] = combine(dst[i], source, Tint{}, mode);
 }
 
-namespace {
-
-std::uint32_t* rowOf(const Target& t, int y) {
-    return t.pixels + static_cast<std::ptrdiff_t>(y) * t.pitch;
-}
-
-Box clipped(const Target& t, Box b) {
-    return {std::max(b.x0, t.x0), std::max(b.y0, t.y0), std::min(b.x1, t.x1), std::min(b.y1, t.y1)};
-}
-
-}  // namespace
-
 void copyRect(const Target& target, Box to, const Source& source, int sx, int sy, bool mirrored,
               Tint tint, Mode mode, std::vector<std::uint32_t>& scratch) {
     // The source's own edges bound the copy too.
@@ -385,12 +384,21 @@ void stretchRect(const Target& target, Box to, const Source& source, Box part, b
     scratch.column.resize(n);
     scratch.weight.resize(n);
     scratch.row.resize(n);
+    scratch.pairs.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         const int j = b.x0 - to.x0 + static_cast<int>(i);
         const Sample s = across.at(mirrored ? w - 1 - j : j);
         scratch.column[i] = part.x0 + s.index;
         scratch.weight[i] = static_cast<std::uint8_t>(s.weight);
+        scratch.pairs[i] = (static_cast<std::uint32_t>(s.weight) << 16) |
+                           static_cast<std::uint32_t>(kWeightOne - s.weight);
     }
+    // The texels the row reads, each with the one after it: the columns run one way.
+    const int first = std::min(scratch.column.front(), scratch.column.back());
+    const auto texels =
+        static_cast<std::size_t>(std::max(scratch.column.front(), scratch.column.back()) - first) +
+        2;
+    scratch.mixed.resize(4 * texels);
     for (int y = b.y0; y < b.y1; ++y) {
         const int j = y - to.y0;
         const std::int64_t fp = down.start + down.step * j;
@@ -410,9 +418,12 @@ void stretchRect(const Target& target, Box to, const Source& source, Box part, b
         const std::uint32_t* row1 = row0 + static_cast<std::ptrdiff_t>(next) * source.pitch;
         std::size_t i = 0;
 #if defined(GELARION_AVX2)
-        if (kHasAvx2)
-            i = stretchAvx2(scratch.row.data(), row0, row1, scratch.column.data(),
-                            scratch.weight.data(), n, weight, kWeightOne, kWeightBits);
+        if (kHasAvx2 && n >= 4) {
+            mixDownAvx2(scratch.mixed.data(), row0 + first, row1 + first, texels, weight,
+                        kWeightOne);
+            i = acrossAvx2(scratch.row.data(), scratch.mixed.data(), scratch.column.data(),
+                           scratch.pairs.data(), n, first, kWeightBits);
+        }
 #endif
 #if defined(__SSE2__)
         const __m128i zero = _mm_setzero_si128();
@@ -443,214 +454,6 @@ void stretchRect(const Target& target, Box to, const Source& source, Box part, b
         }
         blendRow(rowOf(target, y) + b.x0, scratch.row.data(), n, tint, mode);
     }
-}
-
-namespace {
-
-// One edge of a triangle, from its upper end p to its lower end q: where it crosses the row
-// whose centre is at `y`. Both triangles beside an edge make it from the same points in the same
-// order, so they agree on every row.
-struct Edge {
-    float x, y, slope;
-    float at(float row) const { return x + (row - y) * slope; }
-};
-Edge edgeOf(const Corner& p, const Corner& q) {
-    return {p.x, p.y, q.y == p.y ? 0.0f : (q.x - p.x) / (q.y - p.y)};
-}
-
-// The first pixel whose centre lies at or past `edge`, kept within [lo, hi]. (Without SSE4.1
-// std::ceil is a call, and this runs twice a row of every triangle.)
-int firstCentre(float edge, int lo, int hi) {
-    const float at = edge - 0.5f;
-    if (!(at > static_cast<float>(lo))) return lo;
-    if (!(at < static_cast<float>(hi))) return hi;
-    const int whole = static_cast<int>(at);  // towards zero: up for negatives, down for the rest
-    return static_cast<float>(whole) < at ? whole + 1 : whole;
-}
-
-// Texel coordinates, and steps of them per pixel, in 32.32 fixed point. Ones far past any
-// picture are as good as its edge, and are kept where a row of steps cannot overflow.
-std::int64_t fixed(double t, double limit = 1 << 24) {
-    return static_cast<std::int64_t>(std::clamp(t, -limit, limit) * 4294967296.0);
-}
-std::int64_t fixedStep(double t) {
-    return fixed(t, 1 << 12);
-}
-
-bool above(const Corner& a, const Corner& b) {
-    return a.y < b.y || (a.y == b.y && a.x < b.x);
-}
-
-}  // namespace
-
-namespace {
-
-// The texels under `n` pixel centres along a row, from (u, v) in steps of (du, dv), 32.32
-// fixed point, held at the picture's edges.
-struct RowTexels {
-    const Source* source;
-    std::int64_t u, v, du, dv;
-    void operator()(std::uint32_t* out, std::size_t n) const {
-        const std::uint32_t* const pixels = source->pixels;
-        const std::int64_t pitch = source->pitch;
-        const std::int64_t lastX = source->width - 1, lastY = source->height - 1;
-        const auto last = static_cast<std::int64_t>(n) - 1;
-        const std::int64_t uEnd = u + du * last, vEnd = v + dv * last;
-        const auto inside = [](std::int64_t a, std::int64_t b, std::int64_t hi) {
-            return (a >> 32) >= 0 && (a >> 32) <= hi && (b >> 32) >= 0 && (b >> 32) <= hi;
-        };
-        std::int64_t uu = u, vv = v;
-        // Both ends on the picture: so is all between (the steps are even), and no clamping.
-        // Most of a mesh is so; only its rim reaches past the edge.
-        if (inside(uu, uEnd, lastX) && inside(vv, vEnd, lastY)) {
-            for (std::size_t i = 0; i < n; ++i, uu += du, vv += dv)
-                out[i] = pixels[(vv >> 32) * pitch + (uu >> 32)];
-            return;
-        }
-        for (std::size_t i = 0; i < n; ++i, uu += du, vv += dv) {
-            const std::int64_t tx = std::clamp<std::int64_t>(uu >> 32, 0, lastX);
-            const std::int64_t ty = std::clamp<std::int64_t>(vv >> 32, 0, lastY);
-            out[i] = pixels[ty * pitch + tx];
-        }
-    }
-};
-
-// Walks the rows of a triangle within `box`: for each, `row(y, x0, n, texels)` where
-// texels(out, n) writes the texels under the row's pixel centres. Rows and columns are half-open
-// at the lower and right edges.
-template <class Row>
-void scanTriangle(const Box& box, const Corner* corners, const Source& source, Row&& row) {
-    if (source.width <= 0 || source.height <= 0) return;
-    const auto [minX, maxX] = std::minmax({corners[0].x, corners[1].x, corners[2].x});
-    const auto [minY, maxY] = std::minmax({corners[0].y, corners[1].y, corners[2].y});
-    // Wholly beside the box (or not a number): nothing to do. Most of a mesh cut into pieces is.
-    if (!(maxX > static_cast<float>(box.x0) - 1 && minX < static_cast<float>(box.x1) + 1 &&
-          maxY > static_cast<float>(box.y0) - 1 && minY < static_cast<float>(box.y1) + 1))
-        return;
-    if (!std::isfinite(minX) || !std::isfinite(maxX) || !std::isfinite(minY) ||
-        !std::isfinite(maxY))
-        return;
-    Corner p[3] = {corners[0], corners[1], corners[2]};
-    if (above(p[1], p[0])) std::swap(p[0], p[1]);
-    if (above(p[2], p[1])) std::swap(p[1], p[2]);
-    if (above(p[1], p[0])) std::swap(p[0], p[1]);
-    // The texture coordinates as planes over the target: u = u0 + du/dx (x - x0) + du/dy (y - y0).
-    const double ax = p[1].x - p[0].x, ay = p[1].y - p[0].y;
-    const double bx = p[2].x - p[0].x, by = p[2].y - p[0].y;
-    const double det = ax * by - ay * bx;
-    if (det == 0) return;
-    const double dudx = ((p[1].u - p[0].u) * by - (p[2].u - p[0].u) * ay) / det;
-    const double dudy = ((p[2].u - p[0].u) * ax - (p[1].u - p[0].u) * bx) / det;
-    const double dvdx = ((p[1].v - p[0].v) * by - (p[2].v - p[0].v) * ay) / det;
-    const double dvdy = ((p[2].v - p[0].v) * ax - (p[1].v - p[0].v) * bx) / det;
-    // Texture coordinates that are not numbers make the planes so too.
-    if (!std::isfinite(dudx + dudy + dvdx + dvdy + p[0].u + p[0].v)) return;
-    // In 32.32 fixed point: at the centre of pixel (x, y), u = u0 + x du + y duRow, likewise v;
-    // the shift rounds down, as floor would. Kept where no sum can overflow.
-    const std::int64_t du = fixedStep(dudx), dv = fixedStep(dvdx);
-    const std::int64_t duRow = fixedStep(dudy), dvRow = fixedStep(dvdy);
-    const double cx = 0.5 - p[0].x, cy = 0.5 - p[0].y;
-    const std::int64_t u0 = fixed(p[0].u + dudx * cx + dudy * cy, 1 << 26);
-    const std::int64_t v0 = fixed(p[0].v + dvdx * cx + dvdy * cy, 1 << 26);
-    const Edge longEdge = edgeOf(p[0], p[2]), upper = edgeOf(p[0], p[1]),
-               lower = edgeOf(p[1], p[2]);
-
-    const int top = firstCentre(p[0].y, box.y0, box.y1);
-    const int bottom = firstCentre(p[2].y, box.y0, box.y1);
-    for (int y = top; y < bottom; ++y) {
-        const float centre = static_cast<float>(y) + 0.5f;
-        const float longX = longEdge.at(centre);
-        const float shortX = centre < p[1].y ? upper.at(centre) : lower.at(centre);
-        const int x0 = firstCentre(std::min(longX, shortX), box.x0, box.x1);
-        const int x1 = firstCentre(std::max(longX, shortX), box.x0, box.x1);
-        if (x1 <= x0) continue;
-        const RowTexels texels{&source, u0 + du * x0 + duRow * y, v0 + dv * x0 + dvRow * y, du, dv};
-        row(y, x0, static_cast<std::size_t>(x1 - x0), texels);
-    }
-}
-
-}  // namespace
-
-void fillTriangle(const Target& target, const Corner* corners, const Source& source, Tint tint,
-                  Mode mode, std::vector<std::uint32_t>& scratch) {
-    const bool plain = mode == Mode::Blend && tint.none();
-    const Box box{target.x0, target.y0, target.x1, target.y1};
-    scanTriangle(box, corners, source, [&](int y, int x0, std::size_t n, const RowTexels& texels) {
-        std::uint32_t* row = rowOf(target, y) + x0;
-        if (n < 8) {
-            // A mesh's pieces are small: a few pixels a row, each done where it is.
-            std::uint32_t few[8];
-            texels(few, n);
-            if (plain)
-                for (std::size_t i = 0; i < n; ++i)
-                    row[i] = combine(row[i], few[i], {}, Mode::Blend);
-            else
-                for (std::size_t i = 0; i < n; ++i) row[i] = combine(row[i], few[i], tint, mode);
-            return;
-        }
-        scratch.resize(n);
-        texels(scratch.data(), n);
-        blendRow(row, scratch.data(), n, tint, mode);
-    });
-}
-
-bool MeshBuffer::begin(const Target& target, Box box, Tint tint, Mode mode) {
-    flush();
-    box = clipped(target, box);
-    const auto w = static_cast<std::size_t>(std::max(0, box.x1 - box.x0));
-    const auto h = static_cast<std::size_t>(std::max(0, box.y1 - box.y0));
-    if (mode == Mode::Replace || w == 0 || h == 0 || w * h > kMaxPixels) return false;
-    target_ = target;
-    box_ = box;
-    tint_ = tint;
-    mode_ = mode;
-    width_ = w;
-    // Kept clear between meshes: only what a mesh touched is cleared after it.
-    if (texels_.size() < w * h) {
-        texels_.assign(w * h, 0);
-        covered_.assign(w * h, 0);
-    }
-    rows_.assign(h, {box.x1, box.x0});
-    active_ = true;
-    return true;
-}
-
-bool MeshBuffer::add(const Corner* corners, const Source& source) {
-    if (!active_) return false;
-    scanTriangle(box_, corners, source, [&](int y, int x0, std::size_t n, const RowTexels& texels) {
-        const auto r = static_cast<std::size_t>(y - box_.y0);
-        const std::size_t at = r * width_ + static_cast<std::size_t>(x0 - box_.x0);
-        // Pieces that overlap: what is gathered lands first, then this one over it. Each pixel
-        // still takes its blends in the same order as when checked one by one.
-        std::uint8_t* const covered = covered_.data() + at;
-        if (std::memchr(covered, 1, n) != nullptr) blendGathered();
-        texels(texels_.data() + at, n);
-        std::memset(covered, 1, n);
-        std::pair<int, int>& span = rows_[r];
-        span.first = std::min(span.first, x0);
-        span.second = std::max(span.second, x0 + static_cast<int>(n));
-    });
-    return true;
-}
-
-void MeshBuffer::blendGathered() {
-    for (std::size_t r = 0; r < rows_.size(); ++r) {
-        auto& [x0, x1] = rows_[r];
-        if (x1 <= x0) continue;
-        const std::size_t at = r * width_ + static_cast<std::size_t>(x0 - box_.x0);
-        const auto n = static_cast<std::size_t>(x1 - x0);
-        blendRow(rowOf(target_, box_.y0 + static_cast<int>(r)) + x0, texels_.data() + at, n, tint_,
-                 mode_);
-        std::fill_n(texels_.begin() + static_cast<std::ptrdiff_t>(at), n, 0u);
-        std::fill_n(covered_.begin() + static_cast<std::ptrdiff_t>(at), n, std::uint8_t{0});
-        x0 = box_.x1, x1 = box_.x0;
-    }
-}
-
-void MeshBuffer::flush() {
-    if (!active_) return;
-    blendGathered();
-    active_ = false;
 }
 
 }  // namespace engine::sdl::pixels

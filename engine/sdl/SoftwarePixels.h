@@ -58,6 +58,8 @@ struct StretchScratch {
     std::vector<std::uint32_t> row;
     std::vector<std::int32_t> column;  // per target column: first texel, and its weight
     std::vector<std::uint8_t> weight;
+    std::vector<std::uint32_t> pairs;  // per target column: its weights, the second's above
+    std::vector<std::uint16_t> mixed;  // a row's texels mixed down, 16 bits a channel
 };
 // The source's part (sx, sy, sw, sh), at least 2 x 2, stretched linearly over all of `to` as
 // SDL's software renderer stretches (16.16 steps from the first pixel's centre, 7-bit weights,
@@ -108,5 +110,37 @@ class MeshBuffer {
     std::vector<std::uint8_t> covered_;
     std::vector<std::pair<int, int>> rows_;  // per row of the box: the columns touched
 };
+
+// Scratch space for fillCells, reused from mesh to mesh.
+struct CellScratch {
+    struct Triangle {
+        std::int64_t u, v, du, dv, duRow, dvRow;  // texels at pixel centres, as fillTriangle's
+        int top, bottom, split;                   // rows; below `split` the upper edge bounds it
+        int longEdge, upper, lower;               // into `edges`
+        int triangle;                             // its place in the strip's drawing order
+        bool inside;                              // every texel it takes is on the picture
+    };
+    struct EdgeRows {
+        float x, y, slope;
+        int from, to;  // the rows a triangle asks it for
+        bool known;
+    };
+    std::vector<Triangle> triangles;  // left to right
+    std::vector<EdgeRows> edges;
+    std::vector<int> at;  // per edge, on the row: the first pixel whose centre is at or past it
+    std::vector<float> lanes;  // the edges' x, y and slopes, eight at a time
+    std::vector<std::pair<int, int>> runs;
+    std::vector<int> order;
+    std::vector<std::uint32_t> row;
+};
+
+// A grid's cells, six corners each as a grid is drawn: triangles (a, b, c) and (a, c, d). Gives
+// exactly the pixels of fillTriangle on each triangle in turn, but where a cell's b and c are
+// the next cell's a and d, walks the row of cells a pixel row at a time: each edge is worked out
+// once a row for the triangles on both sides, and the pieces of a row blend as one run. A row
+// whose pieces overlap (the grid folded over itself) takes them one by one, in order; cells that
+// are not so made are drawn as their two triangles.
+void fillCells(const Target& target, const Corner* corners, std::size_t cells, const Source& source,
+               Tint tint, Mode mode, CellScratch& scratch);
 
 }  // namespace engine::sdl::pixels

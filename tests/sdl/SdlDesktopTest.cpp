@@ -272,12 +272,14 @@ TEST_F(SdlDesktopTest, AResizedWindowScalesTheViewKeepingItsShapeAndPoints) {
         float pixels;       // per point of the drawn view
         int scale;          // the picture set in use
         int barX, barY;     // the letterbox on each side
+        bool grid;          // whole pixels per point and no bars: drawn straight, on a grid
     } cases[] = {
-        {1344, 1008, 2.625f, 2, 0, 0},    // 1.3125 pixels per design pixel: the 2x pictures
-        {1600, 1008, 2.625f, 2, 128, 0},  // wider: bars left and right
-        {1280, 960, 2.5f, 1, 0, 0},       // exactly 1.25: still the 1x pictures
-        {512, 960, 1, 1, 0, 288},         // taller: bars above and below
-        {512, 384, 1, 1, 0, 0},           // back to the game's own size
+        {1344, 1008, 2.625f, 2, 0, 0, false},    // 1.3125 pixels per design pixel: 2x pictures
+        {1600, 1008, 2.625f, 2, 128, 0, false},  // wider: bars left and right
+        {1280, 960, 2.5f, 1, 0, 0, false},       // exactly 1.25: still the 1x pictures
+        {512, 960, 1, 1, 0, 288, false},         // taller: bars above and below
+        {1024, 768, 2, 1, 0, 0, true},           // twice the size: whole pixels again
+        {512, 384, 1, 1, 0, 0, true},            // back to the game's own size
     };
     for (const Case& c : cases) {
         SDL_SetWindowSize(window, c.width, c.height);
@@ -288,6 +290,7 @@ TEST_F(SdlDesktopTest, AResizedWindowScalesTheViewKeepingItsShapeAndPoints) {
         EXPECT_EQ(host.engine().contentScale(), c.scale) << at;
         EXPECT_EQ(sprite->texture()->scale, c.scale) << at;
         EXPECT_EQ(Engine::current().director().winSize(), points) << at << ": still in points";
+        EXPECT_EQ(backend.pixelGrid() != nullptr, c.grid) << at;
 
         // A click in the window's units lands on the point under it, bars taken off.
         app_.touches.clear();
@@ -373,6 +376,9 @@ TEST_F(SdlDesktopTest, AFrameChangedInAFewPlacesRedrawsOnlyThose) {
     // Unchanged: nothing drawn or shown.
     backend.presentChange(second, memory.update(second));
     EXPECT_FALSE(backend.takePresented());
+    // Drawn straight into the window's pixels, pictures are told apart by the pixels they land
+    // on (SdlSoftwarePathTest holds what lands on the same ones to the same picture).
+    EXPECT_NE(backend.pixelGrid(), nullptr);
 }
 
 TEST_F(SdlDesktopTest, FullScreenKeysToggleAndComeBackToTheWindow) {

@@ -232,10 +232,9 @@ TEST_F(SdlSoftwarePathTest, ASteadyScaleIsDrawnFromACopyScaledOnceThatLooksTheSa
     const sdltest::Frame copied = draw();
     EXPECT_EQ(target_.renderer().scaledCopies(), 1u);
     ASSERT_EQ(direct.rgba.size(), copied.rgba.size());
-    int differ = 0;
-    for (int y = 0; y < direct.height; ++y)
-        for (int x = 0; x < direct.width; ++x) differ += !near(direct.at(x, y), copied.at(x, y), 2);
-    EXPECT_EQ(differ, 0);
+    // The copy is stretched by the same sums as the picture was while its size changed, so
+    // the two draw exactly alike.
+    EXPECT_EQ(direct.rgba, copied.rgba);
     EXPECT_TRUE(near(copied.at(100 - 15, 75 + 15), {255, 0, 0, 255}));  // top-left: red
     EXPECT_TRUE(near(copied.at(100 + 15, 75 - 15), {255, 255, 255, 255}));
 
@@ -371,3 +370,73 @@ TEST_F(SdlSoftwarePathTest, AScaledCopyGoesWithItsPicture) {
 }
 
 }  // namespace
+
+// Straight into the target a picture on an unturned rectangle shows only as the pixels it
+// lands on: moved or grown by less than a pixel it lands on the same ones and draws exactly the
+// same, so a frame that changed only so changes nothing.
+TEST_F(SdlSoftwarePathTest, APictureOnTheSamePixelsDrawsTheSame) {
+    sprite("quads_20x20.png", {100, 75}, 10);  // under it
+    Sprite* s = sprite("ramp_20x20.png", {60, 50}, 2);
+    s->setOpacity(180);
+    struct Case {
+        const char* what;
+        Vec2 at;
+        Vec2 scale;
+        float rotation;
+        bool same;
+    } cases[] = {
+        {"a fifth of a pixel across", {60.2f, 50}, {2, 2}, 0, true},
+        {"a fifth of a pixel down", {60, 49.8f}, {2, 2}, 0, true},
+        {"grown by a tenth of a pixel", {60, 50}, {2.005f, 2.005f}, 0, true},
+        {"a whole pixel across", {61, 50}, {2, 2}, 0, false},
+        {"grown by a pixel each way", {60, 50}, {2.1f, 2.1f}, 0, false},
+        {"mirrored", {60, 50}, {-2, 2}, 0, false},
+        {"turned", {60, 50}, {2, 2}, 1, false},
+    };
+    for (int scale : {1, 2}) {
+        const int w = static_cast<int>(kWidth) * scale, h = static_cast<int>(kHeight) * scale;
+        sdl::OffscreenTarget target(w, h, sdl::OffscreenTarget::kWindowFormat);
+        ASSERT_TRUE(target.ok());
+        SDL_RenderSetScale(target.renderer().get(), static_cast<float>(scale),
+                           static_cast<float>(scale));
+        ASSERT_TRUE(target.renderer().drawsStraight());
+        auto frame = [&](const DrawList& list) {
+            target.renderer().clearUnder({0, 0, 0, 255}, list);
+            target.renderer().draw(list);
+            target.renderer().endFrame();
+            sdltest::Frame f{w, h, {}};
+            target.readPixels(f.rgba);
+            return f;
+        };
+        // The sprite's six vertices: the second command's.
+        auto spot = [&](const DrawList& list) {
+            const DrawCommand& c = list.commands.at(1);
+            return target.renderer().spot(list, *c.texture, &list.vertices.at(c.first));
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << ", scale " << scale);
+            s->setPosition({60, 50});
+            s->setScale(2);
+            s->setRotation(0);
+            const DrawList before = drawList();
+            const sdltest::Frame was = frame(before);
+            s->setPosition(c.at);
+            s->setScale(c.scale.x, c.scale.y);
+            s->setRotation(c.rotation);
+            const DrawList after = drawList();
+            const sdltest::Frame now = frame(after);
+            ASSERT_TRUE(spot(before).has_value());
+            const std::optional<PixelSpot> moved = spot(after);
+            EXPECT_EQ(moved == spot(before), c.same);
+            EXPECT_EQ(was.rgba == now.rgba, c.same) << "the pixels drawn";
+        }
+        // Several frames at a size it holds: the copy scaled once draws as the stretch did.
+        s->setPosition({60.2f, 50});
+        s->setScale(2.005f);
+        const DrawList held = drawList();
+        const sdltest::Frame first = frame(held);
+        for (int i = 0; i < sdl::SdlRenderer::kScaledAfterFrames; ++i) frame(held);
+        EXPECT_GT(target.renderer().scaledCopies(), 0u);
+        EXPECT_EQ(frame(held).rgba, first.rgba);
+    }
+}

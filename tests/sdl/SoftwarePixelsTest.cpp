@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 using namespace engine::sdl::pixels;
@@ -130,6 +131,70 @@ TEST(SoftwarePixelsTest, AStretchedPixelIsTheSameWhereverTheClipPutsItInItsRow) 
                         }
                 }
         }
+}
+
+// The promised stretch, written the plain way: 16.16 steps from the first pixel's centre, 7-bit
+// weights, down the two columns first and then across, the edge texels held.
+std::uint32_t stretchedPixel(const Source& s, Box part, int w, int h, int i, int j) {
+    struct At {
+        int index, weight;
+    };
+    const auto along = [](int texels, int pixels, int k) {
+        const std::int64_t step = (std::int64_t{texels} << 16) / pixels;
+        const std::int64_t fp = ((step * 0x8000 + 0x8000) >> 16) - 0x8000 + step * k;
+        if (fp < 0) return At{0, 0};
+        if ((fp >> 16) > texels - 2) return At{texels - 2, 128};
+        return At{static_cast<int>(fp >> 16), static_cast<int>((fp >> 9) & 127)};
+    };
+    const At x = along(part.x1 - part.x0, w, i), y = along(part.y1 - part.y0, h, j);
+    const auto texel = [&](int dx, int dy) {
+        return s.pixels[cell(part.x0 + x.index + dx, part.y0 + y.index + dy, s.pitch)];
+    };
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const auto down = [&](int dx) {
+            return static_cast<int>(ch(texel(dx, 0), shift)) * (128 - y.weight) +
+                   static_cast<int>(ch(texel(dx, 1), shift)) * y.weight;
+        };
+        const int v = (down(0) * (128 - x.weight) + down(1) * x.weight) >> 14;
+        out |= static_cast<std::uint32_t>(v) << shift;
+    }
+    return out;
+}
+
+TEST(SoftwarePixelsTest, StretchedPixelsAreTheTexelsMixedAsPromised) {
+    std::mt19937 rng(17);
+    const std::vector<std::uint32_t> texels = randomPixels(rng, std::size_t{40} * 30);
+    const Source picture{texels.data(), 40, 40, 30};
+    struct Case {
+        const char* what;
+        Box part;
+        int w, h;
+        bool mirrored;
+    };
+    const Case cases[] = {
+        {"a tenth larger, as a card pulses", {0, 0, 40, 30}, 44, 33, false},
+        {"a tenth larger, mirrored", {0, 0, 40, 30}, 44, 33, true},
+        {"smaller", {0, 0, 40, 30}, 23, 17, false},
+        {"a part, much larger", {5, 7, 12, 11}, 61, 29, false},
+        {"two texels over many pixels, mirrored", {30, 20, 32, 22}, 37, 9, true},
+        {"one pixel wide", {0, 0, 40, 30}, 1, 5, false},
+        {"three pixels wide", {3, 2, 20, 30}, 3, 40, false},
+    };
+    for (const Case& c : cases) {
+        const int kW = c.w + 6, kH = c.h + 4;
+        std::vector<std::uint32_t> px(static_cast<std::size_t>(kW) * kH, 0);
+        StretchScratch scratch;
+        stretchRect({px.data(), kW, 0, 0, kW, kH}, {3, 2, 3 + c.w, 2 + c.h}, picture, c.part,
+                    c.mirrored, {}, Mode::Replace, scratch);
+        for (int j = 0; j < c.h; ++j)
+            for (int i = 0; i < c.w; ++i)
+                ASSERT_EQ(
+                    px[cell(3 + i, 2 + j, kW)] & 0xffffffu,
+                    stretchedPixel(picture, c.part, c.w, c.h, c.mirrored ? c.w - 1 - i : i, j) &
+                        0xffffffu)
+                    << c.what << ", pixel " << i << "," << j;
+    }
 }
 
 // An 8 x 8 target of zeros, its box [1, 7) x [1, 7).
@@ -339,6 +404,151 @@ TEST(SoftwarePixelsTest, AGatheredMeshLandsAsItsTrianglesOneByOneOverlapsInclude
     std::vector<std::uint32_t> wide(1, 0);
     EXPECT_FALSE(mesh.begin({wide.data(), 1 << 20, 0, 0, 1 << 20, 1 << 20},
                             {0, 0, 1 << 20, 1 << 20}, {}, Mode::Blend));
+}
+
+// A grid of (nx + 1) x (ny + 1) corners, drawn as a grid is: row after row of cells, each the
+// triangles (a, b, c) and (a, c, d).
+struct Grid {
+    int nx, ny;
+    std::vector<Corner> points;
+    Corner& at(int i, int j) {
+        return points[static_cast<std::size_t>(j) * static_cast<std::size_t>(nx + 1) +
+                      static_cast<std::size_t>(i)];
+    }
+    std::vector<Corner> cells() {
+        std::vector<Corner> out;
+        for (int j = 0; j < ny; ++j)
+            for (int i = 0; i < nx; ++i) {
+                const Corner a = at(i, j), b = at(i + 1, j), c = at(i + 1, j + 1), d = at(i, j + 1);
+                out.insert(out.end(), {a, b, c, a, c, d});
+            }
+        return out;
+    }
+};
+
+// The picture laid over (x, y, w, h) through an nx x ny grid, each corner pushed by `warp`.
+template <class Warp>
+Grid gridOver(int nx, int ny, float x, float y, float w, float h, float texels, Warp warp) {
+    Grid g{nx, ny, {}};
+    for (int j = 0; j <= ny; ++j)
+        for (int i = 0; i <= nx; ++i) {
+            const float fx = static_cast<float>(i) / static_cast<float>(nx);
+            const float fy = static_cast<float>(j) / static_cast<float>(ny);
+            Corner c{x + w * fx, y + h * fy, texels * fx, texels * fy};
+            warp(c, i, j);
+            g.points.push_back(c);
+        }
+    return g;
+}
+
+TEST(SoftwarePixelsTest, CellsWalkedARowAtATimeLandAsTheirTrianglesOneByOne) {
+    std::mt19937 rng(13);
+    const std::vector<std::uint32_t> texels = randomPixels(rng, std::size_t{24} * 24);
+    const Source picture{texels.data(), 24, 24, 24};
+    constexpr int kW = 96, kH = 80;
+    const std::vector<std::uint32_t> background = randomPixels(rng, std::size_t{kW} * kH);
+    const auto none = [](Corner&, int, int) {};
+    const auto waved = [](Corner& c, int, int) {
+        // As the wave effect pushes a picture about its screen's centre.
+        const float k = 1 + 0.06f * std::sin(0.9f + (c.x + c.y) * 0.05f);
+        c.x = 48 + (c.x - 48) * k, c.y = 40 + (c.y - 40) * k;
+    };
+    struct Case {
+        const char* what;
+        Grid grid;
+        std::vector<int> dropped;  // cells left out, as a partial redraw's culling does
+    };
+    std::vector<Case> cases;
+    cases.push_back({"straight", gridOver(6, 4, 10.5f, 12.5f, 48, 32, 24, none), {}});
+    cases.push_back({"waved", gridOver(15, 10, 8.3f, 6.6f, 70.2f, 60.1f, 24, waved), {}});
+    cases.push_back({"small cells, as the sound button's",
+                     gridOver(15, 20, 30.1f, 20.7f, 30.4f, 31.2f, 24, waved),
+                     {}});
+    cases.push_back({"right to left", gridOver(12, 6, 88.4f, 10.2f, -71.3f, 50.8f, 24, waved), {}});
+    cases.push_back({"upside down", gridOver(9, 7, 10.5f, 70.2f, 60.3f, -55.1f, 24, waved), {}});
+    cases.push_back({"turned a quarter",
+                     gridOver(8, 8, 0, 0, 1, 1, 24,
+                              [](Corner& c, int i, int j) {
+                                  c.x = 80.3f - 8.1f * static_cast<float>(j);
+                                  c.y = 5.4f + 8.7f * static_cast<float>(i);
+                              }),
+                     {}});
+    cases.push_back({"folded over itself",
+                     gridOver(10, 6, 5.2f, 8.1f, 80.4f, 60.7f, 24,
+                              [](Corner& c, int i, int j) {
+                                  // A column pushed past the next, and a row past the next.
+                                  if (i == 4) c.x += 14.2f;
+                                  if (j == 3) c.y += 13.3f;
+                              }),
+                     {}});
+    cases.push_back({"collapsed columns and rows",
+                     gridOver(10, 8, 5.2f, 8.1f, 80.4f, 60.7f, 24,
+                              [](Corner& c, int i, int j) {
+                                  if (i == 3) c.x = 5.2f + 80.4f * 0.4f;
+                                  if (j == 5) c.y = 8.1f + 60.7f * 0.75f;
+                                  if (i == 7 && j == 2) c.x = c.y = 40.5f;
+                              }),
+                     {}});
+    cases.push_back(
+        {"texels past the picture's edges",
+         gridOver(7, 5, 3.5f, 2.5f, 90.2f, 75.1f, 24,
+                  [](Corner& c, int, int) { c.u = c.u * 1.6f - 6, c.v = c.v * 1.4f - 4; }),
+         {}});
+    cases.push_back(
+        {"partly off the target", gridOver(12, 9, -30.7f, -20.3f, 150.2f, 130.9f, 24, waved), {}});
+    cases.push_back({"cells left out",
+                     gridOver(12, 8, 6.4f, 5.5f, 80.1f, 70.3f, 24, waved),
+                     {0, 1, 5, 6, 7, 20, 33, 34, 50, 95}});
+    cases.push_back({"a corner far away, one not a number",
+                     gridOver(8, 6, 6.4f, 5.5f, 80.1f, 70.3f, 24,
+                              [](Corner& c, int i, int j) {
+                                  if (i == 2 && j == 2) c.x = 1e35f;
+                                  if (i == 6 && j == 4)
+                                      c.y = std::numeric_limits<float>::quiet_NaN();
+                                  if (i == 4 && j == 1) c.y = 1e-40f, c.x = 30;
+                                  if (i == 4 && j == 0) c.y = 2e-40f, c.x = 31;
+                              }),
+                     {}});
+    struct Look {
+        Mode mode;
+        Tint tint;
+    };
+    const Look looks[] = {{Mode::Blend, {}},
+                          {Mode::Blend, {90, 200, 255, 140}},
+                          {Mode::Add, {}},
+                          {Mode::Replace, {}}};
+    for (Case& c : cases) {
+        std::vector<Corner> cells = c.grid.cells();
+        // A cell whose second triangle does not start where its first does is drawn as it is.
+        if (std::string(c.what) == "cells left out") cells[6 * 40 + 3].x += 0.37f;
+        std::vector<Corner> kept;
+        for (std::size_t k = 0; k * 6 < cells.size(); ++k)
+            if (std::find(c.dropped.begin(), c.dropped.end(), static_cast<int>(k)) ==
+                c.dropped.end())
+                kept.insert(kept.end(), cells.begin() + static_cast<std::ptrdiff_t>(6 * k),
+                            cells.begin() + static_cast<std::ptrdiff_t>(6 * k + 6));
+        for (const Look& look : looks)
+            for (const Box clip : {Box{0, 0, kW, kH}, Box{9, 7, 61, 52}}) {
+                std::vector<std::uint32_t> one = background, walked = background;
+                std::vector<std::uint32_t> scratch;
+                const Target first{one.data(), kW, clip.x0, clip.y0, clip.x1, clip.y1};
+                for (std::size_t k = 0; k * 3 < kept.size(); ++k)
+                    fillTriangle(first, kept.data() + 3 * k, picture, look.tint, look.mode,
+                                 scratch);
+                CellScratch cellScratch;
+                fillCells({walked.data(), kW, clip.x0, clip.y0, clip.x1, clip.y1}, kept.data(),
+                          kept.size() / 6, picture, look.tint, look.mode, cellScratch);
+                // Replacing, a long row copies the texels' top byte, a short one keeps the
+                // target's: it is no colour, so only there are the colours alone compared.
+                const std::uint32_t compared = look.mode == Mode::Replace ? 0xffffffu : ~0u;
+                for (int y = 0; y < kH; ++y)
+                    for (int x = 0; x < kW; ++x)
+                        ASSERT_EQ(walked[cell(x, y, kW)] & compared, one[cell(x, y, kW)] & compared)
+                            << c.what << ", mode " << int(look.mode) << ", clip at " << clip.x0
+                            << ", pixel " << x << "," << y;
+                EXPECT_NE(one, background) << c.what;
+            }
+    }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // still run); every kind of visible change is reported, with an area that covers it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 
@@ -226,6 +228,145 @@ TEST_F(FrameChangeTest, LiveParticlesAndASceneChangeAreChanges) {
     for (int i = 0; i < 3 && !host_->lastChange().changed; ++i) step();
     EXPECT_TRUE(host_->lastChange().changed);
     EXPECT_FALSE(step().changed);
+}
+
+// A backend that lays pictures on whole points, as a software renderer rounds them to pixels:
+// the spot is the box of the six corners, each edge rounded to the nearest point.
+class RoundingGrid : public PixelGrid {
+  public:
+    std::optional<PixelSpot> spot(const DrawList&, const Texture&,
+                                  const DrawVertex* six) const override {
+        ++asked;
+        float x0 = six[0].x, x1 = x0, y0 = six[0].y, y1 = y0;
+        for (int i = 1; i < 6; ++i) {
+            x0 = std::min(x0, six[i].x), x1 = std::max(x1, six[i].x);
+            y0 = std::min(y0, six[i].y), y1 = std::max(y1, six[i].y);
+        }
+        if (turnedAway) return std::nullopt;
+        const auto at = [](float v) { return static_cast<int>(std::lround(v)); };
+        // Mirrored: the picture's left edge on the right.
+        const auto left =
+            std::min_element(six, six + 6, [](auto& p, auto& q) { return p.u < q.u; });
+        const auto right =
+            std::max_element(six, six + 6, [](auto& p, auto& q) { return p.u < q.u; });
+        return PixelSpot{at(x0), at(y0), at(x1), at(y1), left->x > right->x};
+    }
+    mutable int asked = 0;
+    bool turnedAway = false;
+};
+
+class GridBackend : public RecordingBackend {
+  public:
+    using RecordingBackend::RecordingBackend;
+    const PixelGrid* pixelGrid() const override { return useGrid ? &grid : nullptr; }
+    RoundingGrid grid;
+    bool useGrid = true;
+};
+
+class PixelGridTest : public enginetest::EngineTest {
+  protected:
+    PixelGridTest() {
+        host_ = std::make_unique<Host>(backend_, store_);
+        driver_ = std::make_unique<FrameDriver>(*host_);
+        auto scene = std::make_unique<Scene>();
+        layer_ = scene->addChild(std::make_unique<Layer>());
+        // Two pictures of one file: one command of twelve vertices.
+        a_ = layer_->addChild(Sprite::create("box_40x20.png"));
+        a_->setPosition({100, 100});
+        b_ = layer_->addChild(Sprite::create("box_40x20.png"));
+        b_->setPosition({600, 500});
+        host_->engine().director().runWithScene(std::move(scene));
+        step();
+    }
+    FrameChange step() {
+        driver_->frames(1);
+        return host_->lastChange();
+    }
+
+    GridBackend backend_{{1024, 768}};
+    std::unique_ptr<Host> host_;
+    std::unique_ptr<FrameDriver> driver_;
+    Layer* layer_ = nullptr;
+    Sprite* a_ = nullptr;
+    Sprite* b_ = nullptr;
+};
+
+TEST_F(PixelGridTest, PicturesLandingOnTheSamePixelsAreUnchanged) {
+    ASSERT_EQ(host_->drawList().commands.size(), 1u) << "the two pictures share a command";
+    struct Case {
+        const char* what;
+        std::function<void(Sprite&)> change;
+        bool changed;
+    } cases[] = {
+        {"moved by a third of a point",
+         [](Sprite& s) {
+             s.setPosition(s.position() + Vec2{0.3f, 0});
+         },
+         false},
+        {"grown by less than a point", [](Sprite& s) { s.setScale(1.01f); }, false},
+        {"moved by a whole point",
+         [](Sprite& s) {
+             s.setPosition(s.position() + Vec2{1, 0});
+         },
+         true},
+        {"faded", [](Sprite& s) { s.setOpacity(200); }, true},
+        {"mirrored in place", [](Sprite& s) { s.setScale(-1, 1); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Vec2 was = a_->position();
+        c.change(*a_);
+        const FrameChange change = step();
+        EXPECT_EQ(change.changed, c.changed);
+        if (c.changed) {
+            // Only where the picture that changed stands, not the other one of its command.
+            for (std::size_t i = 0; i < change.areaCount; ++i)
+                EXPECT_LT(change.areas[i].maxX(), 300) << "area " << i;
+        }
+        // Back as it was, on a fresh frame.
+        a_->setPosition(was);
+        a_->setScale(1);
+        a_->setOpacity(255);
+        step();
+        step();
+    }
+}
+
+TEST_F(PixelGridTest, WithoutASpotOrAGridVerticesAreComparedAsTheyStand) {
+    a_->setPosition({100.3f, 100});
+    backend_.grid.turnedAway = true;  // no spot for either frame
+    EXPECT_TRUE(step().changed);
+    backend_.grid.turnedAway = false;
+    backend_.useGrid = false;
+    a_->setPosition({100.1f, 100});
+    EXPECT_TRUE(step().changed);
+    backend_.useGrid = true;
+    const int asked = backend_.grid.asked;
+    step();  // nothing moved: the grid is not asked at all
+    EXPECT_EQ(backend_.grid.asked, asked);
+}
+
+// The same texture object, another picture under it (an id is never reused): a change, even
+// with every vertex where it was.
+TEST(FrameMemoryTest, ATextureWithAnotherIdIsAChangeEvenWhereTheVerticesAreTheSame) {
+    Texture t{"a.png", "a.png", 10, 10, 10, 10, 1, 1, nullptr};
+    auto list = [&] {
+        DrawList l;
+        l.view = {100, 100};
+        DrawVertex v[6] = {{0, 0, 0, 1, {}}, {10, 0, 1, 1, {}},  {10, 10, 1, 0, {}},
+                           {0, 0, 0, 1, {}}, {10, 10, 1, 0, {}}, {0, 10, 0, 0, {}}};
+        l.addTriangles(&t, Blend::Alpha, v, 6);
+        return l;
+    };
+    FrameMemory memory;
+    RoundingGrid grid;
+    memory.setPixelGrid(&grid);
+    memory.update(list());
+    EXPECT_FALSE(memory.update(list()).changed);
+    t.id = 2;
+    const FrameChange change = memory.update(list());
+    EXPECT_TRUE(change.changed);
+    EXPECT_EQ(change.areaCount, 1u);
 }
 
 }  // namespace
