@@ -473,8 +473,8 @@ TEST_F(PictureDecodeTest, ClearMarginsAreLeftOutWhenAsked) {
             EXPECT_EQ(d.height, c.cy1 - c.cy0);
             Bytes kept;
             for (int y = c.cy0; y < c.cy1; ++y)
-                kept.insert(kept.end(), all.begin() + (y * w + c.cx0) * 4,
-                            all.begin() + (y * w + c.cx1) * 4);
+                kept.insert(kept.end(), all.begin() + std::ptrdiff_t{y * w + c.cx0} * 4,
+                            all.begin() + std::ptrdiff_t{y * w + c.cx1} * 4);
             EXPECT_TRUE(pixelsOf(d) == kept);
             if (c.cropped) {
                 const PictureCrop& k = *d.traits.crop;

@@ -51,7 +51,7 @@ class SdlSoftwarePathTest : public sdltest::RenderTest {
         std::vector<unsigned char> framed(std::size_t{40} * 30 * 4, 0);
         for (int y = 0; y < 20; ++y)
             std::memcpy(&framed[static_cast<std::size_t>((y + 6) * 40 + 9) * 4],
-                        &px[static_cast<std::size_t>(y * 20) * 4], 20 * 4);
+                        &px[static_cast<std::size_t>(y * 20) * 4], std::size_t{20} * 4);
         stbi_write_png((assets_.path() / "framed_40x30.png").c_str(), 40, 30, 4, framed.data(),
                        160);
     }
