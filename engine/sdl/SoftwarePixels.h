@@ -58,6 +58,8 @@ struct StretchScratch {
     std::vector<std::uint32_t> row;
     std::vector<std::int32_t> column;  // per target column: first texel, and its weight
     std::vector<std::uint8_t> weight;
+    std::vector<std::uint32_t> pairs;  // per target column: its weights, the second's above
+    std::vector<std::uint16_t> mixed;  // a row's texels mixed down, 16 bits a channel
 };
 // The source's part (sx, sy, sw, sh), at least 2 x 2, stretched linearly over all of `to` as
 // SDL's software renderer stretches (16.16 steps from the first pixel's centre, 7-bit weights,

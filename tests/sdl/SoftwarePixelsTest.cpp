@@ -133,6 +133,70 @@ TEST(SoftwarePixelsTest, AStretchedPixelIsTheSameWhereverTheClipPutsItInItsRow) 
         }
 }
 
+// The promised stretch, written the plain way: 16.16 steps from the first pixel's centre, 7-bit
+// weights, down the two columns first and then across, the edge texels held.
+std::uint32_t stretchedPixel(const Source& s, Box part, int w, int h, int i, int j) {
+    struct At {
+        int index, weight;
+    };
+    const auto along = [](int texels, int pixels, int k) {
+        const std::int64_t step = (std::int64_t{texels} << 16) / pixels;
+        const std::int64_t fp = ((step * 0x8000 + 0x8000) >> 16) - 0x8000 + step * k;
+        if (fp < 0) return At{0, 0};
+        if ((fp >> 16) > texels - 2) return At{texels - 2, 128};
+        return At{static_cast<int>(fp >> 16), static_cast<int>((fp >> 9) & 127)};
+    };
+    const At x = along(part.x1 - part.x0, w, i), y = along(part.y1 - part.y0, h, j);
+    const auto texel = [&](int dx, int dy) {
+        return s.pixels[cell(part.x0 + x.index + dx, part.y0 + y.index + dy, s.pitch)];
+    };
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const auto down = [&](int dx) {
+            return static_cast<int>(ch(texel(dx, 0), shift)) * (128 - y.weight) +
+                   static_cast<int>(ch(texel(dx, 1), shift)) * y.weight;
+        };
+        const int v = (down(0) * (128 - x.weight) + down(1) * x.weight) >> 14;
+        out |= static_cast<std::uint32_t>(v) << shift;
+    }
+    return out;
+}
+
+TEST(SoftwarePixelsTest, StretchedPixelsAreTheTexelsMixedAsPromised) {
+    std::mt19937 rng(17);
+    const std::vector<std::uint32_t> texels = randomPixels(rng, std::size_t{40} * 30);
+    const Source picture{texels.data(), 40, 40, 30};
+    struct Case {
+        const char* what;
+        Box part;
+        int w, h;
+        bool mirrored;
+    };
+    const Case cases[] = {
+        {"a tenth larger, as a card pulses", {0, 0, 40, 30}, 44, 33, false},
+        {"a tenth larger, mirrored", {0, 0, 40, 30}, 44, 33, true},
+        {"smaller", {0, 0, 40, 30}, 23, 17, false},
+        {"a part, much larger", {5, 7, 12, 11}, 61, 29, false},
+        {"two texels over many pixels, mirrored", {30, 20, 32, 22}, 37, 9, true},
+        {"one pixel wide", {0, 0, 40, 30}, 1, 5, false},
+        {"three pixels wide", {3, 2, 20, 30}, 3, 40, false},
+    };
+    for (const Case& c : cases) {
+        const int kW = c.w + 6, kH = c.h + 4;
+        std::vector<std::uint32_t> px(static_cast<std::size_t>(kW) * kH, 0);
+        StretchScratch scratch;
+        stretchRect({px.data(), kW, 0, 0, kW, kH}, {3, 2, 3 + c.w, 2 + c.h}, picture, c.part,
+                    c.mirrored, {}, Mode::Replace, scratch);
+        for (int j = 0; j < c.h; ++j)
+            for (int i = 0; i < c.w; ++i)
+                ASSERT_EQ(
+                    px[cell(3 + i, 2 + j, kW)] & 0xffffffu,
+                    stretchedPixel(picture, c.part, c.w, c.h, c.mirrored ? c.w - 1 - i : i, j) &
+                        0xffffffu)
+                    << c.what << ", pixel " << i << "," << j;
+    }
+}
+
 // An 8 x 8 target of zeros, its box [1, 7) x [1, 7).
 struct Canvas {
     std::vector<std::uint32_t> px = std::vector<std::uint32_t>(64, 0);

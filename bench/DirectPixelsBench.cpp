@@ -1,7 +1,8 @@
-// The wave effect's mesh as the desktop's direct drawing draws it: the serving day's info sign
-// and the main menu's sound button, each a 15 x 10 grid under the waves, drawn three ways into
-// a window-sized XRGB8888 target: the triangles one by one, gathered over the mesh's box
-// (MeshBuffer) and walked a row of cells at a time (fillCells). All three give the same pixels.
+// The desktop's direct drawing into a window-sized XRGB8888 target, piece by piece. The wave
+// effect's mesh: the serving day's info sign and the main menu's sound button, each a 15 x 10
+// grid under the waves, drawn three ways: the triangles one by one, gathered over the mesh's box
+// (MeshBuffer) and walked a row of cells at a time (fillCells); all three give the same pixels.
+// And the "Day 15" card stretched as it pulses.
 #include <benchmark/benchmark.h>
 #include <stb_image.h>
 
@@ -123,6 +124,35 @@ BENCHMARK(BM_WaveMeshPixels)
     ->ArgNames({"mesh", "path", "scale"})
     ->ArgsProduct({{0, 1}, {kOneByOne, kGathered, kCells}, {1, 2}})
     ->Iterations(bench::counted(3000))
+    ->Unit(benchmark::kMicrosecond);
+
+// The day's card as it pulses: stretched a tenth larger, blended over the day.
+void BM_StretchedCard(benchmark::State& state) {
+    const int scale = static_cast<int>(state.range(0));
+    const Picture picture = load("Alert_Text_1_15-ipad.png", scale);
+    if (picture.texels.empty()) {
+        state.SkipWithError("picture not found");
+        return;
+    }
+    const int w = 1024 * scale, h = 768 * scale;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h),
+                                      0xff406080u);
+    const px::Target target{pixels.data(), w, 0, 0, w, h};
+    const px::Source source{picture.texels.data(), picture.width, picture.width, picture.height};
+    const int cw = picture.width * 11 / 10, ch = picture.height * 11 / 10;
+    const px::Box to{(w - cw) / 2, (h - ch) / 2, (w + cw) / 2, (h + ch) / 2};
+    px::StretchScratch scratch;
+    for (auto _ : state) {
+        px::stretchRect(target, to, source, {0, 0, picture.width, picture.height}, false, {},
+                        px::Mode::Blend, scratch);
+        benchmark::DoNotOptimize(pixels.data());
+    }
+}
+BENCHMARK(BM_StretchedCard)
+    ->ArgNames({"scale"})
+    ->Arg(1)
+    ->Arg(2)
+    ->Iterations(bench::counted(1000))
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
