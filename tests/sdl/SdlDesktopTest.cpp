@@ -402,7 +402,7 @@ TEST_F(SdlDesktopTest, AnAnimatedSceneDrawnInChangedAreasIsTheSceneDrawnWhole) {
             p[3] = static_cast<unsigned char>(x < 2 ? 0 : 120 + x * 5);
         }
     for (const char* name : {"ramp_24x24.png", "other_24x24.png"}) {
-        std::reverse(px.begin(), px.begin() + 24 * 4 * 3);  // the two frames differ
+        std::reverse(px.begin(), px.begin() + std::ptrdiff_t{24} * 4 * 3);  // the two frames differ
         stbi_write_png((assets_.path() / name).string().c_str(), 24, 24, 4, px.data(), 24 * 4);
         std::filesystem::create_directories(assets_.path() / kPictureSet2x);
         std::vector<unsigned char> big(std::size_t{48} * 48 * 4);
