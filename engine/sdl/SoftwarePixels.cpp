@@ -186,13 +186,13 @@ AVX512 std::size_t acrossAvx512(std::uint32_t* out, const std::uint16_t* mixed,
     for (const StretchScratch::Block* b = blocks; i + 8 <= n; i += 8, ++b) {
         const std::uint16_t* at = mixed + 4 * static_cast<std::ptrdiff_t>(b->first);
         const __m512i low = _mm512_loadu_si512(at), high = _mm512_loadu_si512(at + 32);
-        for (int h = 0; h < 2; ++h) {
+        for (std::size_t h = 0; h < 2; ++h) {
             const __m512i sides =
                 _mm512_permutex2var_epi16(low, _mm512_loadu_si512(b->pick + 32 * h), high);
             const __m512i sums = _mm512_maskz_srli_epi32(
                 0xffff, _mm512_madd_epi16(sides, _mm512_loadu_si512(b->weights + 32 * h)),
                 static_cast<unsigned>(2 * bits));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 4 * static_cast<std::size_t>(h)),
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 4 * h),
                              _mm512_maskz_cvtepi32_epi8(0xffff, sums));
         }
     }
