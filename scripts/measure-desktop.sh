@@ -10,6 +10,9 @@
 # bench/gelarion_bench); default: menu, instruction, firstframe. Each CPU figure comes
 # with its process's wake-ups per second; the menus with the minimal program's CPU beside them.
 # BUILD_DIR (default build-bench) must hold gelarion and bench/minimal_present.
+# GELARION_GAME_BEFORE=PATH: for menu and menu2x, another build of the game (a copy of an earlier
+# gelarion in the same folder, so that it finds the same pack) measured right after this one,
+# in the same run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build-bench
@@ -51,10 +54,10 @@ wakeups() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_swi
 hwm_mb() { awk '/VmHWM/ {printf "%.1f", $2 / 1024}' "/proc/$1/status"; }
 now() { date +%s.%N; }
 
-# start_game ARGS...: a fresh store, the game in the background, its window found.
+# start_game ARGS...: a fresh store, the game (or $run_game) in the background, its window found.
 start_game() {
     rm -rf "$work/store"
-    "$game" --store "$work/store" --frame-stats "$@" 2>"$work/stderr" &
+    "${run_game:-$game}" --store "$work/store" --frame-stats "$@" 2>"$work/stderr" &
     gpid=$!
     for _ in $(seq 100); do
         win=$(xdotool search --pid "$gpid" 2>/dev/null | head -1) && [ -n "$win" ] && break
@@ -83,6 +86,27 @@ cores() {
     awk -v c="$((c1 - c0))" -v w="$((w1 - w0))" -v hz="$hz" -v t0="$t0" -v t1="$t1" \
         'BEGIN {printf "%.3f cores, %.1f wake-ups/s", c / hz / (t1 - t0), w / (t1 - t0)}'
 }
+# thread_ticks [PID]: each thread's CPU ticks so far, as "NAME TICKS" lines.
+thread_ticks() {
+    local t
+    for t in /proc/"${1:-$gpid}"/task/*; do
+        echo "$(tr ' ' _ <"$t/comm") $(awk '{print $14 + $15}' "$t/stat")"
+    done 2>/dev/null
+}
+# threads_cores SECONDS BEFORE: each thread's CPU since BEFORE (thread_ticks), in cores, by name.
+threads_cores() {
+    thread_ticks | awk -v s="$1" -v hz="$hz" -v before="$2" '
+        BEGIN { n = split(before, b, "\n"); for (i = 1; i <= n; i++) { split(b[i], f, " "); t0[f[1]] += f[2] } }
+        { t[$1] += $2 }
+        END { sep = ""; for (k in t) { printf "%s%s %.3f", sep, k, (t[k] - t0[k]) / hz / s; sep = ", " } }'
+}
+# menu_cores SECONDS: the game's CPU over SECONDS, all threads and each one.
+menu_cores() {
+    local before total
+    before=$(thread_ticks)
+    total=$(cores "$1")
+    echo "$total (threads: $(threads_cores "$1" "$before"))"
+}
 # minimal_cores SIZE SECONDS: the minimal program clearing and presenting every frame at SIZE on
 # the software renderer, as the game draws here: its CPU over SECONDS.
 minimal_cores() {
@@ -97,21 +121,21 @@ resize() { xdotool windowsize --sync "$win" "$1" "$2" 2>/dev/null || xdotool win
 
 for w in "${what[@]}"; do
     case $w in
-        menu)
-            minimal_cores 1024x768 20
-            start_game
-            sleep 3
-            echo "main menu at 1024x768: $(cores 20) over 20 s, peak RSS $(hwm_mb "$gpid") MB"
-            stop_game
-            ;;
-        menu2x)
-            minimal_cores 2048x1536 20
-            start_game
-            sleep 2
-            resize 2048 1536
-            sleep 2
-            echo "main menu at 2048x1536: $(cores 20) over 20 s, peak RSS $(hwm_mb "$gpid") MB"
-            stop_game
+        menu | menu2x)
+            size=1024x768
+            [ "$w" = menu2x ] && size=2048x1536
+            minimal_cores "$size" 20
+            for run_game in "$game" ${GELARION_GAME_BEFORE:+"$GELARION_GAME_BEFORE"}; do
+                label=""
+                [ "$run_game" != "$game" ] && label=" ($run_game)"
+                start_game
+                sleep 2
+                [ "$w" = menu2x ] && resize 2048 1536
+                sleep 2
+                echo "main menu at $size$label: $(menu_cores 20) over 20 s, peak RSS $(hwm_mb "$gpid") MB"
+                stop_game
+            done
+            run_game=""
             ;;
         background)
             start_game

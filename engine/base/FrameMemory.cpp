@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace engine {
 
@@ -75,15 +76,28 @@ template <typename SamePicture>
 void changedTriangles(const DrawVertex* was, const DrawVertex* now, std::uint32_t count,
                       FrameChange& out, Bounds& all, const SamePicture& samePicture) {
     const std::uint32_t step = count % 6 == 0 ? 6 : 3;
+    // Pieces next to each other (a mesh's cells) are joined here, as add() would join them, so
+    // that a mesh moving all over is a few adds rather than one for each of its cells.
+    std::optional<Rect> run;
     for (std::uint32_t t = 0; t + step <= count; t += step) {
         if (std::equal(was + t, was + t + step, now + t, sameVertex)) continue;
         if (step == 6 && samePicture(was + t, now + t)) continue;
         for (const DrawVertex* v : {was + t, now + t}) {
             const Rect r = verticesBounds(v, step);
             all.add(r);
-            out.add(r);
+            if (r.size.width <= 0 || r.size.height <= 0) continue;
+            if (run) {
+                const Rect u = unite(*run, r);
+                if (areaOf(u) <= areaOf(*run) + areaOf(r) + kAreaOverhead) {
+                    run = u;
+                    continue;
+                }
+                out.add(*run);
+            }
+            run = r;
         }
     }
+    if (run) out.add(*run);
 }
 
 }  // namespace

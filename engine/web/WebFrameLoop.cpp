@@ -105,6 +105,15 @@ void wakeOnTime(void*) {
     }
 }
 
+// The page hears when the game pauses or goes on (it keeps the back button's entry), at once:
+// a Continue touch goes on inside the input event, and a back pressed before the next frame
+// must find the entry there.
+void tellPaused(Session& s) {
+    if (s.host->paused() == s.paused) return;
+    s.paused = s.host->paused();
+    gelarion_js_paused(s.paused ? 1 : 0);
+}
+
 EM_BOOL frame(double nowMs, void*) {
     Session& s = *session;
     if (s.stopped) return EM_FALSE;
@@ -115,11 +124,7 @@ EM_BOOL frame(double nowMs, void*) {
                            static_cast<long long>(due.dropped), due.dropped == 1 ? "" : "s");
         Engine& engine = s.host->engine();
         for (int i = 0; i < due.frames; ++i) s.host->step(wholeFrameStep(engine.frame()));
-        // The page hears when the game pauses or goes on (it keeps the back button's entry).
-        if (s.host->paused() != s.paused) {
-            s.paused = s.host->paused();
-            gelarion_js_paused(s.paused ? 1 : 0);
-        }
+        tellPaused(s);
         if (due.frames == 0) return EM_TRUE;
         s.host->draw();
         // Nothing due to change for a while: no animation frames until then or until input. A
@@ -146,6 +151,7 @@ void guarded(F&& f) {
     if (!session || session->stopped) return;
     try {
         f(*session);
+        tellPaused(*session);
     } catch (const std::exception& e) {
         fail(e.what());
     }

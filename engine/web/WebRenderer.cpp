@@ -6,6 +6,7 @@
 #include <stb/stb_image.h>
 #include <stb/stb_truetype.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,10 +16,11 @@
 #include "engine/services/Log.h"
 
 // clang-format off
-EM_JS(int, gelarion_js_texture, (int width, int height, const unsigned char* rgba, const char* name,
-                                 int pointWidth, int pointHeight), {
-    return GelarionWeb.renderer.createTexture(width, height, HEAPU8.subarray(rgba, rgba + width * height * 4),
-                                              UTF8ToString(name), pointWidth, pointHeight);
+EM_JS(int, gelarion_js_texture, (int width, int height, const unsigned char* rgba, int oneColour,
+                                 const char* name, int pointWidth, int pointHeight), {
+    const texels = oneColour ? 1 : width * height;
+    return GelarionWeb.renderer.createTexture(width, height, HEAPU8.subarray(rgba, rgba + texels * 4),
+                                              oneColour !== 0, UTF8ToString(name), pointWidth, pointHeight);
 });
 EM_JS(void, gelarion_js_texture_drop, (int id), { GelarionWeb.renderer.dropTexture(id); });
 EM_JS(int, gelarion_js_generation, (), { return GelarionWeb.renderer.generation(); });
@@ -54,6 +56,14 @@ bool allOpaque(const unsigned char* rgba, std::size_t pixels) {
     return true;
 }
 
+// A picture of one colour samples the same everywhere, filtered or not: one texel draws it
+// exactly, without the GPU reading a whole view's worth of equal pixels (the veil).
+bool oneColour(const unsigned char* rgba, std::size_t pixels) {
+    for (std::size_t i = 1; i < pixels; ++i)
+        if (std::memcmp(rgba + i * 4, rgba, 4) != 0) return false;
+    return true;
+}
+
 bool allOpaque(const std::vector<DrawVertex>& vertices, std::uint32_t first, std::uint32_t count) {
     for (std::uint32_t i = first; i < first + count; ++i)
         if (vertices[i].color.a != 255) return false;
@@ -77,8 +87,10 @@ WebRenderer::PageTextureRef WebRenderer::textureFor(const Texture& texture) {
     int id = 0;
     bool opaque = false;
     if (pixels) {
-        id = gelarion_js_texture(w, h, pixels, texture.name.c_str(), texture.width, texture.height);
-        opaque = allOpaque(pixels, static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+        const std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+        id = gelarion_js_texture(w, h, pixels, oneColour(pixels, count) ? 1 : 0,
+                                 texture.name.c_str(), texture.width, texture.height);
+        opaque = allOpaque(pixels, count);
         stbi_image_free(pixels);
     } else {
         // Said once: the failed picture keeps an empty slot and is not tried every frame.

@@ -4,16 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
 #include "engine/base/FrameMemory.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 
 #include "SdlTestSupport.h"
 #include "engine/base/Texture.h"
+#include "engine/core/Actions.h"
 #include "engine/core/Backend.h"
+#include "engine/core/GridNode.h"
 #include "engine/core/Sprite.h"
 #include "engine/sdl/SdlBackend.h"
 #include "engine/sdl/SdlDesktop.h"
@@ -379,6 +384,92 @@ TEST_F(SdlDesktopTest, AFrameChangedInAFewPlacesRedrawsOnlyThose) {
     // Drawn straight into the window's pixels, pictures are told apart by the pixels they land
     // on (SdlSoftwarePathTest holds what lands on the same ones to the same picture).
     EXPECT_NE(backend.pixelGrid(), nullptr);
+}
+
+// A scene that moves in the ways a menu does (a picture pulsing, one creeping by fractions of a
+// point, one under a wave, a frame animation), drawn frame after frame as its changed areas
+// only, pictures that land on the same pixels left alone: the window always shows what drawing
+// the frame whole shows, at one and at two pixels a point. (A turning picture is left out: SDL
+// draws those, and its turned copy clipped to an area is not always its whole one.)
+TEST_F(SdlDesktopTest, AnAnimatedSceneDrawnInChangedAreasIsTheSceneDrawnWhole) {
+    std::vector<unsigned char> px(std::size_t{24} * 24 * 4);
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 24; ++x) {
+            unsigned char* p = &px[static_cast<std::size_t>(y * 24 + x) * 4];
+            p[0] = static_cast<unsigned char>(x * 10);
+            p[1] = static_cast<unsigned char>(255 - y * 9);
+            p[2] = static_cast<unsigned char>((x * y) % 256);
+            p[3] = static_cast<unsigned char>(x < 2 ? 0 : 120 + x * 5);
+        }
+    for (const char* name : {"ramp_24x24.png", "other_24x24.png"}) {
+        std::reverse(px.begin(), px.begin() + std::ptrdiff_t{24} * 4 * 3);  // the two frames differ
+        stbi_write_png((assets_.path() / name).string().c_str(), 24, 24, 4, px.data(), 24 * 4);
+        std::filesystem::create_directories(assets_.path() / kPictureSet2x);
+        std::vector<unsigned char> big(std::size_t{48} * 48 * 4);
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 48; ++x)
+                std::copy_n(&px[static_cast<std::size_t>((y / 2) * 24 + x / 2) * 4], 4,
+                            &big[static_cast<std::size_t>(y * 48 + x) * 4]);
+        stbi_write_png((assets_.path() / kPictureSet2x / name).string().c_str(), 48, 48, 4,
+                       big.data(), 48 * 4);
+    }
+    for (int scale : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << "scale " << scale);
+        sdl::SdlBackend backend(opts_);
+        Host host(backend, store_);
+        ASSERT_TRUE(host.launch(app_));
+        SDL_Window* window = SDL_GetWindowFromID(backend.windowId());
+        if (scale == 2) {
+            SDL_SetWindowSize(window, 2 * static_cast<int>(kWindow.width),
+                              2 * static_cast<int>(kWindow.height));
+            ASSERT_TRUE(backend.pollEvents(host));
+        }
+        Scene* scene = Engine::current().director().runningScene();
+        auto* pulse = scene->addChild(Sprite::create("ramp_24x24.png"));
+        pulse->setPosition({100, 120});
+        pulse->runAction(repeatForever(sequence(scaleTo(0.5, 1.6f), scaleTo(0.5, 1.1f))));
+        auto* creep = scene->addChild(Sprite::create("ramp_24x24.png"));
+        creep->setPosition({40, 60});
+        creep->runAction(moveTo(2, {57.3f, 66.1f}));
+        auto* grid = scene->addChild(GridNode::create());
+        grid->addChild(Sprite::create("ramp_24x24.png"))->setPosition({220, 170});
+        grid->runAction(repeatForever(waves3D(60, 15, 10, 18, 15)));
+        auto animation = makeAnimation({"ramp_24x24.png", "other_24x24.png"}, 0.25);
+        auto* flip = scene->addChild(Sprite::create("ramp_24x24.png"));
+        flip->setPosition({160, 40});
+        flip->runAction(repeatForever(animate(animation)));
+
+        SDL_Surface* surface = SDL_GetWindowSurface(window);
+        ASSERT_NE(surface, nullptr);
+        ASSERT_EQ(surface->w, scale * static_cast<int>(kWindow.width));
+        ASSERT_NE(backend.pixelGrid(), nullptr);
+        auto pixels = [&] {
+            std::vector<std::uint32_t> out;
+            for (int y = 0; y < surface->h; ++y) {
+                const auto* row = reinterpret_cast<const std::uint32_t*>(
+                    static_cast<const std::uint8_t*>(surface->pixels) +
+                    static_cast<std::ptrdiff_t>(y) * surface->pitch);
+                out.insert(out.end(), row, row + surface->w);
+            }
+            return out;
+        };
+        int partial = 0;
+        for (int frame = 1; frame <= 150; ++frame) {
+            host.frame(Ticks{16'667});
+            ASSERT_TRUE(backend.takePresented() || !host.lastChange().changed);
+            partial += host.lastChange().changed;
+            if (frame % 10 != 0) continue;
+            const std::vector<std::uint32_t> shown = pixels();
+            backend.present(host.drawList());  // the same frame, whole
+            ASSERT_TRUE(backend.takePresented());
+            const std::vector<std::uint32_t> whole = pixels();
+            ASSERT_EQ(shown.size(), whole.size());
+            std::size_t differ = 0;
+            for (std::size_t i = 0; i < shown.size(); ++i) differ += shown[i] != whole[i];
+            EXPECT_EQ(differ, 0u) << "frame " << frame;
+        }
+        EXPECT_GT(partial, 100) << "most frames changed somewhere";
+    }
 }
 
 TEST_F(SdlDesktopTest, FullScreenKeysToggleAndComeBackToTheWindow) {

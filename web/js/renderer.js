@@ -22,6 +22,7 @@ GelarionWeb.renderer = (function () {
   const viewport = [-1, -1], uniformView = [-1, -1];
   const textures = new Map();
   const pictures = new Map(); // id -> what it shows, for tests
+  const colours = new Map(); // id -> size and texel of a one-colour picture, for checkFrame
   let nextTexture = 1;
   const labels = new Map(); // key -> { revision, font, pixels, texture, width, height, used }
   let frame = 0;
@@ -68,6 +69,7 @@ GelarionWeb.renderer = (function () {
     canvas.addEventListener('webglcontextrestored', () => {
       textures.clear();
       pictures.clear();
+      colours.clear();
       labels.clear();
       ++generation;
       createObjects();
@@ -147,11 +149,13 @@ GelarionWeb.renderer = (function () {
     if (!gl) setUp();
   }
 
-  // A picture of `pointWidth` x `pointHeight` points, decoded at `width` x `height` pixels.
-  function createTexture(width, height, rgba, name, pointWidth, pointHeight) {
+  // A picture of `pointWidth` x `pointHeight` points, decoded at `width` x `height` pixels; one
+  // of a single colour comes as that one texel.
+  function createTexture(width, height, rgba, oneColour, name, pointWidth, pointHeight) {
     const id = nextTexture++;
-    textures.set(id, upload(width, height, rgba));
-    pictures.set(id, { name, width, height, pointWidth, pointHeight });
+    textures.set(id, oneColour ? upload(1, 1, rgba) : upload(width, height, rgba));
+    pictures.set(id, { name, width, height, pointWidth, pointHeight, oneColour });
+    if (oneColour) colours.set(id, { width, height, texel: rgba.slice(0, 4) });
     return id;
   }
 
@@ -160,6 +164,7 @@ GelarionWeb.renderer = (function () {
     if (t) gl.deleteTexture(t);
     textures.delete(id);
     pictures.delete(id);
+    colours.delete(id);
   }
 
   // A label's picture: white text on clear, one line, the baseline at the font's ascent.
@@ -238,9 +243,21 @@ GelarionWeb.renderer = (function () {
     return uploadView;
   }
 
-  // Draws the commands in order. `plain` sets every state for every command and blends every
-  // picture, as drawn before state was tracked: the pixels must not tell them apart.
+  // A one-colour picture at its full size, as it was uploaded before it came as one texel.
+  function wholeTexture(id, made) {
+    const c = colours.get(id);
+    const pixels = new Uint8Array(c.width * c.height * 4);
+    for (let i = 0; i < pixels.length; i += 4) pixels.set(c.texel, i);
+    const t = upload(c.width, c.height, pixels);
+    made.push(t);
+    return t;
+  }
+
+  // Draws the commands in order. `plain` sets every state for every command, blends every
+  // picture and draws one-colour pictures at their full size, as drawn before: the pixels must
+  // not tell them apart.
   function drawCommands(i32, c0, count, f64, t0, plain) {
+    const made = [];
     let bound = null;
     blending = null;
     for (let i = 0, c = c0; i < count; ++i, c += kIntsPerCommand) {
@@ -250,6 +267,8 @@ GelarionWeb.renderer = (function () {
       if (i32[c] === 1) {
         const e = labels.get(f64[t0 + i32[c + 1] * kDoublesPerText]);
         t = e && e.texture;
+      } else if (plain && colours.has(i32[c + 1])) {
+        t = wholeTexture(i32[c + 1], made);
       } else {
         t = i32[c + 1] === 0 ? white : textures.get(i32[c + 1]);
       }
@@ -264,6 +283,7 @@ GelarionWeb.renderer = (function () {
       blend(i32[c + 5] && !plain ? kNoBlend : i32[c + 2]);
       gl.drawArrays(gl.TRIANGLES, i32[c + 3], n);
     }
+    for (const t of made) gl.deleteTexture(t);
   }
 
   // One frame of the view `width` x `height` points: `vertexCount` vertices at `v0` in `f32`,

@@ -156,9 +156,9 @@ describe('drawing', () => {
     assert.deepEqual(page.errors, []);
   });
 
-  // The renderer keeps GL state from command to command and draws fully opaque pictures without
-  // blending; drawn again with every state set and everything blended, a frame must not change
-  // by a single pixel.
+  // The renderer keeps GL state from command to command, draws fully opaque pictures without
+  // blending and one-colour pictures from one texel; drawn again with every state set,
+  // everything blended and every picture whole, a frame must not change by a single pixel.
   const checkFrame = (page) => page.evaluate(() => window.GelarionWeb.renderer.checkFrame());
 
   test('a frame drawn with kept state has the pixels of every command drawn on its own', async () => {
@@ -190,6 +190,10 @@ describe('drawing', () => {
         assert.ok(c.covering.some((x) => x === 0), `every picture drawn unblended: ${c.covering}`);
         assert.equal(c.differing, 0, `${c.differing} of ${c.width}x${c.height} pixels differ`);
       }
+      // The veil is one colour: one texel on the GPU, drawn above as if it were whole.
+      const pictures = await page.evaluate(() => window.gelarionRenderer().pictures);
+      assert.ok(pictures.some((p) => p.oneColour && p.width * p.height > 1), JSON.stringify(pictures));
+      assert.ok(pictures.some((p) => !p.oneColour), JSON.stringify(pictures));
       assert.deepEqual(page.errors, []);
     } finally {
       await context.close();

@@ -60,6 +60,8 @@ async function assertPausedUntilContinue(page, { from, shot, press }) {
   const again = (await trace(page)).length;
   await press();
   await waitTrace(page, /^\S+ music play BG_Plumwick_2015_Cup\.mp3$/, { from: again });
+  // Play went on inside the press: the back button's entry is already back for a back at once.
+  assert.equal(await page.evaluate(() => history.state?.gelarion), 'gelarion-pause');
   await page.waitForFunction(() => !window.gelarionPaused(), null, { timeout: 5000 });
   await page.waitForFunction(() => window.gelarionAudio().musicSounding, null, { timeout: 10000 });
 }

@@ -154,6 +154,24 @@ describe('a repeat visit', () => {
   }
 });
 
+// Once the service worker of a version `which` accepts is the active one (Playwright sees the
+// context's workers; each knows its version).
+async function activated(context, which) {
+  for (;;) {
+    for (const worker of context.serviceWorkers()) {
+      const version = await worker.evaluate(() => kVersion).catch(() => null);
+      if (version === null || !which(version)) continue;
+      return worker.evaluate(() => new Promise((done) => {
+        const me = self.serviceWorker;
+        const check = () => { if (me.state === 'activated') done(); };
+        me.addEventListener('statechange', check);
+        check();
+      }));
+    }
+    await context.waitForEvent('serviceworker');
+  }
+}
+
 describe('a new version', () => {
   test('is picked up on a later visit, and no visit mixes old and new files', async () => {
     const dir = mkdtempSync(path.join(os.tmpdir(), 'gelarion-site-'));
@@ -192,16 +210,25 @@ describe('a new version', () => {
       await waitTrace(page, /^\S+ scene MainMenu$/);
       assert.deepEqual(await scripts(page), old);
       await page.waitForFunction(() => window.GelarionWeb.loader.complete());
-      // The browser looks for a new worker on navigations and now and then; here it is asked.
-      const waiting = () => page.evaluate(async () => {
+      // The browser looks for a new worker on navigations and now and then; here it is asked,
+      // once. Chromium holds the first update after a worker's install for about a minute, and
+      // its queue runs one update at a time: the new worker is awaited by its own events.
+      await page.evaluate(async () => {
         const r = await navigator.serviceWorker.getRegistration();
-        await r.update().catch(() => {});
-        return !!(r.waiting && r.waiting.state === 'installed');
+        await new Promise((installed) => {
+          const check = () => { if (r.waiting && r.waiting.state === 'installed') installed(); };
+          const follow = () => r.installing?.addEventListener('statechange', check);
+          r.addEventListener('updatefound', follow);
+          follow();
+          r.update().catch(() => {});
+          check();
+        });
       });
-      while (!(await waiting())) await waitAnimationFrames(page, 10);
       // Still the old page, whole.
       assert.deepEqual(await scripts(page), old);
       await page.close();
+      // With no page of the old version open, the new one takes over by itself.
+      await activated(context, (version) => version.endsWith('next'));
 
       // A later visit: the new version, whole.
       const later = await context.newPage();
