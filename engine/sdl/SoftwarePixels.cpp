@@ -169,6 +169,38 @@ AVX2 std::size_t acrossAvx2(std::uint32_t* out, const std::uint16_t* mixed,
 
 const bool kHasAvx2 = detail::hasAvx2();
 
+#define AVX512 __attribute__((target("avx512f,avx512bw")))
+
+// Where the processor has AVX-512 (with its 16-bit lanes), eight stretched pixels a step: each
+// block's texels (at most sixteen from its first) are picked into channel pairs by one
+// permutation per four pixels, laid out once per stretch (StretchScratch::blocks).
+const bool kHasAvx512 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("avx512bw") != 0;
+}();
+
+// Returns how many pixels it did: whole blocks of eight.
+AVX512 std::size_t acrossAvx512(std::uint32_t* out, const std::uint16_t* mixed,
+                                const StretchScratch::Block* blocks, std::size_t n, int bits) {
+    std::size_t i = 0;
+    for (const StretchScratch::Block* b = blocks; i + 8 <= n; i += 8, ++b) {
+        const std::uint16_t* at = mixed + 4 * static_cast<std::ptrdiff_t>(b->first);
+        const __m512i low = _mm512_loadu_si512(at), high = _mm512_loadu_si512(at + 32);
+        for (std::size_t h = 0; h < 2; ++h) {
+            const __m512i sides =
+                _mm512_permutex2var_epi16(low, _mm512_loadu_si512(b->pick + 32 * h), high);
+            const __m512i sums = _mm512_maskz_srli_epi32(
+                0xffff, _mm512_madd_epi16(sides, _mm512_loadu_si512(b->weights + 32 * h)),
+                static_cast<unsigned>(2 * bits));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 4 * h),
+                             _mm512_maskz_cvtepi32_epi8(0xffff, sums));
+        }
+    }
+    return i;
+}
+
+#undef AVX512
+
 #endif
 
 #if defined(__SSE2__)
@@ -398,7 +430,32 @@ void stretchRect(const Target& target, Box to, const Source& source, Box part, b
     const auto texels =
         static_cast<std::size_t>(std::max(scratch.column.front(), scratch.column.back()) - first) +
         2;
-    scratch.mixed.resize(4 * texels);
+    // Sixteen texels past the last, for the eight-pixel blocks' wide reads.
+    scratch.mixed.resize(4 * (texels + 16));
+#if defined(GELARION_AVX2)
+    // The blocks, where each one's texels fit one permutation's reach.
+    bool blocks = kHasAvx512;
+    scratch.blocks.clear();
+    for (std::size_t k = 0; blocks && k + 8 <= n; k += 8) {
+        StretchScratch::Block block{};
+        const int lo = std::min(scratch.column[k], scratch.column[k + 7]);
+        const int hi = std::max(scratch.column[k], scratch.column[k + 7]);
+        blocks = hi - lo <= 14;
+        block.first = lo - first;
+        for (std::size_t p = 0; p < 8; ++p) {
+            const int right = scratch.weight[k + p];
+            for (int c = 0; c < 4; ++c) {
+                const std::size_t lane = 8 * p + 2 * static_cast<std::size_t>(c);
+                const auto left = static_cast<std::uint16_t>(4 * (scratch.column[k + p] - lo) + c);
+                block.pick[lane] = left;
+                block.pick[lane + 1] = static_cast<std::uint16_t>(left + 4);
+                block.weights[lane] = static_cast<std::uint16_t>(kWeightOne - right);
+                block.weights[lane + 1] = static_cast<std::uint16_t>(right);
+            }
+        }
+        scratch.blocks.push_back(block);
+    }
+#endif
     for (int y = b.y0; y < b.y1; ++y) {
         const int j = y - to.y0;
         const std::int64_t fp = down.start + down.step * j;
@@ -421,8 +478,11 @@ void stretchRect(const Target& target, Box to, const Source& source, Box part, b
         if (kHasAvx2 && n >= 4) {
             mixDownAvx2(scratch.mixed.data(), row0 + first, row1 + first, texels, weight,
                         kWeightOne);
-            i = acrossAvx2(scratch.row.data(), scratch.mixed.data(), scratch.column.data(),
-                           scratch.pairs.data(), n, first, kWeightBits);
+            if (blocks)
+                i = acrossAvx512(scratch.row.data(), scratch.mixed.data(), scratch.blocks.data(), n,
+                                 kWeightBits);
+            i += acrossAvx2(scratch.row.data() + i, scratch.mixed.data(), scratch.column.data() + i,
+                            scratch.pairs.data() + i, n - i, first, kWeightBits);
         }
 #endif
 #if defined(__SSE2__)

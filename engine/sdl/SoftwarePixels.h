@@ -60,6 +60,14 @@ struct StretchScratch {
     std::vector<std::uint8_t> weight;
     std::vector<std::uint32_t> pairs;  // per target column: its weights, the second's above
     std::vector<std::uint16_t> mixed;  // a row's texels mixed down, 16 bits a channel
+    // Eight target columns: their first texel (from the row's first), and for each pixel and
+    // channel, where its two texels' channel is and their weights.
+    struct Block {
+        std::uint16_t pick[64];
+        std::uint16_t weights[64];
+        int first;
+    };
+    std::vector<Block> blocks;
 };
 // The source's part (sx, sy, sw, sh), at least 2 x 2, stretched linearly over all of `to` as
 // SDL's software renderer stretches (16.16 steps from the first pixel's centre, 7-bit weights,
