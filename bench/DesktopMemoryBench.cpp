@@ -28,6 +28,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneDump.h"
 #include "engine/sdl/SdlBackend.h"
+#include "engine/sdl/SdlTexture.h"
 #include "engine/services/SettingsStore.h"
 #include "game/GameApp.h"
 #include "game/shell/DeviceClass.h"
@@ -212,8 +213,9 @@ int runDesktopMemorySession(int scale) {
     const int step = bench::smokeRun() ? 30 : 1;  // frames to one drawn
     auto visit = [&](int frames) {
         t.frames(frames, step);
-        std::printf("# %s shown: peak %.1f MB, resident %.1f MB\n", t.sceneName().c_str(),
-                    peakResidentMegabytes(), residentMegabytes());
+        std::printf("# %s shown: peak %.1f MB, resident %.1f MB, pictures %.1f MB\n",
+                    t.sceneName().c_str(), peakResidentMegabytes(), residentMegabytes(),
+                    static_cast<double>(engine::sdl::heldPictureBytes()) / (1 << 20));
         scenes.insert(t.sceneName());
         if (scale == 2) {
             t.resize(1024, 768);

@@ -32,22 +32,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     unsigned char* want =
         png ? stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &comp, 4) : nullptr;
-    for (PixelOrder order : {PixelOrder::Rgba, PixelOrder::Bgra}) {
-        const DecodedPicture d = decodePictureBytes(data, size, order);
-        if (d.inPlace || (d.pixels != nullptr) == !d.failure.empty()) std::abort();
-        if (!png) continue;
-        if ((want != nullptr) != (d.pixels != nullptr)) std::abort();
-        if (!want) continue;
-        if (d.width != w || d.height != h) std::abort();
-        const std::size_t n = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
-        for (std::size_t i = 0; i < n; ++i) {
-            const unsigned char* a = want + i * 4;
-            const unsigned char* b = d.pixels.get() + i * 4;
-            const bool swap = order == PixelOrder::Bgra;
-            if (b[0] != a[swap ? 2 : 0] || b[1] != a[1] || b[2] != a[swap ? 0 : 2] || b[3] != a[3])
+    // Whole, and with clear margins left out: the part kept is stb's pixels there.
+    for (bool crop : {false, true})
+        for (PixelOrder order : {PixelOrder::Rgba, PixelOrder::Bgra}) {
+            const DecodedPicture d = decodePictureBytes(data, size, order, crop);
+            if (d.inPlace || (d.pixels != nullptr) == !d.failure.empty()) std::abort();
+            if (!png) continue;
+            if ((want != nullptr) != (d.pixels != nullptr)) std::abort();
+            if (!want) continue;
+            const PictureCrop whole{0, 0, w, h, w, h, 0};
+            const PictureCrop k = d.traits.crop.value_or(whole);
+            if (d.traits.crop && !crop) std::abort();
+            if (k.fullWidth != w || k.fullHeight != h || d.width != k.width ||
+                d.height != k.height || k.x < 0 || k.y < 0 || k.x + k.width > w ||
+                k.y + k.height > h)
                 std::abort();
+            for (int y = 0; y < d.height; ++y)
+                for (int x = 0; x < d.width; ++x) {
+                    const unsigned char* a =
+                        want + (static_cast<std::size_t>(y + k.y) * w + x + k.x) * 4;
+                    const unsigned char* b =
+                        d.pixels.get() + (static_cast<std::size_t>(y) * d.width + x) * 4;
+                    const bool swap = order == PixelOrder::Bgra;
+                    if (b[0] != a[swap ? 2 : 0] || b[1] != a[1] || b[2] != a[swap ? 0 : 2] ||
+                        b[3] != a[3])
+                        std::abort();
+                }
         }
-    }
     stbi_image_free(want);
     return 0;
 }

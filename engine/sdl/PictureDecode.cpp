@@ -6,15 +6,18 @@
 #include <jpeglib.h>
 #include <libdeflate.h>
 #include <stb/stb_image.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -112,12 +115,13 @@ PictureTraits jpegTraitsOf(const Rows& rows, int width, int y0, int y1, PixelOrd
     return t;
 }
 
-// Rows for a picture of `width` x `height`: the caller's place when it has one for that size,
-// else a buffer of the picture's own.
-bool claimRows(DecodedPicture& d, int width, int height, const Place& place, Rows* rows) {
+// Rows for a picture of `width` x `height` (the part `crop` says of a larger one): the caller's
+// place when it has one for that, else a buffer of the picture's own.
+bool claimRows(DecodedPicture& d, int width, int height, const Place& place, Rows* rows,
+               const PictureCrop* crop = nullptr) {
     d.width = width, d.height = height;
     if (place) {
-        *rows = place(width, height);
+        *rows = place(width, height, crop);
         if (rows->base) {
             d.inPlace = true;
             return true;
@@ -257,6 +261,40 @@ DecodedPicture decodeJpeg(const Bytes& bytes, PixelOrder order, const Place& pla
 }
 
 // --- PNG ----------------------------------------------------------------------------------
+
+// A picture's inflated rows, held only while it is decoded. With `ownMapping` a large one has a
+// mapping of its own, so its pages go back to the system as soon as it is done instead of
+// staying in the heap as a hole, which the pictures that follow might never fit; without, it
+// takes memory the heap already holds, at no page faults.
+class Scratch {
+  public:
+    Scratch(std::size_t bytes, bool ownMapping) : bytes_(bytes) {
+        if (ownMapping && bytes_ >= kOwnMappingBytes) {
+            void* p =
+                ::mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            mapped_ = p != MAP_FAILED;
+            data_ = mapped_ ? static_cast<unsigned char*>(p) : nullptr;
+        } else {
+            data_ = static_cast<unsigned char*>(std::malloc(bytes_));
+        }
+    }
+    ~Scratch() {
+        if (mapped_)
+            ::munmap(data_, bytes_);
+        else
+            std::free(data_);
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    unsigned char* get() const { return data_; }
+    explicit operator bool() const { return data_ != nullptr; }
+
+  private:
+    static constexpr std::size_t kOwnMappingBytes = std::size_t{256} << 10;
+    std::size_t bytes_;
+    unsigned char* data_ = nullptr;
+    bool mapped_ = false;
+};
 
 std::uint32_t be32(const unsigned char* p) {
     return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
@@ -527,9 +565,64 @@ std::optional<DecodedPicture> decodeRgbPng(const unsigned char* data, std::size_
     return d;
 }
 
+// An RGBA PNG's rows, undone in place, into pixels without the picture's clear margins: the
+// border around the box of pixels unlike its top-left one, when that one is clear (alpha 0)
+// and the box leaves out enough to be worth it. The whole picture otherwise.
+template <PixelOrder Order>
+std::optional<DecodedPicture> croppedRgba(unsigned char* raw, std::size_t width, std::size_t height,
+                                          const Place& place) {
+    const std::size_t bytes = width * 4, stride = bytes + 1;
+    const Bytes zeros(bytes, 0);
+    std::uint32_t corner = 0;
+    std::size_t x0 = width, x1 = 0, y0 = height, y1 = 0;
+    for (std::size_t y = 0; y < height; ++y) {
+        unsigned char* row = raw + y * stride;
+        const unsigned char* prior = y ? row - stride + 1 : zeros.data();
+        if (row[0] > 4 || !unfilterRgba(row[0], row + 1, prior, width)) return std::nullopt;
+        const unsigned char* px = row + 1;
+        if (y == 0) corner = load32(px);
+        std::size_t left = 0;
+        while (left < width && load32(px + left * 4) == corner) ++left;
+        if (left == width) continue;
+        std::size_t right = width;
+        while (load32(px + (right - 1) * 4) == corner) --right;
+        x0 = std::min(x0, left), x1 = std::max(x1, right);
+        y0 = std::min(y0, y), y1 = y + 1;
+    }
+    const bool clear = raw[1 + 3] == 0;  // the top-left pixel's alpha, as in the file
+    const std::size_t kept = x1 > x0 ? (x1 - x0) * (y1 - y0) : 0;
+    const bool crop =
+        clear && kept > 0 &&
+        static_cast<double>(kept) <= (1 - kCropAtLeast) * static_cast<double>(width * height);
+    if (!crop) x0 = 0, x1 = width, y0 = 0, y1 = height;
+    PictureCrop box{static_cast<int>(x0),         static_cast<int>(y0),
+                    static_cast<int>(x1 - x0),    static_cast<int>(y1 - y0),
+                    static_cast<int>(width),      static_cast<int>(height),
+                    firstPixel<4, Order>(raw + 1)};
+    DecodedPicture d;
+    Rows rows;
+    if (!claimRows(d, static_cast<int>(x1 - x0), static_cast<int>(y1 - y0), place, &rows,
+                   crop ? &box : nullptr))
+        return d;
+    Seen seen;
+    seen.first = firstPixel<4, Order>(raw + y0 * stride + 1 + x0 * 4);
+    for (std::size_t y = y0; y < y1; ++y)
+        convertRow<4, Order>(raw + y * stride + 1 + x0 * 4, rows.base + (y - y0) * rows.pitch,
+                             x1 - x0, seen);
+    d.traits = seen.traits(rows.base, Order);
+    if (crop) {
+        // The margins are clear and unlike the rest: neither opaque nor of one colour.
+        d.traits.opaque = false;
+        d.traits.solid.reset();
+        d.traits.crop = box;
+    }
+    return d;
+}
+
 // The pack's PNGs: 8-bit RGB or RGBA, not interlaced, no colour key. Anything else (or anything
 // this reading doubts) is nullopt, and stb_image decodes it as before.
-std::optional<DecodedPicture> decodePng(const Bytes& b, PixelOrder order, const Place& place) {
+std::optional<DecodedPicture> decodePng(const Bytes& b, PixelOrder order, const Place& place,
+                                        bool crop, bool ownMapping) {
     std::size_t at = 8;
     auto chunk = [&](std::uint32_t* length, const unsigned char** type) {
         if (b.size() - at < 12) return false;
@@ -582,8 +675,7 @@ std::optional<DecodedPicture> decodePng(const Bytes& b, PixelOrder order, const 
     const std::size_t bpp = colour == 6 ? 4 : 3;
     const std::size_t expected = std::size_t{height} * (std::size_t{width} * bpp + 1);
     if (bpp == 3) return decodeRgbPng(data, dataSize, width, height, order, place);
-    std::unique_ptr<unsigned char, void (*)(void*)> raw(
-        static_cast<unsigned char*>(std::malloc(expected)), std::free);
+    Scratch raw(expected, ownMapping);
     if (!raw) return std::nullopt;
     libdeflate_decompressor* inflater = libdeflate_alloc_decompressor();
     if (!inflater) return std::nullopt;
@@ -592,6 +684,10 @@ std::optional<DecodedPicture> decodePng(const Bytes& b, PixelOrder order, const 
         libdeflate_zlib_decompress(inflater, data, dataSize, raw.get(), expected, &got);
     libdeflate_free_decompressor(inflater);
     if (r != LIBDEFLATE_SUCCESS || got != expected) return std::nullopt;
+    if (crop)
+        return order == PixelOrder::Bgra
+                   ? croppedRgba<PixelOrder::Bgra>(raw.get(), width, height, place)
+                   : croppedRgba<PixelOrder::Rgba>(raw.get(), width, height, place);
     DecodedPicture d;
     Rows rows;
     if (!claimRows(d, static_cast<int>(width), static_cast<int>(height), place, &rows)) return d;
@@ -627,7 +723,7 @@ DecodedPicture decodeWithStb(const Bytes& bytes, PixelOrder order, const Place& 
     Rows rows{px.get(), row};
     d.width = w, d.height = h;
     d.traits = traitsOf(rows, w, 0, h, order);
-    const Rows to = place ? place(w, h) : Rows{};
+    const Rows to = place ? place(w, h, nullptr) : Rows{};
     d.inPlace = to.base != nullptr;
     if (d.inPlace) {
         for (int y = 0; y < h; ++y)
@@ -639,10 +735,13 @@ DecodedPicture decodeWithStb(const Bytes& bytes, PixelOrder order, const Place& 
     return d;
 }
 
-DecodedPicture decodeBytes(const Bytes& bytes, PixelOrder order, const Place& place) {
+// `ownMapping`: a large scratch buffer is mapped on its own (see Scratch).
+DecodedPicture decodeBytes(const Bytes& bytes, PixelOrder order, const Place& place, bool crop,
+                           bool ownMapping = false) {
     if (isJpeg(bytes)) return decodeJpeg(bytes, order, place);
     if (isPng(bytes))
-        if (std::optional<DecodedPicture> d = decodePng(bytes, order, place)) return std::move(*d);
+        if (std::optional<DecodedPicture> d = decodePng(bytes, order, place, crop, ownMapping))
+            return std::move(*d);
     return decodeWithStb(bytes, order, place);
 }
 
@@ -661,11 +760,46 @@ bool namedJpeg(const std::string& path) {
     return ext == "jpg" || ext == "jpeg";
 }
 
+// What a batch's decoders want of its own thread: the rows of each picture, in the order they
+// are asked for. Each picture says so once: it asks for rows, or it is done without.
+struct Asks {
+    std::mutex lock;
+    std::condition_variable said;
+    std::deque<std::size_t> jobs;
+    PlaceFor placeFor;
+    bool inline_ = false;  // nobody else decodes: the batch's thread asks for itself
+
+    void post(std::size_t job) {
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            jobs.push_back(job);
+        }
+        said.notify_one();
+    }
+    std::size_t next() {
+        std::unique_lock<std::mutex> hold(lock);
+        said.wait(hold, [&] { return !jobs.empty(); });
+        const std::size_t job = jobs.front();
+        jobs.pop_front();
+        return job;
+    }
+};
+
 // One picture of a batch. A JPEG in bands: the first band to start reads the file and its
 // header for all, and asks for the rows.
 struct Job {
     const PictureRequest* request = nullptr;
+    std::size_t index = 0;
+    Asks* asks = nullptr;  // none: every picture keeps pixels of its own
     int bands = 1;
+    // Rows made ahead as soon as the batch starts, of this size: a JPEG's at the size its
+    // header gave (it has no margins to leave out), a picture's whose rows are known. The others
+    // say once, from the one thread decoding the picture's file, which rows they want, or that
+    // they want none.
+    bool ahead = false;
+    int aheadWidth = 0, aheadHeight = 0;
+    bool said = false, asked = false;
+    int askedWidth = 0, askedHeight = 0;
     // The rows this picture's decoders wait for: given by the batch's own thread.
     std::atomic<bool> given{false};
     Rows place;
@@ -679,10 +813,30 @@ struct Job {
     std::string failure;
     std::vector<std::optional<PictureTraits>> traits;  // of each band's rows
 
-    Rows waitForPlace(int width, int height) {
-        if (width != request->width || height != request->height) return {};
+    Rows waitForPlace(int width, int height, const PictureCrop* crop) {
+        const int wholeWidth = crop ? crop->fullWidth : width;
+        const int wholeHeight = crop ? crop->fullHeight : height;
+        if (!asks || wholeWidth != request->width || wholeHeight != request->height) return {};
+        if (ahead) {
+            given.wait(false, std::memory_order_acquire);
+            return width == aheadWidth && height == aheadHeight ? place : Rows{};
+        }
+        if (said) return width == askedWidth && height == askedHeight ? place : Rows{};
+        said = asked = true;
+        askedWidth = width, askedHeight = height;
+        if (asks->inline_) {
+            place = asks->placeFor(index, width, height);
+            return place;
+        }
+        asks->post(index);
         given.wait(false, std::memory_order_acquire);
         return place;
+    }
+    // Done with the file: a picture that never asked for rows says so.
+    void done() {
+        if (said || !asks || ahead) return;
+        said = true;
+        if (!asks->inline_) asks->post(index);
     }
 };
 
@@ -708,16 +862,24 @@ PictureTraits joined(const std::vector<std::optional<PictureTraits>>& bands) {
     return all;
 }
 
+Place placeOf(Job& job) {
+    return [&job](int w, int h, const PictureCrop* crop) { return job.waitForPlace(w, h, crop); };
+}
+
 void runBand(Job& job, int band, PixelOrder order) {
-    const Place place = [&job](int w, int h) { return job.waitForPlace(w, h); };
+    const Place place = placeOf(job);
     std::call_once(job.opened, [&] {
         job.bytes = readFile(job.request->path);
         char why[JMSG_LENGTH_MAX] = "";
         if (!isJpeg(job.bytes) || !readJpegHeader(job.bytes, &job.header, why, sizeof why)) {
-            job.picture = decodeBytes(job.bytes, order, place);  // says why, or decodes it
+            // Says why, or decodes it.
+            job.picture =
+                decodeBytes(job.bytes, order, place, job.request->crop, job.request->mapScratch);
+            job.done();
             return;
         }
         job.split = claimRows(job.picture, job.header.width, job.header.height, place, &job.rows);
+        job.done();
     });
     if (!job.split) return;
     // Bands of whole block rows, the last one taking what is left.
@@ -738,54 +900,49 @@ void runBand(Job& job, int band, PixelOrder order) {
 
 }  // namespace
 
-DecodedPicture decodePicture(const std::string& path, PixelOrder order) {
-    return decodeBytes(readFile(path), order, {});
+DecodedPicture decodePicture(const std::string& path, PixelOrder order, bool crop) {
+    return decodeBytes(readFile(path), order, {}, crop);
 }
 
-DecodedPicture decodePictureBytes(const unsigned char* bytes, std::size_t size, PixelOrder order) {
-    return decodeBytes(Bytes(bytes, bytes + size), order, {});
+DecodedPicture decodePictureBytes(const unsigned char* bytes, std::size_t size, PixelOrder order,
+                                  bool crop) {
+    return decodeBytes(Bytes(bytes, bytes + size), order, {}, crop);
 }
 
 std::vector<DecodedPicture> decodePictures(const std::vector<PictureRequest>& requests,
                                            PixelOrder order, unsigned threads,
-                                           const std::function<Rows(std::size_t)>& placeFor) {
+                                           const PlaceFor& placeFor) {
     const std::size_t n = requests.size();
     std::vector<Job> jobs(n);
+    Asks asks;
+    asks.placeFor = placeFor;
     struct Piece {
         std::size_t job = 0;
         int band = 0;
         std::size_t cost = 0;
     };
     std::vector<Piece> pieces;
-    std::vector<std::size_t> bySize(n);
     for (std::size_t i = 0; i < n; ++i) {
         const PictureRequest& r = requests[i];
         const std::size_t pixels = static_cast<std::size_t>(std::max(0, r.width)) *
                                    static_cast<std::size_t>(std::max(0, r.height));
         Job& job = jobs[i];
         job.request = &r;
+        job.index = i;
+        if (placeFor) job.asks = &asks;
+        const bool known = r.rowsWidth > 0 && r.rowsHeight > 0;
+        job.ahead = placeFor && (known || namedJpeg(r.path));
+        job.aheadWidth = known ? r.rowsWidth : r.width;
+        job.aheadHeight = known ? r.rowsHeight : r.height;
         if (namedJpeg(r.path))
             job.bands =
                 static_cast<int>(std::clamp<std::size_t>(pixels / kPixelsPerBand, 1, kMaxBands));
         job.traits.resize(static_cast<std::size_t>(job.bands));
         for (int k = 0; k < job.bands; ++k)
             pieces.push_back({i, k, pixels / static_cast<std::size_t>(job.bands)});
-        bySize[i] = i;
     }
     std::stable_sort(pieces.begin(), pieces.end(),
                      [](const Piece& a, const Piece& b) { return a.cost > b.cost; });
-    auto pixelsOf = [&](std::size_t i) {
-        return static_cast<long long>(requests[i].width) * requests[i].height;
-    };
-    std::stable_sort(bySize.begin(), bySize.end(),
-                     [&](std::size_t a, std::size_t b) { return pixelsOf(a) > pixelsOf(b); });
-    auto give = [&](std::size_t i, Rows rows) {
-        jobs[i].place = rows;
-        jobs[i].given.store(true, std::memory_order_release);
-        jobs[i].given.notify_all();
-    };
-    if (!placeFor)
-        for (std::size_t i = 0; i < n; ++i) give(i, {});
 
     std::atomic<std::size_t> next{0};
     auto loop = [&] {
@@ -794,18 +951,44 @@ std::vector<DecodedPicture> decodePictures(const std::vector<PictureRequest>& re
             if (job.bands > 1) {
                 runBand(job, pieces[i].band, order);
             } else {
-                job.picture = decodeBytes(readFile(job.request->path), order,
-                                          [&job](int w, int h) { return job.waitForPlace(w, h); });
+                job.picture = decodeBytes(readFile(job.request->path), order, placeOf(job),
+                                          job.request->crop, job.request->mapScratch);
+                job.done();
             }
         }
     };
     const std::size_t helpers =
         std::min<std::size_t>(pieces.size(), std::max(1u, threads)) - (pieces.empty() ? 0 : 1);
+    asks.inline_ = helpers == 0;
     std::vector<std::thread> workers;
     workers.reserve(helpers);
     for (std::size_t i = 0; i < helpers; ++i) workers.emplace_back(loop);
-    if (placeFor)
-        for (std::size_t i : bySize) give(i, placeFor(i));
+    auto give = [](Job& job, Rows rows) {
+        job.place = rows;
+        job.given.store(true, std::memory_order_release);
+        job.given.notify_all();
+    };
+    std::size_t toSay = n;
+    if (placeFor) {
+        // The largest first: SDL clears a texture's memory as it makes it.
+        std::vector<std::size_t> ahead;
+        for (std::size_t i = 0; i < n; ++i)
+            if (jobs[i].ahead) ahead.push_back(i);
+        auto pixelsOf = [&](std::size_t i) {
+            return static_cast<long long>(jobs[i].aheadWidth) * jobs[i].aheadHeight;
+        };
+        std::stable_sort(ahead.begin(), ahead.end(),
+                         [&](std::size_t a, std::size_t b) { return pixelsOf(a) > pixelsOf(b); });
+        for (std::size_t i : ahead)
+            give(jobs[i], placeFor(i, jobs[i].aheadWidth, jobs[i].aheadHeight));
+        toSay -= ahead.size();
+    }
+    // Rows as the decoders ask for them, until every picture has asked or is done without.
+    if (placeFor && helpers > 0)
+        for (std::size_t said = 0; said < toSay; ++said) {
+            Job& job = jobs[asks.next()];
+            if (job.asked) give(job, placeFor(job.index, job.askedWidth, job.askedHeight));
+        }
     loop();
     for (std::thread& t : workers) t.join();
 

@@ -83,6 +83,20 @@ class LockedPicture {
     bool locked_ = false;
 };
 
+// An unscaled copy of `part` (texels of the whole picture) onto `to` (one pixel a texel),
+// narrowed to the texels `crop` holds, counted in those; false when it holds none of them.
+bool withinMargins(const PictureCrop& crop, bool mirrored, SDL_Rect* part, pixels::Box* to) {
+    const int x0 = std::max(part->x, crop.x), x1 = std::min(part->x + part->w, crop.x + crop.width);
+    const int y0 = std::max(part->y, crop.y),
+              y1 = std::min(part->y + part->h, crop.y + crop.height);
+    if (x0 >= x1 || y0 >= y1) return false;
+    // Mirrored, texel column part->x + k shows in the k-th pixel column from the right.
+    const int left = mirrored ? to->x1 - (x1 - part->x) : to->x0 + (x0 - part->x);
+    *to = {left, to->y0 + (y0 - part->y), left + (x1 - x0), to->y0 + (y1 - part->y)};
+    *part = {x0 - crop.x, y0 - crop.y, x1 - x0, y1 - y0};
+    return true;
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
@@ -109,6 +123,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
 SdlRenderer::~SdlRenderer() {
     for (auto& [key, copy] : scaled_)
         if (copy.texture) SDL_DestroyTexture(copy.texture);
+    for (auto& [key, whole] : wholes_)
+        if (whole.texture) SDL_DestroyTexture(whole.texture);
     // Textures made for this renderer die with it; their slots must not free them again.
     token_.reset();
     text_.reset();
@@ -146,6 +162,46 @@ void SdlRenderer::endFrame() {
         if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
         return true;
     });
+    std::erase_if(wholes_, [&](auto& entry) {
+        if (entry.second.lastUsed + kScaledUnusedFrames >= frame_ && !entry.second.source.expired())
+            return false;
+        if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
+        return true;
+    });
+}
+
+SDL_Texture* SdlRenderer::wholePicture(SDL_Texture* cropped) {
+    const PictureTraits* traits = pictureTraits(cropped);
+    if (!traits || !traits->crop || !picture_ || picture_->id == 0) return cropped;
+    Whole& w = wholes_[picture_->id];
+    const std::shared_ptr<void>& source = picture_->backendData;
+    if (w.source.owner_before(source) || source.owner_before(w.source)) {
+        if (w.texture) SDL_DestroyTexture(w.texture);
+        w = {};
+        w.source = source;
+    }
+    w.lastUsed = frame_ + 1;
+    if (!w.texture) {
+        SDL_RenderFlush(renderer_);
+        w.texture = wholePictureTexture(cropped, *traits->crop, renderer_);
+        if (!w.texture) return cropped;  // out of memory: drawn without what lies outside
+        w.traits = *traits;
+        w.traits.crop.reset();
+        SDL_SetTextureUserData(w.texture, &w.traits);
+    }
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(cropped, &mode);
+    SDL_SetTextureBlendMode(w.texture, mode);
+    return w.texture;
+}
+
+bool SdlRenderer::onlyCopies(const SDL_Vertex* v, std::uint32_t n, const PictureCrop& crop) const {
+    if (n % 6 != 0) return false;
+    for (std::uint32_t i = 0; i < n; i += 6) {
+        const std::optional<RectCopy> quad = rectCopyOf(v + i, crop.fullWidth, crop.fullHeight);
+        if (!quad || tooLargeToCopy({0, 0, quad->width, quad->height})) return false;
+    }
+    return true;
 }
 
 SDL_Texture* SdlRenderer::scaledCopy(SDL_Texture* texture, const SDL_Rect& src, int w, int h) {
@@ -165,10 +221,15 @@ SDL_Texture* SdlRenderer::scaledCopy(SDL_Texture* texture, const SDL_Rect& src, 
     const bool steady = s.framesRunning >= kScaledAfterFrames;
     s.lastUsed = frame_ + 1;
     if (s.texture || !steady) return s.texture;
-    if (direct_ && texture == lockedTexture_ && lockedSource_) {
+    // Stretched from the whole picture, margins and all, as it was decoded.
+    texture = wholePicture(texture);
+    if (direct_) {
         // Stretched by the sums a size still changing is drawn with, so that whichever of the
         // two draws it, the picture is the same.
-        s.texture = stretchedCopy(*lockedSource_, src, w, h);
+        std::optional<LockedPicture> own;
+        const pixels::Source* from =
+            texture == lockedTexture_ ? lockedSource_ : own.emplace(texture).source();
+        if (from) s.texture = stretchedCopy(*from, src, w, h);
         if (s.texture) {
             SDL_SetTextureUserData(s.texture, SDL_GetTextureUserData(texture));
             return s.texture;
@@ -366,8 +427,16 @@ void SdlRenderer::drawTriangles(const DrawList& list, const DrawCommand& cmd) {
 }
 
 void SdlRenderer::drawTextured(SDL_Texture* texture, const SDL_Vertex* v, std::uint32_t n) {
+    // A picture held without its clear margins draws itself in copies; as triangles it is drawn
+    // from the whole picture.
+    const PictureTraits* traits = software_ ? pictureTraits(texture) : nullptr;
+    if (traits && traits->crop && !onlyCopies(v, n, *traits->crop)) {
+        texture = wholePicture(texture);
+        traits = pictureTraits(texture);
+    }
     int w = 0, h = 0;
     if (SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0) return;
+    if (traits && traits->crop) w = traits->crop->fullWidth, h = traits->crop->fullHeight;
     mesh_.clear();
     // Locked once for the whole command (a mesh has hundreds of triangles).
     std::optional<LockedPicture> locked;
@@ -435,6 +504,14 @@ bool SdlRenderer::copy(SDL_Texture* texture, int textureWidth, int textureHeight
     SDL_FRect dst = destinationOf(quad);
     if (software_ && tooLargeToCopy(dst)) return false;
     pixels::Box box;  // in software: the output pixels whose centres the rectangle covers
+    // It truncates the rectangle to whole pixels: these edges keep whole pixels whole.
+    const auto onPixels = [&](const pixels::Box& b) {
+        const auto left = static_cast<float>(b.x0), top = static_cast<float>(b.y0);
+        return SDL_FRect{(left + (left < 0 ? -kNudgePixels : kNudgePixels)) / scaleX_,
+                         (top + (top < 0 ? -kNudgePixels : kNudgePixels)) / scaleY_,
+                         (static_cast<float>(b.x1 - b.x0) + kNudgePixels) / scaleX_,
+                         (static_cast<float>(b.y1 - b.y0) + kNudgePixels) / scaleY_};
+    };
     if (software_) {
         // It truncates the rectangle to whole pixels; round its edges the way triangles fill.
         // From here on, what is drawn depends on the rectangle only through these pixels (see
@@ -442,11 +519,7 @@ bool SdlRenderer::copy(SDL_Texture* texture, int textureWidth, int textureHeight
         const std::optional<pixels::Box> under = pixelsUnder(dst, scaleX_, scaleY_);
         if (!under) return true;  // covers no pixel centre
         box = *under;
-        const auto left = static_cast<float>(box.x0), top = static_cast<float>(box.y0);
-        dst = {(left + (left < 0 ? -kNudgePixels : kNudgePixels)) / scaleX_,
-               (top + (top < 0 ? -kNudgePixels : kNudgePixels)) / scaleY_,
-               (static_cast<float>(box.x1) - left + kNudgePixels) / scaleX_,
-               (static_cast<float>(box.y1) - top + kNudgePixels) / scaleY_};
+        dst = onPixels(box);
     }
 
     flushMesh(texture);
@@ -474,26 +547,43 @@ bool SdlRenderer::copy(SDL_Texture* texture, int textureWidth, int textureHeight
     }
     const bool unfaded =
         quad.color.r == 255 && quad.color.g == 255 && quad.color.b == 255 && quad.color.a == 255;
+    const PictureCrop* crop = traits && traits->crop ? &*traits->crop : nullptr;
+    bool drawsPart = false;  // of a picture without its margins, the part it holds
     if (traits && quad.angle == 0 && (!quad.mirrored || direct_)) {
         // Copies that need no scaling are plain blits; an opaque one unfaded is a memcpy.
         const int w = box.x1 - box.x0, h = box.y1 - box.y0;
         SDL_Texture* picture = texture;
         SDL_Rect part = src;
+        pixels::Box to = box;
         if ((w != src.w || h != src.h) && src.w >= 2 && src.h >= 2)
             if (SDL_Texture* scaled = scaledCopy(texture, src, w, h)) {
                 picture = scaled;
                 part = {0, 0, w, h};
             }
-        if (copyDirect(picture, part, box, quad.mirrored, quad.color, unfaded && traits->opaque))
+        if (crop && picture == texture) {
+            // One texel a pixel: the margins would draw nothing. Stretched: the whole picture.
+            if (w == src.w && h == src.h) {
+                if (!withinMargins(*crop, quad.mirrored, &part, &to)) return true;
+                drawsPart = true;
+            } else {
+                picture = wholePicture(texture);
+            }
+        }
+        if (copyDirect(picture, part, to, quad.mirrored, quad.color, unfaded && traits->opaque))
             return true;
         if (!quad.mirrored) {
             texture = picture;
             src = part;
+            if (drawsPart) dst = onPixels(to);
+        } else {
+            drawsPart = false;
         }
         SDL_SetTextureBlendMode(texture, unfaded && blend_ == SDL_BLENDMODE_BLEND && traits->opaque
                                              ? SDL_BLENDMODE_NONE
                                              : blend_);
     }
+    // Turned, or mirrored by SDL: from the whole picture.
+    if (crop && texture == original && !drawsPart) texture = wholePicture(original);
     SDL_SetTextureColorMod(texture, quad.color.r, quad.color.g, quad.color.b);
     SDL_SetTextureAlphaMod(texture, quad.color.a);
     // Its linear stretch reads past a part one texel wide; one texel stretches the same
@@ -542,6 +632,8 @@ std::optional<PixelSpot> SdlRenderer::spot(const DrawList& list, const Texture& 
     SDL_Texture* texture = uploadedTexture(picture, token_);
     int w = 0, h = 0;
     if (!texture || SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0) return std::nullopt;
+    if (const PictureTraits* t = pictureTraits(texture); t && t->crop)
+        w = t->crop->fullWidth, h = t->crop->fullHeight;  // texels of the whole picture
     // As drawTriangles hands them to copy().
     std::array<SDL_Vertex, 6> v;
     for (std::size_t i = 0; i < 6; ++i)

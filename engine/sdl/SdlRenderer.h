@@ -113,6 +113,13 @@ class SdlRenderer {
     // drawn at that size in kScaledAfterFrames frames running (a size still animating never
     // gets one).
     SDL_Texture* scaledCopy(SDL_Texture* texture, const SDL_Rect& src, int w, int h);
+    // The whole picture of the command being drawn, whose texture holds it without its clear
+    // margins: made when it is first drawn other than by copies of one texel a pixel (turned,
+    // stretched, as triangles), kept while it is drawn so, as a scaled copy is.
+    SDL_Texture* wholePicture(SDL_Texture* cropped);
+    // Whether every quad of `v` (pictures sharing a texture are one command) goes as a copy,
+    // which a cropped picture can draw itself.
+    bool onlyCopies(const SDL_Vertex* v, std::uint32_t n, const PictureCrop& crop) const;
     // `src` of a picture's pixels stretched to `w` x `h` by pixels::stretchRect, as a streaming
     // texture; null when it cannot be made.
     SDL_Texture* stretchedCopy(const pixels::Source& source, const SDL_Rect& src, int w, int h);
@@ -150,6 +157,13 @@ class SdlRenderer {
     const Texture* picture_ = nullptr;
     SDL_BlendMode blend_ = SDL_BLENDMODE_BLEND;
     std::unordered_map<ScaledKey, Scaled, ScaledKeyHash> scaled_;
+    struct Whole {
+        SDL_Texture* texture = nullptr;
+        std::uint64_t lastUsed = 0;  // as a scaled copy's
+        std::weak_ptr<void> source;
+        PictureTraits traits;  // the cropped picture's, without the crop: its user data
+    };
+    std::unordered_map<std::uint64_t, Whole> wholes_;  // by picture
     std::uint64_t frame_ = 0;
     std::vector<const Texture*> pictures_;  // the list's pictures, in drawing order
     SDL_Surface* surface_ = nullptr;

@@ -16,6 +16,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -46,6 +47,7 @@ struct TextureSlot {
 // Bytes of picture pixels held by every renderer, and the most held since the heap last handed
 // freed memory back. Only the renderers' thread counts them.
 std::size_t g_pictureBytes = 0, g_pictureBytesHigh = 0;
+bool g_cropMargins = true;
 
 // Gone with its picture, or gone already with its renderer: either way no longer held.
 void forget(const TextureSlot::Entry& e) {
@@ -284,6 +286,13 @@ std::optional<SDL_Color> oneColourPng(const std::string& path) {
     return found;
 }
 
+// The rows each picture's file took when it was last decoded for a software renderer (its
+// margins left out, or whole): the next time they are made ahead, while it decodes.
+std::unordered_map<std::string, std::pair<int, int>>& rowsSeen() {
+    static std::unordered_map<std::string, std::pair<int, int>> seen;
+    return seen;
+}
+
 bool likelyOneColour(const Texture& p) {
     const auto pixels = static_cast<std::size_t>(std::max(p.pixelWidth, 0)) *
                         static_cast<std::size_t>(std::max(p.pixelHeight, 0));
@@ -305,6 +314,14 @@ void returnFreedPictureMemory() {
     g_pictureBytesHigh = g_pictureBytes;
 }
 
+std::size_t heldPictureBytes() {
+    return g_pictureBytes;
+}
+
+void cropClearMargins(bool on) {
+    g_cropMargins = on;
+}
+
 const PictureTraits* pictureTraits(SDL_Texture* texture) {
     return texture ? static_cast<const PictureTraits*>(SDL_GetTextureUserData(texture)) : nullptr;
 }
@@ -312,6 +329,43 @@ const PictureTraits* pictureTraits(SDL_Texture* texture) {
 SDL_Texture* uploadedTexture(const Texture& picture, const RendererToken& token) {
     const TextureSlot::Entry* e = entryFor(picture, token);
     return e ? e->texture : nullptr;
+}
+
+SDL_Texture* wholePictureTexture(SDL_Texture* cropped, const PictureCrop& crop,
+                                 SDL_Renderer* renderer) {
+    Uint32 format = 0;
+    int w = 0, h = 0;
+    if (SDL_QueryTexture(cropped, &format, nullptr, &w, &h) != 0 || w != crop.width ||
+        h != crop.height)
+        return nullptr;
+    SDL_Texture* whole = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING,
+                                           crop.fullWidth, crop.fullHeight);
+    if (!whole) return nullptr;
+    void *to = nullptr, *from = nullptr;
+    int toPitch = 0, fromPitch = 0;
+    if (SDL_LockTexture(whole, nullptr, &to, &toPitch) != 0) {
+        SDL_DestroyTexture(whole);
+        return nullptr;
+    }
+    if (SDL_LockTexture(cropped, nullptr, &from, &fromPitch) != 0) {
+        SDL_UnlockTexture(whole);
+        SDL_DestroyTexture(whole);
+        return nullptr;
+    }
+    for (int y = 0; y < crop.fullHeight; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(to) +
+                                                     static_cast<std::ptrdiff_t>(y) * toPitch);
+        std::fill_n(row, crop.fullWidth, crop.margin);
+        if (y >= crop.y && y < crop.y + crop.height)
+            std::memcpy(row + crop.x,
+                        static_cast<const unsigned char*>(from) +
+                            static_cast<std::ptrdiff_t>(y - crop.y) * fromPitch,
+                        static_cast<std::size_t>(crop.width) * 4);
+    }
+    SDL_UnlockTexture(cropped);
+    SDL_UnlockTexture(whole);
+    SDL_SetTextureScaleMode(whole, SDL_ScaleModeLinear);
+    return whole;
 }
 
 SDL_Texture* pictureTexture(const Texture& picture, SDL_Renderer* renderer,
@@ -348,24 +402,44 @@ void preparePictures(const std::vector<const Texture*>& pictures, SDL_Renderer* 
     if (missing.empty()) return;
     std::vector<PictureRequest> requests;
     requests.reserve(missing.size());
-    for (const Texture* p : missing) requests.push_back({p->path, p->pixelWidth, p->pixelHeight});
+    // In software a picture's clear margins are left out (the renderer draws it at its place in
+    // the whole); a graphics card's textures stay whole.
+    // The screen left behind freed its pictures just before: when that is at least what this
+    // batch takes, its decoding's scratch reuses that memory; otherwise (two screens shown
+    // at once, a picture set just switched) it is mapped on its own and given back at once.
+    std::size_t batchBytes = 0;
+    for (const Texture* p : missing)
+        batchBytes += static_cast<std::size_t>(std::max(p->pixelWidth, 0)) *
+                      static_cast<std::size_t>(std::max(p->pixelHeight, 0)) * 4;
+    const bool scratchInHeap = g_pictureBytesHigh >= g_pictureBytes + batchBytes;
+    std::vector<std::string> identities;
+    for (const Texture* p : missing) {
+        PictureRequest r{p->path, p->pixelWidth, p->pixelHeight, software && g_cropMargins};
+        r.mapScratch = !scratchInHeap;
+        if (r.crop) {
+            identities.push_back(fileIdentity(p->path));
+            if (auto it = rowsSeen().find(identities.back()); it != rowsSeen().end())
+                std::tie(r.rowsWidth, r.rowsHeight) = it->second;
+        }
+        requests.push_back(std::move(r));
+    }
     // The renderer is only ever called from this thread. While the others decode, it makes the
-    // textures at the sizes the headers gave (SDL clears each one's memory, which takes a while
-    // for a large one) and hands their memory over to be decoded into, then joins the decoding.
+    // textures as they ask for them (at the size the header gave, or less its margins; SDL
+    // clears each one's memory, which takes a while for a large one) and hands their memory
+    // over to be decoded into, then joins the decoding.
     struct Target {
         SDL_Texture* texture = nullptr;
         void* pixels = nullptr;
         int pitch = 0;
     };
     std::vector<Target> targets(missing.size());
-    auto placeFor = [&](std::size_t i) -> Rows {
-        const Texture& p = *missing[i];
+    auto placeFor = [&](std::size_t i, int width, int height) -> Rows {
         // An accelerated renderer's streaming texture keeps a copy of its pixels in memory for
         // good: a static one is uploaded from the decoded pixels instead, which then go.
-        if (!software || p.pixelWidth <= 0 || p.pixelHeight <= 0) return {};
+        if (!software || width <= 0 || height <= 0) return {};
         Target& t = targets[i];
-        t.texture = SDL_CreateTexture(renderer, formatOf(order), SDL_TEXTUREACCESS_STREAMING,
-                                      p.pixelWidth, p.pixelHeight);
+        t.texture = SDL_CreateTexture(renderer, formatOf(order), SDL_TEXTUREACCESS_STREAMING, width,
+                                      height);
         if (t.texture && SDL_LockTexture(t.texture, nullptr, &t.pixels, &t.pitch) != 0) {
             SDL_DestroyTexture(t.texture);
             t.texture = nullptr;
@@ -377,6 +451,8 @@ void preparePictures(const std::vector<const Texture*>& pictures, SDL_Renderer* 
     for (std::size_t i = 0; i < missing.size(); ++i) {
         SDL_Texture* t = targets[i].texture;
         if (t && decoded[i].inPlace) {
+            if (!identities.empty() && !identities[i].empty())
+                rowsSeen()[identities[i]] = {decoded[i].width, decoded[i].height};
             SDL_UnlockTexture(t);
             SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
         } else {

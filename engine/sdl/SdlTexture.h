@@ -29,9 +29,18 @@ SDL_Texture* uploadedTexture(const Texture& picture, const RendererToken& token)
 // change to a screen with far fewer pixels, the heap would otherwise keep what was left behind
 // resident.
 void returnFreedPictureMemory();
+// Bytes of picture pixels the renderers hold now (scaled copies and whole pictures apart).
+std::size_t heldPictureBytes();
+// Whether pictures decoded from now on for a software renderer leave their clear margins out
+// (yes unless told otherwise): a comparison can draw the same pictures whole.
+void cropClearMargins(bool on);
 
 // The traits of a picture's texture (or of a scaled copy of one); null for other textures.
 const PictureTraits* pictureTraits(SDL_Texture* texture);
+// A new texture of the whole picture a texture holds without its margins (`crop`, its traits'),
+// the margins put back; null when the renderer refuses it. Its user data is left to the caller.
+SDL_Texture* wholePictureTexture(SDL_Texture* cropped, const PictureCrop& crop,
+                                 SDL_Renderer* renderer);
 // Makes sure every picture of `pictures` has its texture on this renderer: the ones it lacks
 // are decoded several at once (a new screen's pictures, a picture set switched), then uploaded
 // one by one. Pictures it already has cost a lookup.

@@ -7,6 +7,7 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -368,6 +369,154 @@ struct Padded {
     }
 };
 
+// Asked to, an RGBA PNG whose border is all its top-left pixel, a clear one, leaves that border
+// out when that saves a tenth of it; the rows it keeps are stb's pixels there, and the
+// margin is that pixel as the rows hold it. Anything else decodes whole.
+TEST_F(PictureDecodeTest, ClearMarginsAreLeftOutWhenAsked) {
+    struct Case {
+        const char* name;
+        int w, h, bpp;
+        std::array<unsigned char, 4> margin;
+        int x0, y0, x1, y1;  // the part unlike the margin
+        bool odd;            // one margin pixel clear but of another colour, at (1, h - 2)
+        bool cropped;
+        int cx0, cy0, cx1, cy1;  // the part kept
+    };
+    const Case cases[] = {
+        {"clear black margins", 40, 30, 4, {0, 0, 0, 0}, 9, 6, 29, 26, false, true, 9, 6, 29, 26},
+        {"clear white margins",
+         40,
+         30,
+         4,
+         {255, 255, 255, 0},
+         0,
+         3,
+         37,
+         30,
+         false,
+         true,
+         0,
+         3,
+         37,
+         30},
+        {"an odd clear pixel widens the box",
+         40,
+         30,
+         4,
+         {0, 0, 0, 0},
+         9,
+         6,
+         29,
+         26,
+         true,
+         true,
+         1,
+         6,
+         29,
+         29},
+        {"too little to leave out",
+         40,
+         30,
+         4,
+         {0, 0, 0, 0},
+         1,
+         0,
+         39,
+         29,
+         false,
+         false,
+         0,
+         0,
+         40,
+         30},
+        {"an opaque corner",
+         40,
+         30,
+         4,
+         {10, 20, 30, 255},
+         9,
+         6,
+         29,
+         26,
+         false,
+         false,
+         0,
+         0,
+         40,
+         30},
+        {"all margin", 40, 30, 4, {0, 0, 0, 0}, 0, 0, 0, 0, false, false, 0, 0, 40, 30},
+        {"rgb", 40, 30, 3, {0, 0, 0, 255}, 9, 6, 29, 26, false, false, 0, 0, 40, 30},
+    };
+    unsigned seed = 40;
+    for (const Case& c : cases) {
+        Bytes px = somePixels(c.w, c.h, c.bpp, seed++);
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) {
+                unsigned char* p = &px[static_cast<std::size_t>(y * c.w + x) * c.bpp];
+                const bool inside = x >= c.x0 && x < c.x1 && y >= c.y0 && y < c.y1;
+                if (!inside) std::copy_n(c.margin.begin(), c.bpp, p);
+                if (inside && c.bpp == 4) p[3] |= 1;  // never the margin pixel itself
+                if (c.odd && x == 1 && y == c.h - 2) p[0] = 77;
+            }
+        const Bytes file = makePng(
+            px, c.w, c.h, c.bpp, [](int y) { return y % 5; }, 1 << 20);
+        const fs::path path = write("m.png", file);
+        for (PixelOrder order : kOrders) {
+            SCOPED_TRACE(testing::Message()
+                         << c.name << (order == PixelOrder::Bgra ? ", bgra" : ""));
+            int w = 0, h = 0;
+            const Bytes all = stbPixels(file, order, &w, &h);
+            const DecodedPicture d = decodePicture(path.string(), order, true);
+            ASSERT_TRUE(d.failure.empty()) << d.failure;
+            ASSERT_EQ(d.traits.crop.has_value(), c.cropped);
+            EXPECT_EQ(d.width, c.cx1 - c.cx0);
+            EXPECT_EQ(d.height, c.cy1 - c.cy0);
+            Bytes kept;
+            for (int y = c.cy0; y < c.cy1; ++y)
+                kept.insert(kept.end(), all.begin() + std::ptrdiff_t{y * w + c.cx0} * 4,
+                            all.begin() + std::ptrdiff_t{y * w + c.cx1} * 4);
+            EXPECT_TRUE(pixelsOf(d) == kept);
+            if (c.cropped) {
+                const PictureCrop& k = *d.traits.crop;
+                EXPECT_EQ(k.x, c.cx0);
+                EXPECT_EQ(k.y, c.cy0);
+                EXPECT_EQ(k.width, d.width);
+                EXPECT_EQ(k.height, d.height);
+                EXPECT_EQ(k.fullWidth, c.w);
+                EXPECT_EQ(k.fullHeight, c.h);
+                EXPECT_EQ(std::memcmp(&k.margin, all.data(), 4), 0);
+                EXPECT_FALSE(d.traits.opaque);
+                EXPECT_FALSE(d.traits.solid);
+            } else {
+                // Whole, with the traits of the whole.
+                Bytes rgba = stbPixels(file, PixelOrder::Rgba, &w, &h);
+                expectTraits(d.traits, expectedTraits(rgba), c.name);
+            }
+            // Not asked: whole.
+            EXPECT_TRUE(pixelsOf(decodePicture(path.string(), order)) == all);
+        }
+    }
+    // A batch asks for the rows of the part it keeps, and decodes into them.
+    const Bytes px = [] {
+        Bytes p(std::size_t{64} * 48 * 4, 0);
+        for (int y = 10; y < 30; ++y)
+            for (int x = 20; x < 50; ++x) p[static_cast<std::size_t>(y * 64 + x) * 4 + 3] = 200;
+        return p;
+    }();
+    const fs::path path = write("b.png", makePng(
+                                             px, 64, 48, 4, [](int) { return 4; }, 1 << 20));
+    Padded place(30, 20);
+    std::vector<DecodedPicture> got = decodePictures(
+        {{path.string(), 64, 48, true}}, PixelOrder::Bgra, 2, [&](std::size_t, int w, int h) {
+            EXPECT_EQ(w * 100 + h, 30 * 100 + 20);
+            return place.rows();
+        });
+    ASSERT_TRUE(got[0].inPlace) << got[0].failure;
+    ASSERT_TRUE(got[0].traits.crop);
+    EXPECT_EQ(got[0].traits.crop->x * 100 + got[0].traits.crop->y, 20 * 100 + 10);
+    EXPECT_TRUE(place.marginsKept());
+}
+
 TEST_F(PictureDecodeTest, ABatchDecodesIntoThePlacesItIsGiven) {
     const fs::path big = write("big.jpg", makeJpeg(2051, 1543, 11));
     const fs::path small = write("small.jpg", makeJpeg(120, 90, 12));
@@ -394,7 +543,11 @@ TEST_F(PictureDecodeTest, ABatchDecodesIntoThePlacesItIsGiven) {
         places.reserve(requests.size());
         for (const PictureRequest& r : requests) places.emplace_back(r.width, r.height);
         std::vector<DecodedPicture> got =
-            decodePictures(requests, order, 3, [&](std::size_t i) { return places[i].rows(); });
+            decodePictures(requests, order, 3, [&](std::size_t i, int w, int h) {
+                EXPECT_EQ(w, requests[i].width);
+                EXPECT_EQ(h, requests[i].height);
+                return places[i].rows();
+            });
         ASSERT_EQ(got.size(), requests.size());
         for (std::size_t i = 0; i < requests.size(); ++i) {
             const std::string what = requests[i].path + " as " + std::to_string(requests[i].width);
@@ -425,7 +578,7 @@ TEST_F(PictureDecodeTest, APngNamedLikeAJpegStillDecodes) {
     Padded place(1500, 1000);
     std::vector<DecodedPicture> got =
         decodePictures({{path.string(), 1500, 1000}}, PixelOrder::Rgba, 4,
-                       [&](std::size_t) { return place.rows(); });
+                       [&](std::size_t, int, int) { return place.rows(); });
     ASSERT_TRUE(got[0].inPlace) << got[0].failure;
     EXPECT_TRUE(place.packed() == pixelsOf(decodePicture(path.string(), PixelOrder::Rgba)));
 }

@@ -5,6 +5,7 @@
 #include <stb/stb_image_write.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 
 #include "SdlTestSupport.h"
@@ -46,6 +47,13 @@ class SdlSoftwarePathTest : public sdltest::RenderTest {
             }
         for (const char* name : {"ramp_20x20.png", "tinted_20x20.png", "added_20x20.png"})
             stbi_write_png((assets_.path() / name).c_str(), 20, 20, 4, px.data(), 80);
+        // That ramp inside clear margins: 9 columns left, 11 right, 6 rows above, 4 below.
+        std::vector<unsigned char> framed(std::size_t{40} * 30 * 4, 0);
+        for (int y = 0; y < 20; ++y)
+            std::memcpy(&framed[static_cast<std::size_t>((y + 6) * 40 + 9) * 4],
+                        &px[static_cast<std::size_t>(y * 20) * 4], std::size_t{20} * 4);
+        stbi_write_png((assets_.path() / "framed_40x30.png").c_str(), 40, 30, 4, framed.data(),
+                       160);
     }
 
     // The scene drawn on a target that lives across frames, as the window's does.
@@ -282,6 +290,70 @@ TEST_F(SdlSoftwarePathTest, AOneColourPictureIsHeldAsOneTexelAndDrawsAsItsSize) 
     sdltest::writeSolidPicture(assets_.path(), "teal_40x30.png", 40, 30, {0, 128, 90, 255});
     std::filesystem::last_write_time(file, written + std::chrono::seconds(1));
     EXPECT_EQ(colourOf(*later()), 90);
+}
+
+// A picture whose border is all clear is held without it, and draws as the whole picture does,
+// pixel for pixel: copied (straight into the target or by SDL), mirrored, faded, added, partly
+// off the view, stretched (as it is drawn, then from its scaled copy), turned, and as triangles.
+TEST_F(SdlSoftwarePathTest, APictureHeldWithoutItsClearMarginsDrawsAsTheWholeOne) {
+    sprite("quads_20x20.png", {100, 75}, 10);  // something to draw over
+    sprite("framed_40x30.png", {40, 30}, 1);
+    sprite("framed_40x30.png", {90, 30}, 1)->setScaleX(-1);
+    sprite("framed_40x30.png", {140, 30}, 1)->setOpacity(120);
+    sprite("framed_40x30.png", {185, 140}, 1);  // added, over the corner
+    sprite("framed_40x30.png", {60, 100}, 2.5f);
+    sprite("framed_40x30.png", {150, 80}, 1.5f)->setRotation(30);
+    sprite("framed_40x30.png", {120, 120}, 1)->setScale(-1.5f, 1);
+    sprite("white_10x10.png", {5, 5}, 0.5f);  // so the next is a command of its own
+    Sprite* plain = sprite("framed_40x30.png", {20, 130}, 1);  // skewed below: as triangles
+    // Held as its 20 x 20 part, in software.
+    SDL_Texture* held = sdl::pictureTexture(*plain->texture(), target_.renderer().get(),
+                                            std::make_shared<const int>(0));
+    int heldWidth = 0, heldHeight = 0;
+    ASSERT_NE(held, nullptr);
+    SDL_QueryTexture(held, nullptr, nullptr, &heldWidth, &heldHeight);
+    EXPECT_EQ(heldWidth * 100 + heldHeight, 20 * 100 + 20);
+    for (int scale : {1, 2})
+        for (bool direct : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "scale " << scale << (direct ? "" : ", by SDL"));
+            const int w = static_cast<int>(kWidth) * scale, h = static_cast<int>(kHeight) * scale;
+            sdl::OffscreenTarget cropped(w, h, sdl::OffscreenTarget::kWindowFormat);
+            sdl::OffscreenTarget whole(w, h, sdl::OffscreenTarget::kWindowFormat);
+            ASSERT_TRUE(cropped.ok() && whole.ok());
+            if (!direct) cropped.renderer().setTargetSurface(nullptr);
+            if (!direct) whole.renderer().setTargetSurface(nullptr);
+            DrawList list = drawList();
+            for (DrawCommand& c : list.commands) {
+                if (!c.texture || c.texture->name != "framed_40x30.png") continue;
+                DrawVertex* v = &list.vertices.at(c.first);
+                if (v[0].x > 170) c.blend = Blend::Additive;
+                if (c.count == 6 && v[0].x < 10) {
+                    for (std::uint32_t i = 0; i < c.count; ++i)
+                        if (v[i].y < 125) v[i].x += 7;
+                }
+            }
+            for (sdl::OffscreenTarget* t : {&cropped, &whole})
+                SDL_RenderSetScale(t->renderer().get(), static_cast<float>(scale),
+                                   static_cast<float>(scale));
+            for (int frame = 0; frame < sdl::SdlRenderer::kScaledAfterFrames; ++frame) {
+                SCOPED_TRACE(testing::Message() << "frame " << frame);
+                sdltest::Frame a{w, h, {}}, b{w, h, {}};
+                for (auto [t, f] : {std::pair{&cropped, &a}, std::pair{&whole, &b}}) {
+                    sdl::cropClearMargins(t == &cropped);
+                    t->renderer().clearUnder({0, 0, 0, 255}, list);
+                    t->renderer().draw(list);
+                    t->renderer().endFrame();
+                    sdl::cropClearMargins(true);
+                    t->readPixels(f->rgba);
+                }
+                int differ = 0;
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x)
+                        if (!near(a.at(x, y), b.at(x, y), 0) && differ++ < 5)
+                            ADD_FAILURE() << x << "," << y;
+                EXPECT_EQ(differ, 0);
+            }
+        }
 }
 
 // A copy scaled once goes with its picture: a screen that leaves takes its copies along, long
