@@ -176,6 +176,9 @@ TEST(SoftwarePixelsTest, StretchedPixelsAreTheTexelsMixedAsPromised) {
         {"a tenth larger, as a card pulses", {0, 0, 40, 30}, 44, 33, false},
         {"a tenth larger, mirrored", {0, 0, 40, 30}, 44, 33, true},
         {"smaller", {0, 0, 40, 30}, 23, 17, false},
+        // Eight pixels reach too many texels for one permutation: four at a time.
+        {"a third the size", {0, 0, 40, 30}, 13, 10, false},
+        {"a third the size, mirrored", {0, 0, 40, 30}, 13, 10, true},
         {"a part, much larger", {5, 7, 12, 11}, 61, 29, false},
         {"two texels over many pixels, mirrored", {30, 20, 32, 22}, 37, 9, true},
         {"one pixel wide", {0, 0, 40, 30}, 1, 5, false},
