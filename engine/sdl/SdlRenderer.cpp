@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/sdl/SdlSoftwareMesh.h"
+#include "engine/sdl/SoftwareTurned.h"
 
 namespace engine::sdl {
 
@@ -549,6 +550,9 @@ bool SdlRenderer::copy(SDL_Texture* texture, int textureWidth, int textureHeight
         quad.color.r == 255 && quad.color.g == 255 && quad.color.b == 255 && quad.color.a == 255;
     const PictureCrop* crop = traits && traits->crop ? &*traits->crop : nullptr;
     bool drawsPart = false;  // of a picture without its margins, the part it holds
+    if (traits && quad.angle != 0 && direct_ &&
+        turnDirect(crop ? wholePicture(original) : texture, src, quad, unfaded && traits->opaque))
+        return true;
     if (traits && quad.angle == 0 && (!quad.mirrored || direct_)) {
         // Copies that need no scaling are plain blits; an opaque one unfaded is a memcpy.
         const int w = box.x1 - box.x0, h = box.y1 - box.y0;
@@ -728,6 +732,44 @@ bool SdlRenderer::copyDirect(SDL_Texture* texture, const SDL_Rect& part, pixels:
     SDL_RenderFlush(renderer_);
     pixels::stretchRect(*direct_, to, *source, {part.x, part.y, part.x + part.w, part.y + part.h},
                         mirrored, tint, *m, stretch_);
+    return true;
+}
+
+bool SdlRenderer::turnDirect(SDL_Texture* texture, const SDL_Rect& src, const RectCopy& quad,
+                             bool opaque) {
+    const std::optional<pixels::Mode> m = directMode(opaque);
+    if (!m || !(quad.width > 0) || !(quad.height > 0)) return false;
+    std::optional<LockedPicture> picture;
+    const pixels::Source* source = lockedSource_;
+    if (texture != lockedTexture_) source = picture.emplace(texture).source();
+    if (!source) return false;
+    // From a pixel's centre back onto the picture: undo the turn (clockwise on the screen),
+    // then the mirror, then the scale.
+    const double turn = quad.angle * (3.14159265358979323846 / 180);
+    const double c = std::cos(turn), s = std::sin(turn);
+    const double ku = (quad.mirrored ? -1.0 : 1.0) * src.w / quad.width, kv = src.h / quad.height;
+    const double cx = quad.centre.x, cy = quad.centre.y;
+    const double ex = (std::abs(c) * quad.width + std::abs(s) * quad.height) / 2;
+    const double ey = (std::abs(s) * quad.width + std::abs(c) * quad.height) / 2;
+    const auto pixel = [](double t) {
+        return static_cast<int>(std::clamp(std::floor(t), -1e8, 1e8));
+    };
+    pixels::Turn t;
+    t.x0 = pixel(cx * scaleX_), t.y0 = pixel(cy * scaleY_);
+    const double dx = (t.x0 + 0.5) / scaleX_ - cx, dy = (t.y0 + 0.5) / scaleY_ - cy;
+    t.u0 = src.x + src.w / 2.0 + ku * (c * dx + s * dy);
+    t.v0 = src.y + src.h / 2.0 + kv * (c * dy - s * dx);
+    t.dux = ku * c / scaleX_, t.duy = ku * s / scaleY_;
+    t.dvx = -kv * s / scaleX_, t.dvy = kv * c / scaleY_;
+    t.part = {src.x, src.y, src.x + src.w, src.y + src.h};
+    t.reach = {pixel((cx - ex) * scaleX_) - 1, pixel((cy - ey) * scaleY_) - 1,
+               pixel((cx + ex) * scaleX_) + 2, pixel((cy + ey) * scaleY_) + 2};
+    if (t.reach.x1 - t.reach.x0 > pixels::kTurnMaxPixels ||
+        t.reach.y1 - t.reach.y0 > pixels::kTurnMaxPixels)
+        return false;
+    SDL_RenderFlush(renderer_);
+    pixels::turnRect(*direct_, t, *source, {quad.color.r, quad.color.g, quad.color.b, quad.color.a},
+                     *m, row_);
     return true;
 }
 

@@ -98,6 +98,9 @@ class SdlRenderer {
     bool fillDirect(const SDL_FRect& rect, SDL_Color c);
     // The part `part` of a streaming picture laid on `to` (target pixels), stretched when the
     // sizes differ; false when it is SDL's to draw.
+    // A turned copy of `src` drawn by our own turn: each pixel as in the whole copy, however
+    // it is clipped (SDL's turned copy depends on the clip rectangle).
+    bool turnDirect(SDL_Texture* texture, const SDL_Rect& src, const RectCopy& quad, bool opaque);
     bool copyDirect(SDL_Texture* texture, const SDL_Rect& part, pixels::Box to, bool mirrored,
                     SDL_Color c, bool opaque);
     // A triangle of `v` (target units) of the locked picture filled straight into the target;

@@ -386,11 +386,10 @@ TEST_F(SdlDesktopTest, AFrameChangedInAFewPlacesRedrawsOnlyThose) {
     EXPECT_NE(backend.pixelGrid(), nullptr);
 }
 
-// A scene that moves in the ways a menu does (a picture pulsing, one creeping by fractions of a
-// point, one under a wave, a frame animation), drawn frame after frame as its changed areas
-// only, pictures that land on the same pixels left alone: the window always shows what drawing
-// the frame whole shows, at one and at two pixels a point. (A turning picture is left out: SDL
-// draws those, and its turned copy clipped to an area is not always its whole one.)
+// A scene that moves in the ways a menu or a serving day does (a picture pulsing, one creeping
+// by fractions of a point, one under a wave, a frame animation, one turning), drawn frame after
+// frame as its changed areas only, pictures that land on the same pixels left alone: the window
+// always shows what drawing the frame whole shows, at one and at two pixels a point.
 TEST_F(SdlDesktopTest, AnAnimatedSceneDrawnInChangedAreasIsTheSceneDrawnWhole) {
     std::vector<unsigned char> px(std::size_t{24} * 24 * 4);
     for (int y = 0; y < 24; ++y)
@@ -438,6 +437,11 @@ TEST_F(SdlDesktopTest, AnAnimatedSceneDrawnInChangedAreasIsTheSceneDrawnWhole) {
         auto* flip = scene->addChild(Sprite::create("ramp_24x24.png"));
         flip->setPosition({160, 40});
         flip->runAction(repeatForever(animate(animation)));
+        // Turning across the pulse's and the creep's areas, which cut it at changing places.
+        auto* turner = scene->addChild(Sprite::create("ramp_24x24.png"));
+        turner->setPosition({75, 95});
+        turner->setScale(1.7f);
+        turner->runAction(repeatForever(rotateBy(2.3, 360)));
 
         SDL_Surface* surface = SDL_GetWindowSurface(window);
         ASSERT_NE(surface, nullptr);

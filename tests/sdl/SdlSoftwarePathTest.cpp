@@ -440,3 +440,74 @@ TEST_F(SdlSoftwarePathTest, APictureOnTheSamePixelsDrawsTheSame) {
         EXPECT_EQ(frame(held).rgba, first.rgba);
     }
 }
+
+// A turned picture redrawn in pieces, one clip rectangle at a time (as a frame's changed areas
+// are), is the picture drawn whole, byte for byte; and it looks as SDL's own turned copy.
+TEST_F(SdlSoftwarePathTest, ATurnedPictureDrawnInPiecesIsThePictureDrawnWhole) {
+    sprite("quads_20x20.png", {100, 75}, 10);  // under it
+    Sprite* s = sprite("ramp_20x20.png", {97.3f, 71.6f}, 3.3f);
+    s->setOpacity(220);
+    struct Case {
+        float rotation;
+        bool mirrored;
+    } cases[] = {{7, false},   {30, false}, {45, true},   {90, false},
+                 {135, false}, {200, true}, {270, false}, {333.5f, false}};
+    // Edges that cut the picture at odd places, in target units.
+    const int across[] = {0, 61, 88, 97, 113, 200}, down[] = {0, 47, 70, 79, 150};
+    for (int scale : {1, 2}) {
+        const int w = static_cast<int>(kWidth) * scale, h = static_cast<int>(kHeight) * scale;
+        sdl::OffscreenTarget ours(w, h, sdl::OffscreenTarget::kWindowFormat);
+        sdl::OffscreenTarget sdls(w, h, sdl::OffscreenTarget::kWindowFormat);
+        ASSERT_TRUE(ours.ok() && sdls.ok());
+        sdls.renderer().setTargetSurface(nullptr);
+        for (sdl::OffscreenTarget* t : {&ours, &sdls})
+            SDL_RenderSetScale(t->renderer().get(), static_cast<float>(scale),
+                               static_cast<float>(scale));
+        ASSERT_TRUE(ours.renderer().drawsStraight());
+        auto frame = [&](sdl::OffscreenTarget& t, const DrawList& list, const SDL_Rect* clip) {
+            SDL_RenderSetClipRect(t.renderer().get(), clip);
+            t.renderer().clearUnder({0, 0, 0, 255}, list);
+            t.renderer().draw(list);
+            t.renderer().endFrame();
+            SDL_RenderSetClipRect(t.renderer().get(), nullptr);
+        };
+        auto pixels = [&](sdl::OffscreenTarget& t) {
+            sdltest::Frame f{w, h, {}};
+            t.readPixels(f.rgba);
+            return f;
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message()
+                         << c.rotation << " degrees" << (c.mirrored ? ", mirrored" : "")
+                         << ", scale " << scale);
+            s->setRotation(c.rotation);
+            s->setScale(c.mirrored ? -3.3f : 3.3f, 3.3f);
+            const DrawList list = drawList();
+            frame(ours, list, nullptr);
+            const sdltest::Frame whole = pixels(ours);
+            // Each piece must draw over this.
+            ours.renderer().clear({255, 0, 255, 255});
+            for (std::size_t i = 0; i + 1 < std::size(across); ++i)
+                for (std::size_t j = 0; j + 1 < std::size(down); ++j) {
+                    const SDL_Rect clip{across[i], down[j], across[i + 1] - across[i],
+                                        down[j + 1] - down[j]};
+                    frame(ours, list, &clip);
+                }
+            const sdltest::Frame pieces = pixels(ours);
+            int differ = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    if (!near(whole.at(x, y), pieces.at(x, y), 0) && differ++ < 3)
+                        ADD_FAILURE() << "differs at " << x << "," << y;
+            EXPECT_EQ(differ, 0);
+            // To the eye as SDL turns it: its edges may fall a pixel apart and its filtering
+            // differs a little, but the picture is the same.
+            frame(sdls, list, nullptr);
+            const sdltest::Frame theirs = pixels(sdls);
+            int far = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) far += !near(whole.at(x, y), theirs.at(x, y), 40);
+            EXPECT_LT(far, w * h / 100) << "pixels far from SDL's own";
+        }
+    }
+}
