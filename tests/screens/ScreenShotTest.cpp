@@ -120,7 +120,9 @@ class ScreenShotTest : public ::testing::Test {
         o.scale = s.scale;
         o.seed = 7;
         o.sets = sets;
-        const std::string path = std::string(GELARION_SHOT_DIR) + "/" + tag + "-" +
+        // Named by the test too: the tests run side by side, and each removes its file first.
+        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        const std::string path = std::string(GELARION_SHOT_DIR) + "/" + test + "-" + tag + "-" +
                                  std::to_string(s.width) + "x" + std::to_string(s.height) + "-" +
                                  std::to_string(s.scale) + ".png";
         std::filesystem::remove(path);
