@@ -17,9 +17,12 @@ constexpr std::uint32_t kBackground = 0xff102030u;
 
 struct Canvas {
     static constexpr int kSize = 8;
-    std::vector<std::uint32_t> px = std::vector<std::uint32_t>(kSize * kSize, kBackground);
+    std::vector<std::uint32_t> px =
+        std::vector<std::uint32_t>(std::size_t{kSize} * kSize, kBackground);
     Target target() { return {px.data(), kSize, 0, 0, kSize, kSize}; }
-    std::uint32_t at(int x, int y) const { return px[static_cast<std::size_t>(y * kSize + x)]; }
+    std::uint32_t at(int x, int y) const {
+        return px[static_cast<std::size_t>(y) * kSize + static_cast<std::size_t>(x)];
+    }
 };
 
 // A 3 x 2 picture, every texel its own opaque colour.
