@@ -41,6 +41,28 @@ Picture load(const std::string& name, int scale) {
     return p;
 }
 
+// A picture and a 1024x768-point window's pixels to draw it into.
+struct Canvas {
+    Picture picture;
+    std::vector<std::uint32_t> pixels;
+    px::Target target{};
+    px::Source source{};
+};
+
+// False (the benchmark skipped) when the picture is not in the assets.
+bool setUp(Canvas& c, benchmark::State& state, const std::string& name, int scale) {
+    c.picture = load(name, scale);
+    if (c.picture.texels.empty()) {
+        state.SkipWithError("picture not found");
+        return false;
+    }
+    const int w = 1024 * scale, h = 768 * scale;
+    c.pixels.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0xff406080u);
+    c.target = {c.pixels.data(), w, 0, 0, w, h};
+    c.source = {c.picture.texels.data(), c.picture.width, c.picture.width, c.picture.height};
+    return true;
+}
+
 struct Mesh {
     const char* picture;
     float x, y, w, h;  // the picture's box in points, y up
@@ -77,16 +99,11 @@ void BM_WaveMeshPixels(benchmark::State& state) {
     const Mesh& mesh = kMeshes[state.range(0)];
     const auto path = static_cast<Path>(state.range(1));
     const int scale = static_cast<int>(state.range(2));
-    const Picture picture = load(mesh.picture, scale);
-    if (picture.texels.empty()) {
-        state.SkipWithError("picture not found");
-        return;
-    }
-    const int w = 1024 * scale, h = 768 * scale;
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h),
-                                      0xff406080u);
-    const px::Target target{pixels.data(), w, 0, 0, w, h};
-    const px::Source source{picture.texels.data(), picture.width, picture.width, picture.height};
+    Canvas canvas;
+    if (!setUp(canvas, state, mesh.picture, scale)) return;
+    const Picture& picture = canvas.picture;
+    const px::Target& target = canvas.target;
+    const px::Source& source = canvas.source;
     // A second of the wave, a frame at a time.
     std::vector<std::vector<px::Corner>> frames;
     frames.reserve(60);
@@ -117,7 +134,7 @@ void BM_WaveMeshPixels(benchmark::State& state) {
             for (std::size_t k = 0; k < triangles; ++k)
                 px::fillTriangle(target, &corners[3 * k], source, {}, px::Mode::Blend, scratch);
         }
-        benchmark::DoNotOptimize(pixels.data());
+        benchmark::DoNotOptimize(canvas.pixels.data());
     }
 }
 BENCHMARK(BM_WaveMeshPixels)
@@ -129,23 +146,19 @@ BENCHMARK(BM_WaveMeshPixels)
 // The day's card as it pulses: stretched a tenth larger, blended over the day.
 void BM_StretchedCard(benchmark::State& state) {
     const int scale = static_cast<int>(state.range(0));
-    const Picture picture = load("Alert_Text_1_15-ipad.png", scale);
-    if (picture.texels.empty()) {
-        state.SkipWithError("picture not found");
-        return;
-    }
-    const int w = 1024 * scale, h = 768 * scale;
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h),
-                                      0xff406080u);
-    const px::Target target{pixels.data(), w, 0, 0, w, h};
-    const px::Source source{picture.texels.data(), picture.width, picture.width, picture.height};
+    Canvas canvas;
+    if (!setUp(canvas, state, "Alert_Text_1_15-ipad.png", scale)) return;
+    const Picture& picture = canvas.picture;
+    const px::Target& target = canvas.target;
+    const px::Source& source = canvas.source;
+    const int w = target.x1, h = target.y1;
     const int cw = picture.width * 11 / 10, ch = picture.height * 11 / 10;
     const px::Box to{(w - cw) / 2, (h - ch) / 2, (w + cw) / 2, (h + ch) / 2};
     px::StretchScratch scratch;
     for (auto _ : state) {
         px::stretchRect(target, to, source, {0, 0, picture.width, picture.height}, false, {},
                         px::Mode::Blend, scratch);
-        benchmark::DoNotOptimize(pixels.data());
+        benchmark::DoNotOptimize(canvas.pixels.data());
     }
 }
 BENCHMARK(BM_StretchedCard)
