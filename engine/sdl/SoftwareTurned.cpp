@@ -17,6 +17,18 @@ std::int64_t fixed(double t) {
     return static_cast<std::int64_t>(std::llround(t * static_cast<double>(kOne)));
 }
 
+// A pixel's four channels spread one to each 16-bit lane, so they mix all at once.
+constexpr std::uint64_t kLanes = 0x00ff00ff00ff00ffu;
+std::uint64_t spread(std::uint32_t p) {
+    return (p & 0x00ff00ffu) | (static_cast<std::uint64_t>(p & 0xff00ff00u) << 24);
+}
+std::uint32_t gather(std::uint64_t x) {
+    return static_cast<std::uint32_t>((x & 0x00ff00ffu) | ((x >> 24) & 0xff00ff00u));
+}
+std::uint64_t between(std::uint64_t a, std::uint64_t b, std::uint32_t w) {
+    return ((a * (256 - w) + b * w) >> 8) & kLanes;
+}
+
 // The four texels around (u, v) mixed by 8-bit weights, channel by channel (straight alpha, as
 // SDL's own smooth turn mixes them).
 std::uint32_t sample(const Source& s, const Box& part, std::int64_t u, std::int64_t v) {
@@ -29,19 +41,12 @@ std::uint32_t sample(const Source& s, const Box& part, std::int64_t u, std::int6
     if (y < part.y0) y = part.y0, wy = 0;
     if (y >= part.y1 - 1) y = part.y1 - 1, wy = 0;
     const std::uint32_t* row = s.pixels + static_cast<std::ptrdiff_t>(y) * s.pitch + x;
-    const std::uint32_t c00 = row[0], c01 = wx ? row[1] : c00;
+    if ((wx | wy) == 0) return row[0];
     const std::uint32_t* below = wy ? row + s.pitch : row;
-    const std::uint32_t c10 = below[0], c11 = wx ? below[1] : c10;
-    if (wx == 0 && wy == 0) return c00;
-    std::uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const std::uint32_t top =
-            detail::channel(c00, shift) * (256 - wx) + detail::channel(c01, shift) * wx;
-        const std::uint32_t bottom =
-            detail::channel(c10, shift) * (256 - wx) + detail::channel(c11, shift) * wx;
-        out |= ((top * (256 - wy) + bottom * wy) >> 16) << shift;
-    }
-    return out;
+    const int right = wx ? 1 : 0;
+    const std::uint64_t top = between(spread(row[0]), spread(row[right]), wx);
+    const std::uint64_t bottom = between(spread(below[0]), spread(below[right]), wx);
+    return gather(between(top, bottom, wy));
 }
 
 bool within(double t, double limit) {
