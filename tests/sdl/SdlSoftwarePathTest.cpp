@@ -19,6 +19,24 @@ namespace {
 
 class SdlSoftwarePathTest : public sdltest::RenderTest {
   protected:
+    // The view twice at `scale` pixels a point in the window's format: ours, which the renderer
+    // draws straight into, and SDL's, whose surface it is not told of, so SDL alone draws it.
+    struct OursAndSdls {
+        sdl::OffscreenTarget ours, sdls;
+        explicit OursAndSdls(int scale)
+            : ours(static_cast<int>(kWidth) * scale, static_cast<int>(kHeight) * scale,
+                   sdl::OffscreenTarget::kWindowFormat),
+              sdls(static_cast<int>(kWidth) * scale, static_cast<int>(kHeight) * scale,
+                   sdl::OffscreenTarget::kWindowFormat) {
+            if (!ok()) return;
+            sdls.renderer().setTargetSurface(nullptr);
+            for (sdl::OffscreenTarget* t : {&ours, &sdls})
+                SDL_RenderSetScale(t->renderer().get(), static_cast<float>(scale),
+                                   static_cast<float>(scale));
+        }
+        bool ok() const { return ours.ok() && sdls.ok(); }
+    };
+
     SdlSoftwarePathTest() {
         sdltest::writeSolidPicture(assets_.path(), "white_10x10.png", 10, 10, {255, 255, 255, 255});
         sdltest::writeSolidPicture(assets_.path(), "black_2x2.png", 2, 2, {0, 0, 0, 255});
@@ -114,13 +132,10 @@ TEST_F(SdlSoftwarePathTest, TranslucentFillsBlendedIntoTheSurfaceMatchSdlsOwnFil
     const std::uint8_t opacities[] = {1, 64, 128, 200, 254};
     for (int scale : {1, 2}) {
         const int w = static_cast<int>(kWidth) * scale, h = static_cast<int>(kHeight) * scale;
-        sdl::OffscreenTarget ours(w, h, sdl::OffscreenTarget::kWindowFormat);
-        sdl::OffscreenTarget sdls(w, h, sdl::OffscreenTarget::kWindowFormat);
-        ASSERT_TRUE(ours.ok() && sdls.ok());
-        sdls.renderer().setTargetSurface(nullptr);
-        for (sdl::OffscreenTarget* t : {&ours, &sdls})
-            SDL_RenderSetScale(t->renderer().get(), static_cast<float>(scale),
-                               static_cast<float>(scale));
+        OursAndSdls targets(scale);
+        ASSERT_TRUE(targets.ok());
+        sdl::OffscreenTarget& ours = targets.ours;
+        sdl::OffscreenTarget& sdls = targets.sdls;
         for (std::uint8_t opacity : opacities) {
             veil->setOpacity(opacity);
             teal->setOpacity(static_cast<std::uint8_t>(255 - opacity));
@@ -165,10 +180,10 @@ TEST_F(SdlSoftwarePathTest, PicturesDrawnStraightIntoTheSurfaceMatchSdlsOwnCopie
         for (bool clipped : {false, true}) {
             SCOPED_TRACE(testing::Message() << "scale " << scale << (clipped ? ", clipped" : ""));
             const int w = static_cast<int>(kWidth) * scale, h = static_cast<int>(kHeight) * scale;
-            sdl::OffscreenTarget ours(w, h, sdl::OffscreenTarget::kWindowFormat);
-            sdl::OffscreenTarget sdls(w, h, sdl::OffscreenTarget::kWindowFormat);
-            ASSERT_TRUE(ours.ok() && sdls.ok());
-            sdls.renderer().setTargetSurface(nullptr);
+            OursAndSdls targets(scale);
+            ASSERT_TRUE(targets.ok());
+            sdl::OffscreenTarget& ours = targets.ours;
+            sdl::OffscreenTarget& sdls = targets.sdls;
             DrawList list = drawList();
             for (DrawCommand& c : list.commands) {
                 const std::string name = c.texture ? c.texture->name : "";
@@ -180,9 +195,6 @@ TEST_F(SdlSoftwarePathTest, PicturesDrawnStraightIntoTheSurfaceMatchSdlsOwnCopie
             // SDL's stretch of a clipped copy is proportioned to the clip (not as the whole
             // copy would be), so ours in the clip is held to SDL's whole frame.
             const SDL_Rect clip{13, 21, 150, 97};
-            for (sdl::OffscreenTarget* t : {&ours, &sdls})
-                SDL_RenderSetScale(t->renderer().get(), static_cast<float>(scale),
-                                   static_cast<float>(scale));
             // The first frames stretch the stretched pictures as they draw them; the last one
             // draws them from their scaled copies.
             for (int frame = 0; frame < sdl::SdlRenderer::kScaledAfterFrames; ++frame) {
@@ -456,13 +468,10 @@ TEST_F(SdlSoftwarePathTest, ATurnedPictureDrawnInPiecesIsThePictureDrawnWhole) {
     const int across[] = {0, 61, 88, 97, 113, 200}, down[] = {0, 47, 70, 79, 150};
     for (int scale : {1, 2}) {
         const int w = static_cast<int>(kWidth) * scale, h = static_cast<int>(kHeight) * scale;
-        sdl::OffscreenTarget ours(w, h, sdl::OffscreenTarget::kWindowFormat);
-        sdl::OffscreenTarget sdls(w, h, sdl::OffscreenTarget::kWindowFormat);
-        ASSERT_TRUE(ours.ok() && sdls.ok());
-        sdls.renderer().setTargetSurface(nullptr);
-        for (sdl::OffscreenTarget* t : {&ours, &sdls})
-            SDL_RenderSetScale(t->renderer().get(), static_cast<float>(scale),
-                               static_cast<float>(scale));
+        OursAndSdls targets(scale);
+        ASSERT_TRUE(targets.ok());
+        sdl::OffscreenTarget& ours = targets.ours;
+        sdl::OffscreenTarget& sdls = targets.sdls;
         ASSERT_TRUE(ours.renderer().drawsStraight());
         auto frame = [&](sdl::OffscreenTarget& t, const DrawList& list, const SDL_Rect* clip) {
             SDL_RenderSetClipRect(t.renderer().get(), clip);
