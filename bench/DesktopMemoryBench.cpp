@@ -20,13 +20,13 @@
 #include "ChildModes.h"
 #include "ChildProcess.h"
 #include "GameHarness.h"
+#include "HarnessTable.h"
 #include "ProcessMemory.h"
 #include "Smoke.h"
 #include "app/AssetCheck.h"
 #include "engine/base/Assets.h"
 #include "engine/base/FramePacer.h"
 #include "engine/core/Engine.h"
-#include "engine/core/SceneDump.h"
 #include "engine/sdl/SdlBackend.h"
 #include "engine/sdl/SdlTexture.h"
 #include "engine/services/SettingsStore.h"
@@ -102,17 +102,8 @@ class DesktopTable : public player::Table {
     player::SceneView look() override {
         engine::NodeRef<engine::Scene> scene = eng().director().runningScene();
         return player::SceneView::onDemand([scene](const std::string& name) {
-            std::vector<player::SeenNode> out;
-            if (!scene) return out;
-            engine::forEachInDrawingOrder(*scene, [&](const engine::Node& n) {
-                if (!name.empty() && n.name() != name) return;
-                engine::Vec2 at = engine::scenePosition(*scene, n);
-                out.push_back({n.name().empty() ? "-" : n.name(), std::string(n.kindName()),
-                               n.describe(), std::round(at.x * 100) / 100,
-                               std::round(at.y * 100) / 100, n.isVisible(), n.opacity(),
-                               n.localZOrder()});
-            });
-            return out;
+            if (!scene) return std::vector<player::SeenNode>{};
+            return harness::seenNodes(*scene, name);
         });
     }
     void down(player::Point at) override { touch(engine::TouchPhase::Began, at); }

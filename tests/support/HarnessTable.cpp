@@ -24,22 +24,26 @@ HarnessTable::~HarnessTable() {
     game_.removeTraceListener(listener_);
 }
 
+std::vector<player::SeenNode> seenNodes(const engine::Scene& scene, const std::string& name) {
+    std::vector<player::SeenNode> out;
+    engine::forEachInDrawingOrder(scene, [&](const engine::Node& n) {
+        if (!name.empty() && n.name() != name) return;
+        engine::Vec2 at = engine::scenePosition(scene, n);
+        // Two decimals, as the dump prints them.
+        out.push_back({n.name().empty() ? "-" : n.name(), std::string(n.kindName()), n.describe(),
+                       std::round(at.x * 100) / 100, std::round(at.y * 100) / 100, n.isVisible(),
+                       n.opacity(), n.localZOrder()});
+    });
+    return out;
+}
+
 player::SceneView HarnessTable::look() {
     engine::NodeRef<engine::Scene> scene = game_.eng().director().runningScene();
     return player::SceneView::onDemand([this, scene, taken = moves_](const std::string& name) {
         // A view read after the game moved on would mix two moments.
         if (moves_ != taken) throw std::logic_error("a look is read after the game moved on");
-        std::vector<player::SeenNode> out;
-        if (!scene) return out;
-        engine::forEachInDrawingOrder(*scene, [&](const engine::Node& n) {
-            if (!name.empty() && n.name() != name) return;
-            engine::Vec2 at = engine::scenePosition(*scene, n);
-            // Two decimals, as the dump prints them.
-            out.push_back({n.name().empty() ? "-" : n.name(), std::string(n.kindName()),
-                           n.describe(), std::round(at.x * 100) / 100, std::round(at.y * 100) / 100,
-                           n.isVisible(), n.opacity(), n.localZOrder()});
-        });
-        return out;
+        if (!scene) return std::vector<player::SeenNode>{};
+        return seenNodes(*scene, name);
     });
 }
 

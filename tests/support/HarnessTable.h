@@ -5,11 +5,16 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "GameHarness.h"
 #include "Table.h"
 
 namespace harness {
+
+// The nodes of that name ("" for all) of the scene, in the order and with the numbers the
+// runner's dump lists them.
+std::vector<player::SeenNode> seenNodes(const engine::Scene& scene, const std::string& name);
 
 class HarnessTable : public player::Table {
   public:
