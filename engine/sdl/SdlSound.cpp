@@ -19,8 +19,7 @@ namespace {
 constexpr int kMixSamples = 2048;
 
 bool openDevice() {
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, kMixSamples) != 0)
-        return false;
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, kMixSamples) != 0) return false;
     Mix_AllocateChannels(SdlSound::kChannels);
     return true;
 }
