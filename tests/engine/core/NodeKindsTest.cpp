@@ -133,7 +133,8 @@ TEST(WaveMeshTest, CellsAreMadeOfTheDisplacedGridPointsTheirNeighboursShare) {
         };
         for (int j = 0; j < c.gy; ++j)
             for (int i = 0; i < c.gx; ++i) {
-                const DrawVertex* v = &list.vertices[static_cast<std::size_t>((j * c.gx + i) * 6)];
+                const int cell = j * c.gx + i;
+                const DrawVertex* v = &list.vertices[6 * static_cast<std::size_t>(cell)];
                 const DrawVertex a = point(i, j), b = point(i + 1, j), cc = point(i + 1, j + 1),
                                  d = point(i, j + 1);
                 const DrawVertex want[6] = {a, b, cc, a, cc, d};
