@@ -6,10 +6,12 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/base/Texture.h"
 #include "engine/sdl/PictureDecode.h"
+#include "engine/sdl/PicturesAhead.h"
 
 namespace engine::sdl {
 
@@ -43,8 +45,12 @@ SDL_Texture* wholePictureTexture(SDL_Texture* cropped, const PictureCrop& crop,
                                  SDL_Renderer* renderer);
 // Makes sure every picture of `pictures` has its texture on this renderer: the ones it lacks
 // are decoded several at once (a new screen's pictures, a picture set switched), then uploaded
-// one by one. Pictures it already has cost a lookup.
+// one by one. Pictures it already has cost a lookup. Those `ahead` decoded are taken from it.
 void preparePictures(const std::vector<const Texture*>& pictures, SDL_Renderer* renderer,
-                     const RendererToken& token);
+                     const RendererToken& token, PicturesAhead* ahead = nullptr);
+// How preparePictures would decode `picture` for this renderer, to decode it ahead; none when it
+// would not decode it (it has its texture, or is known or likely to be of one colour).
+std::optional<AheadRequest> aheadRequest(const Texture& picture, SDL_Renderer* renderer,
+                                         const RendererToken& token);
 
 }  // namespace engine::sdl
