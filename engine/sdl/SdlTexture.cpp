@@ -430,8 +430,11 @@ std::optional<AheadRequest> aheadRequest(const Texture& picture, SDL_Renderer* r
                                          const RendererToken& token) {
     if (entryFor(picture, token)) return std::nullopt;
     const bool software = isSoftware(renderer);
+    // A background's worth is left to its frame's batch, which may hold it at 3 bytes a pixel.
+    const auto pixels = static_cast<std::size_t>(std::max(picture.pixelWidth, 0)) *
+                        static_cast<std::size_t>(std::max(picture.pixelHeight, 0));
     if (software &&
-        (likelyOneColour(picture) ||
+        (pixels >= kPackAtLeastPixels || likelyOneColour(picture) ||
          (!solidPictures().empty() && solidPictures().contains(fileIdentity(picture.path)))))
         return std::nullopt;
     return AheadRequest{picture.path, orderFor(software), software && g_cropMargins};

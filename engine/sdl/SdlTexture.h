@@ -55,7 +55,8 @@ SDL_Texture* unpackedPictureTexture(const PackedPixels& packed, SDL_Renderer* re
 void preparePictures(const std::vector<const Texture*>& pictures, SDL_Renderer* renderer,
                      const RendererToken& token, PicturesAhead* ahead = nullptr);
 // How preparePictures would decode `picture` for this renderer, to decode it ahead; none when it
-// would not decode it (it has its texture, or is known or likely to be of one colour).
+// would not decode it (it has its texture, or is known or likely to be of one colour), or would
+// hold it otherwise (a background's worth, in software).
 std::optional<AheadRequest> aheadRequest(const Texture& picture, SDL_Renderer* renderer,
                                          const RendererToken& token);
 
