@@ -104,25 +104,26 @@ PictureTraits jpegTraitsOf(const Rows& rows, int width, int y0, int y1, PixelOrd
     t.opaque = true;
     if (width <= 0 || y1 <= y0) return t;
     const unsigned char* first = rows.base + static_cast<std::size_t>(y0) * rows.pitch;
-    const std::uint32_t colour = load32(first);
+    const auto bpp = static_cast<std::size_t>(rows.bytesPerPixel);
     for (int y = y0; y < y1; ++y) {
         const unsigned char* row = rows.base + static_cast<std::size_t>(y) * rows.pitch;
-        for (int x = 0; x < width; ++x)
-            if (load32(row + static_cast<std::size_t>(x) * 4) != colour) return t;
+        for (std::size_t x = 0; x < static_cast<std::size_t>(width); ++x)
+            if (std::memcmp(row + x * bpp, first, bpp) != 0) return t;
     }
     const bool bgra = order == PixelOrder::Bgra;
-    t.solid = SDL_Color{first[bgra ? 2 : 0], first[1], first[bgra ? 0 : 2], first[3]};
+    t.solid = SDL_Color{first[bgra ? 2 : 0], first[1], first[bgra ? 0 : 2], 255};
     return t;
 }
 
 // Rows for a picture of `width` x `height` (the part `crop` says of a larger one): the caller's
-// place when it has one for that, else a buffer of the picture's own.
+// place when it has one for that, else a buffer of the picture's own. `opaque`: the decoder
+// writes 3-byte rows too, when that is what the place has.
 bool claimRows(DecodedPicture& d, int width, int height, const Place& place, Rows* rows,
-               const PictureCrop* crop = nullptr) {
+               const PictureCrop* crop = nullptr, bool opaque = false) {
     d.width = width, d.height = height;
     if (place) {
-        *rows = place(width, height, crop);
-        if (rows->base) {
+        *rows = place(width, height, crop, opaque);
+        if (rows->base && (rows->bytesPerPixel == 4 || (opaque && rows->bytesPerPixel == 3))) {
             d.inPlace = true;
             return true;
         }
@@ -205,7 +206,7 @@ bool readJpegHeader(const Bytes& bytes, JpegHeader* header, char* why, std::size
     return true;
 }
 
-// Rows [y0, y1) of the picture into `out` (width * 4 bytes a row, row 0 at `out`). The rows
+// Rows [y0, y1) of the picture into `out` (row 0 at `out`, 4 or 3 bytes a pixel). The rows
 // above y0 are skipped (only their entropy coding is read), so bands decode side by side and
 // give exactly the rows a whole decode gives.
 bool decodeJpegRows(const Bytes& bytes, PixelOrder order, int y0, int y1, const Rows& out,
@@ -222,7 +223,11 @@ bool decodeJpegRows(const Bytes& bytes, PixelOrder order, int y0, int y1, const 
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&info, TRUE);
-    info.out_color_space = order == PixelOrder::Bgra ? JCS_EXT_BGRA : JCS_EXT_RGBA;
+    // Three bytes a pixel are the same conversion, the alpha byte left out.
+    if (out.bytesPerPixel == 3)
+        info.out_color_space = order == PixelOrder::Bgra ? JCS_EXT_BGR : JCS_EXT_RGB;
+    else
+        info.out_color_space = order == PixelOrder::Bgra ? JCS_EXT_BGRA : JCS_EXT_RGBA;
     jpeg_start_decompress(&info);
     if (y0 > 0) jpeg_skip_scanlines(&info, static_cast<JDIMENSION>(y0));
     const auto end = static_cast<JDIMENSION>(y1);
@@ -251,7 +256,7 @@ DecodedPicture decodeJpeg(const Bytes& bytes, PixelOrder order, const Place& pla
         return d;
     }
     Rows rows;
-    if (!claimRows(d, h.width, h.height, place, &rows)) return d;
+    if (!claimRows(d, h.width, h.height, place, &rows, nullptr, true)) return d;
     if (!decodeJpegRows(bytes, order, 0, h.height, rows, why, sizeof why)) {
         fail(d, why);
         return d;
@@ -458,8 +463,8 @@ bool unfilterRgba(unsigned char filter, unsigned char* row, const unsigned char*
 }
 #endif
 
-// One unfiltered row of RGB or RGBA bytes as 4-byte pixels in `order`.
-template <int Bpp, PixelOrder Order>
+// One unfiltered row of RGB or RGBA bytes as 4-byte pixels in `order` (or their first three).
+template <int Bpp, PixelOrder Order, std::size_t OutBytes = 4>
 void convertRow(const unsigned char* in, unsigned char* out, std::size_t width, Seen& seen) {
     std::uint32_t all = seen.all, differ = seen.differ;
     const std::uint32_t first = seen.first;
@@ -476,7 +481,7 @@ void convertRow(const unsigned char* in, unsigned char* out, std::size_t width, 
             const std::uint32_t keep = SDL_BYTEORDER == SDL_LIL_ENDIAN ? 0xFF00FF00u : 0x00FF00FFu;
             w = (w & keep) | ((w >> 16) & ~keep & 0xFFFFu) | ((w << 16) & ~keep & 0xFFFF0000u);
         }
-        std::memcpy(out + x * 4, &w, 4);
+        std::memcpy(out + x * OutBytes, &w, OutBytes);
         all &= w;
         differ |= w ^ first;
     }
@@ -529,10 +534,16 @@ bool unfilterRgbInRows(const unsigned char* tail, std::size_t width, std::size_t
         std::memcpy(row.data(), tail + y * stride, stride);
         if (!unfilterBytes(row[0], row.data() + 1, prior.data() + 1, bytes, 3)) return false;
         if (y == 0) seen.first = firstPixel<3, Order>(row.data() + 1);
-        convertRow<3, Order>(row.data() + 1, out.base + y * out.pitch, width, seen);
+        unsigned char* to = out.base + y * out.pitch;
+        if (out.bytesPerPixel == 3)
+            convertRow<3, Order, 3>(row.data() + 1, to, width, seen);
+        else
+            convertRow<3, Order>(row.data() + 1, to, width, seen);
         row.swap(prior);
     }
-    *traits = seen.traits(out.base, Order);
+    unsigned char first[4];
+    std::memcpy(first, &seen.first, 4);
+    *traits = seen.traits(first, Order);
     return true;
 }
 
@@ -542,15 +553,21 @@ std::optional<DecodedPicture> decodeRgbPng(const unsigned char* data, std::size_
     const std::size_t stride = std::size_t{width} * 3 + 1, expected = stride * height;
     DecodedPicture d;
     Rows rows;
-    if (!claimRows(d, static_cast<int>(width), static_cast<int>(height), place, &rows)) return d;
+    if (!claimRows(d, static_cast<int>(width), static_cast<int>(height), place, &rows, nullptr,
+                   true))
+        return d;
     // Row y's pixels end before row y + 1's filtered bytes begin: a row of pixels takes more room
-    // than a filtered row (4 bytes a pixel against 3, and the filter's byte). Rows with gaps
-    // between them (never a texture's) keep the gaps untouched, through a buffer of their own.
-    const bool packed = rows.pitch == std::size_t{width} * 4;
+    // than a filtered row (4 bytes a pixel against 3, and the filter's byte), or, at 3 bytes a
+    // pixel, as much room less one byte, when the rows have a byte a row to spare after them.
+    // Rows with gaps between them (never a texture's) keep the gaps untouched, through a buffer
+    // of their own.
+    const auto bpp = static_cast<std::size_t>(rows.bytesPerPixel);
+    const std::size_t room = std::max(rows.room, rows.pitch * height);
+    const bool packed = rows.pitch == std::size_t{width} * bpp && room >= expected;
     std::unique_ptr<unsigned char, void (*)(void*)> own(
         packed ? nullptr : static_cast<unsigned char*>(std::malloc(expected)), std::free);
     if (!packed && !own) return std::nullopt;
-    unsigned char* tail = packed ? rows.base + (rows.pitch * height - expected) : own.get();
+    unsigned char* tail = packed ? rows.base + (room - expected) : own.get();
     libdeflate_decompressor* inflater = libdeflate_alloc_decompressor();
     if (!inflater) return std::nullopt;
     std::size_t got = 0;
@@ -723,8 +740,8 @@ DecodedPicture decodeWithStb(const Bytes& bytes, PixelOrder order, const Place& 
     Rows rows{px.get(), row};
     d.width = w, d.height = h;
     d.traits = traitsOf(rows, w, 0, h, order);
-    const Rows to = place ? place(w, h, nullptr) : Rows{};
-    d.inPlace = to.base != nullptr;
+    const Rows to = place ? place(w, h, nullptr, false) : Rows{};
+    d.inPlace = to.base != nullptr && to.bytesPerPixel == 4;
     if (d.inPlace) {
         for (int y = 0; y < h; ++y)
             std::memcpy(to.base + static_cast<std::size_t>(y) * to.pitch,
@@ -798,7 +815,8 @@ struct Job {
     // they want none.
     bool ahead = false;
     int aheadWidth = 0, aheadHeight = 0;
-    bool said = false, asked = false;
+    bool aheadOpaque = false;
+    bool said = false, asked = false, askedOpaque = false;
     int askedWidth = 0, askedHeight = 0;
     // The rows this picture's decoders wait for: given by the batch's own thread.
     std::atomic<bool> given{false};
@@ -813,19 +831,23 @@ struct Job {
     std::string failure;
     std::vector<std::optional<PictureTraits>> traits;  // of each band's rows
 
-    Rows waitForPlace(int width, int height, const PictureCrop* crop) {
+    Rows waitForPlace(int width, int height, const PictureCrop* crop, bool opaque) {
         const int wholeWidth = crop ? crop->fullWidth : width;
         const int wholeHeight = crop ? crop->fullHeight : height;
         if (!asks || wholeWidth != request->width || wholeHeight != request->height) return {};
+        // 3-byte rows only for a decoder that writes them.
+        const auto fits = [&](int w, int h) {
+            return width == w && height == h && (opaque || place.bytesPerPixel == 4);
+        };
         if (ahead) {
             given.wait(false, std::memory_order_acquire);
-            return width == aheadWidth && height == aheadHeight ? place : Rows{};
+            return fits(aheadWidth, aheadHeight) ? place : Rows{};
         }
-        if (said) return width == askedWidth && height == askedHeight ? place : Rows{};
+        if (said) return fits(askedWidth, askedHeight) ? place : Rows{};
         said = asked = true;
-        askedWidth = width, askedHeight = height;
+        askedWidth = width, askedHeight = height, askedOpaque = opaque;
         if (asks->inline_) {
-            place = asks->placeFor(index, width, height);
+            place = asks->placeFor(index, width, height, opaque);
             return place;
         }
         asks->post(index);
@@ -863,7 +885,9 @@ PictureTraits joined(const std::vector<std::optional<PictureTraits>>& bands) {
 }
 
 Place placeOf(Job& job) {
-    return [&job](int w, int h, const PictureCrop* crop) { return job.waitForPlace(w, h, crop); };
+    return [&job](int w, int h, const PictureCrop* crop, bool opaque) {
+        return job.waitForPlace(w, h, crop, opaque);
+    };
 }
 
 void runBand(Job& job, int band, PixelOrder order) {
@@ -878,7 +902,8 @@ void runBand(Job& job, int band, PixelOrder order) {
             job.done();
             return;
         }
-        job.split = claimRows(job.picture, job.header.width, job.header.height, place, &job.rows);
+        job.split = claimRows(job.picture, job.header.width, job.header.height, place, &job.rows,
+                              nullptr, true);
         job.done();
     });
     if (!job.split) return;
@@ -934,6 +959,7 @@ std::vector<DecodedPicture> decodePictures(const std::vector<PictureRequest>& re
         job.ahead = placeFor && (known || namedJpeg(r.path));
         job.aheadWidth = known ? r.rowsWidth : r.width;
         job.aheadHeight = known ? r.rowsHeight : r.height;
+        job.aheadOpaque = known ? r.rowsOpaque : namedJpeg(r.path);
         if (namedJpeg(r.path))
             job.bands =
                 static_cast<int>(std::clamp<std::size_t>(pixels / kPixelsPerBand, 1, kMaxBands));
@@ -980,14 +1006,16 @@ std::vector<DecodedPicture> decodePictures(const std::vector<PictureRequest>& re
         std::stable_sort(ahead.begin(), ahead.end(),
                          [&](std::size_t a, std::size_t b) { return pixelsOf(a) > pixelsOf(b); });
         for (std::size_t i : ahead)
-            give(jobs[i], placeFor(i, jobs[i].aheadWidth, jobs[i].aheadHeight));
+            give(jobs[i],
+                 placeFor(i, jobs[i].aheadWidth, jobs[i].aheadHeight, jobs[i].aheadOpaque));
         toSay -= ahead.size();
     }
     // Rows as the decoders ask for them, until every picture has asked or is done without.
     if (placeFor && helpers > 0)
         for (std::size_t said = 0; said < toSay; ++said) {
             Job& job = jobs[asks.next()];
-            if (job.asked) give(job, placeFor(job.index, job.askedWidth, job.askedHeight));
+            if (job.asked)
+                give(job, placeFor(job.index, job.askedWidth, job.askedHeight, job.askedOpaque));
         }
     loop();
     for (std::thread& t : workers) t.join();

@@ -29,22 +29,36 @@ struct PictureCrop {
     std::uint32_t margin = 0;
 };
 
+// An opaque picture's pixels held at 3 bytes each: the first three of its 4-byte pixels, the
+// alpha (always 255) left out. Its texture is one texel that stands for it and holds none of them.
+struct PackedPixels {
+    std::unique_ptr<unsigned char, void (*)(void*)> bytes{nullptr, std::free};
+    int width = 0, height = 0;
+    std::size_t pitch = 0;  // bytes from one row to the next
+};
+
 // What decoding found out about a picture, kept as its texture's user data.
 struct PictureTraits {
     bool opaque = false;             // every texel: an unfaded copy need not blend
     std::optional<SDL_Color> solid;  // every texel this colour (R, G, B, A): a copy is a fill
     std::optional<PictureCrop> crop;
+    std::shared_ptr<const PackedPixels> packed;
 };
 
-// Where a picture's rows go: row y at `base + y * pitch`, 4 bytes a pixel.
+// Where a picture's rows go: row y at `base + y * pitch`, 4 bytes a pixel, or 3 (the first three
+// of each 4-byte pixel, for a picture that is opaque throughout). `room`, when more than the rows
+// take, is how many bytes from `base` the decoder may write while it works.
 struct Rows {
     unsigned char* base = nullptr;
     std::size_t pitch = 0;
+    int bytesPerPixel = 4;
+    std::size_t room = 0;
 };
 // Asked once a picture's size is known, on the decoding thread; may wait. Rows of `width` x
 // `height` (the part `crop` says of a larger picture, when its margins were cropped), or none
-// (the picture then keeps pixels of its own). Every call for a picture gives the same rows.
-using Place = std::function<Rows(int width, int height, const PictureCrop* crop)>;
+// (the picture then keeps pixels of its own). `opaque`: the decoder knows every pixel is opaque
+// and takes 3-byte rows as well. Every call for a picture gives the same rows.
+using Place = std::function<Rows(int width, int height, const PictureCrop* crop, bool opaque)>;
 
 struct DecodedPicture {
     std::unique_ptr<unsigned char, void (*)(void*)> pixels{nullptr, std::free};  // rows packed
@@ -68,18 +82,20 @@ DecodedPicture decodePictureBytes(const unsigned char* bytes, std::size_t size, 
 // whether its clear margins may be left out, the size of the rows it will ask for when that is
 // known (decoded before: its rows are then made ahead, while it decodes), and whether its
 // decoding's large scratch memory is mapped on its own (given back the moment it is done) or
-// taken from the heap (which may hold it free already).
+// taken from the heap (which may hold it free already). `rowsOpaque`: the rows known took 3
+// bytes a pixel (see Place).
 struct PictureRequest {
     std::string path;
     int width = 0, height = 0;
     bool crop = false;
     int rowsWidth = 0, rowsHeight = 0;
     bool mapScratch = true;
+    bool rowsOpaque = false;
 };
 
 // Rows of `width` x `height` for request `i` (its whole size, or less with its margins
-// cropped), or none.
-using PlaceFor = std::function<Rows(std::size_t i, int width, int height)>;
+// cropped), or none; `opaque` as Place's (a JPEG's rows made ahead are).
+using PlaceFor = std::function<Rows(std::size_t i, int width, int height, bool opaque)>;
 
 // Several pictures at once on up to `threads` threads, this one included: a large JPEG is cut
 // into bands of rows decoded side by side, and the largest pieces go first. Once the others have

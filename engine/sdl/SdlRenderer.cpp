@@ -98,6 +98,20 @@ bool withinMargins(const PictureCrop& crop, bool mirrored, SDL_Rect* part, pixel
     return true;
 }
 
+// A picture that draws itself only in copies of one texel a pixel, and otherwise from its whole
+// picture made when needed: held without its clear margins, or at 3 bytes a pixel.
+bool heldInPart(const PictureTraits* t) {
+    return t && (t->crop || t->packed);
+}
+
+// The texels across and down of the whole picture `texture` stands for.
+bool pictureSize(SDL_Texture* texture, const PictureTraits* traits, int* w, int* h) {
+    if (SDL_QueryTexture(texture, nullptr, nullptr, w, h) != 0) return false;
+    if (traits && traits->crop) *w = traits->crop->fullWidth, *h = traits->crop->fullHeight;
+    if (traits && traits->packed) *w = traits->packed->width, *h = traits->packed->height;
+    return true;
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
@@ -173,7 +187,7 @@ void SdlRenderer::endFrame() {
 
 SDL_Texture* SdlRenderer::wholePicture(SDL_Texture* cropped) {
     const PictureTraits* traits = pictureTraits(cropped);
-    if (!traits || !traits->crop || !picture_ || picture_->id == 0) return cropped;
+    if (!heldInPart(traits) || !picture_ || picture_->id == 0) return cropped;
     Whole& w = wholes_[picture_->id];
     const std::shared_ptr<void>& source = picture_->backendData;
     if (w.source.owner_before(source) || source.owner_before(w.source)) {
@@ -184,10 +198,13 @@ SDL_Texture* SdlRenderer::wholePicture(SDL_Texture* cropped) {
     w.lastUsed = frame_ + 1;
     if (!w.texture) {
         SDL_RenderFlush(renderer_);
-        w.texture = wholePictureTexture(cropped, *traits->crop, renderer_);
-        if (!w.texture) return cropped;  // out of memory: drawn without what lies outside
+        w.texture = traits->crop ? wholePictureTexture(cropped, *traits->crop, renderer_)
+                                 : unpackedPictureTexture(*traits->packed, renderer_);
+        // Out of memory: drawn without what lies outside, or not at all.
+        if (!w.texture) return cropped;
         w.traits = *traits;
         w.traits.crop.reset();
+        w.traits.packed.reset();
         SDL_SetTextureUserData(w.texture, &w.traits);
     }
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
@@ -196,13 +213,22 @@ SDL_Texture* SdlRenderer::wholePicture(SDL_Texture* cropped) {
     return w.texture;
 }
 
-bool SdlRenderer::onlyCopies(const SDL_Vertex* v, std::uint32_t n, const PictureCrop& crop) const {
+bool SdlRenderer::onlyCopies(const SDL_Vertex* v, std::uint32_t n, int width, int height) const {
     if (n % 6 != 0) return false;
     for (std::uint32_t i = 0; i < n; i += 6) {
-        const std::optional<RectCopy> quad = rectCopyOf(v + i, crop.fullWidth, crop.fullHeight);
+        const std::optional<RectCopy> quad = rectCopyOf(v + i, width, height);
         if (!quad || tooLargeToCopy({0, 0, quad->width, quad->height})) return false;
     }
     return true;
+}
+
+void SdlRenderer::keepTraits(Scaled& s, SDL_Texture* from) {
+    // Its own copy: the whole picture it may be stretched from goes before it does.
+    const PictureTraits* traits = pictureTraits(from);
+    s.traits = traits ? *traits : PictureTraits{};
+    s.traits.crop.reset();
+    s.traits.packed.reset();
+    SDL_SetTextureUserData(s.texture, traits ? &s.traits : nullptr);
 }
 
 SDL_Texture* SdlRenderer::scaledCopy(SDL_Texture* texture, const SDL_Rect& src, int w, int h) {
@@ -232,7 +258,7 @@ SDL_Texture* SdlRenderer::scaledCopy(SDL_Texture* texture, const SDL_Rect& src, 
             texture == lockedTexture_ ? lockedSource_ : own.emplace(texture).source();
         if (from) s.texture = stretchedCopy(*from, src, w, h);
         if (s.texture) {
-            SDL_SetTextureUserData(s.texture, SDL_GetTextureUserData(texture));
+            keepTraits(s, texture);
             return s.texture;
         }
     }
@@ -268,7 +294,7 @@ SDL_Texture* SdlRenderer::scaledCopy(SDL_Texture* texture, const SDL_Rect& src, 
     }
     SDL_SetRenderTarget(renderer_, target);
     SDL_SetTextureBlendMode(texture, mode);
-    SDL_SetTextureUserData(s.texture, SDL_GetTextureUserData(texture));
+    keepTraits(s, texture);
     return s.texture;
 }
 
@@ -378,8 +404,7 @@ bool SdlRenderer::opensOpaque(const DrawList& list, const pixels::Box& box) {
     SDL_Texture* texture = pictureTexture(*cmd.texture, renderer_, token_);
     const PictureTraits* traits = pictureTraits(texture);
     int w = 0, h = 0;
-    if (!traits || !traits->opaque || SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0)
-        return false;
+    if (!traits || !traits->opaque || !pictureSize(texture, traits, &w, &h)) return false;
     std::array<SDL_Vertex, 6> v;
     for (std::size_t i = 0; i < 6; ++i) {
         const DrawVertex& d = list.vertices[cmd.first + i];
@@ -428,16 +453,15 @@ void SdlRenderer::drawTriangles(const DrawList& list, const DrawCommand& cmd) {
 }
 
 void SdlRenderer::drawTextured(SDL_Texture* texture, const SDL_Vertex* v, std::uint32_t n) {
-    // A picture held without its clear margins draws itself in copies; as triangles it is drawn
-    // from the whole picture.
+    // A picture held without its clear margins or at 3 bytes a pixel draws itself in copies; as
+    // triangles it is drawn from the whole picture.
     const PictureTraits* traits = software_ ? pictureTraits(texture) : nullptr;
-    if (traits && traits->crop && !onlyCopies(v, n, *traits->crop)) {
+    int w = 0, h = 0;
+    if (!pictureSize(texture, traits, &w, &h)) return;
+    if (heldInPart(traits) && !onlyCopies(v, n, w, h)) {
         texture = wholePicture(texture);
         traits = pictureTraits(texture);
     }
-    int w = 0, h = 0;
-    if (SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0) return;
-    if (traits && traits->crop) w = traits->crop->fullWidth, h = traits->crop->fullHeight;
     mesh_.clear();
     // Locked once for the whole command (a mesh has hundreds of triangles).
     std::optional<LockedPicture> locked;
@@ -549,9 +573,11 @@ bool SdlRenderer::copy(SDL_Texture* texture, int textureWidth, int textureHeight
     const bool unfaded =
         quad.color.r == 255 && quad.color.g == 255 && quad.color.b == 255 && quad.color.a == 255;
     const PictureCrop* crop = traits && traits->crop ? &*traits->crop : nullptr;
+    const bool packed = traits && traits->packed;
     bool drawsPart = false;  // of a picture without its margins, the part it holds
     if (traits && quad.angle != 0 && direct_ &&
-        turnDirect(crop ? wholePicture(original) : texture, src, quad, unfaded && traits->opaque))
+        turnDirect(heldInPart(traits) ? wholePicture(original) : texture, src, quad,
+                   unfaded && traits->opaque))
         return true;
     if (traits && quad.angle == 0 && (!quad.mirrored || direct_)) {
         // Copies that need no scaling are plain blits; an opaque one unfaded is a memcpy.
@@ -573,6 +599,9 @@ bool SdlRenderer::copy(SDL_Texture* texture, int textureWidth, int textureHeight
                 picture = wholePicture(texture);
             }
         }
+        // At 3 bytes a pixel it copies itself one texel a pixel; stretched, the whole picture.
+        if (packed && picture == texture && (w != src.w || h != src.h))
+            picture = wholePicture(texture);
         if (copyDirect(picture, part, to, quad.mirrored, quad.color, unfaded && traits->opaque))
             return true;
         if (!quad.mirrored) {
@@ -586,8 +615,8 @@ bool SdlRenderer::copy(SDL_Texture* texture, int textureWidth, int textureHeight
                                              ? SDL_BLENDMODE_NONE
                                              : blend_);
     }
-    // Turned, or mirrored by SDL: from the whole picture.
-    if (crop && texture == original && !drawsPart) texture = wholePicture(original);
+    // Turned, or mirrored by SDL, or by SDL at all at 3 bytes a pixel: from the whole picture.
+    if (((crop && !drawsPart) || packed) && texture == original) texture = wholePicture(original);
     SDL_SetTextureColorMod(texture, quad.color.r, quad.color.g, quad.color.b);
     SDL_SetTextureAlphaMod(texture, quad.color.a);
     // Its linear stretch reads past a part one texel wide; one texel stretches the same
@@ -634,10 +663,8 @@ std::optional<PixelSpot> SdlRenderer::spot(const DrawList& list, const Texture& 
     };
     if (!twoPlaces(&DrawVertex::x) || !twoPlaces(&DrawVertex::y)) return std::nullopt;
     SDL_Texture* texture = uploadedTexture(picture, token_);
-    int w = 0, h = 0;
-    if (!texture || SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0) return std::nullopt;
-    if (const PictureTraits* t = pictureTraits(texture); t && t->crop)
-        w = t->crop->fullWidth, h = t->crop->fullHeight;  // texels of the whole picture
+    int w = 0, h = 0;  // texels of the whole picture
+    if (!texture || !pictureSize(texture, pictureTraits(texture), &w, &h)) return std::nullopt;
     // As drawTriangles hands them to copy().
     std::array<SDL_Vertex, 6> v;
     for (std::size_t i = 0; i < 6; ++i)
@@ -717,6 +744,15 @@ bool SdlRenderer::copyDirect(SDL_Texture* texture, const SDL_Rect& part, pixels:
     if (!direct_) return false;
     const std::optional<pixels::Mode> m = directMode(opaque);
     if (!m) return false;
+    if (const PictureTraits* traits = pictureTraits(texture); traits && traits->packed) {
+        // Its rows at 3 bytes a pixel, one texel a pixel only (stretched, the whole one is).
+        if (part.w != to.x1 - to.x0 || part.h != to.y1 - to.y0) return false;
+        const PackedPixels& p = *traits->packed;
+        SDL_RenderFlush(renderer_);
+        pixels::copyPackedRect(*direct_, to, {p.bytes.get(), p.pitch, p.width, p.height}, part.x,
+                               part.y, mirrored, {c.r, c.g, c.b, c.a}, *m, row_);
+        return true;
+    }
     std::optional<LockedPicture> picture;
     const pixels::Source* source = lockedSource_;
     if (texture != lockedTexture_) source = picture.emplace(texture).source();

@@ -117,12 +117,13 @@ class SdlRenderer {
     // gets one).
     SDL_Texture* scaledCopy(SDL_Texture* texture, const SDL_Rect& src, int w, int h);
     // The whole picture of the command being drawn, whose texture holds it without its clear
-    // margins: made when it is first drawn other than by copies of one texel a pixel (turned,
-    // stretched, as triangles), kept while it is drawn so, as a scaled copy is.
+    // margins or at 3 bytes a pixel: made when it is first drawn other than by copies of one
+    // texel a pixel (turned, stretched, as triangles, by SDL), kept while it is drawn so, as a
+    // scaled copy is.
     SDL_Texture* wholePicture(SDL_Texture* cropped);
     // Whether every quad of `v` (pictures sharing a texture are one command) goes as a copy,
-    // which a cropped picture can draw itself.
-    bool onlyCopies(const SDL_Vertex* v, std::uint32_t n, const PictureCrop& crop) const;
+    // which a cropped or packed picture of `width` x `height` texels can draw itself.
+    bool onlyCopies(const SDL_Vertex* v, std::uint32_t n, int width, int height) const;
     // `src` of a picture's pixels stretched to `w` x `h` by pixels::stretchRect, as a streaming
     // texture; null when it cannot be made.
     SDL_Texture* stretchedCopy(const pixels::Source& source, const SDL_Rect& src, int w, int h);
@@ -142,7 +143,10 @@ class SdlRenderer {
         // The picture's textures (Texture::backendData): the copy goes when they go, with the
         // screen or the picture set they belonged to.
         std::weak_ptr<void> source;
+        PictureTraits traits;  // the picture's, of the whole: its user data
     };
+    // Gives `s` the traits of the texture it was scaled from.
+    static void keepTraits(Scaled& s, SDL_Texture* from);
 
     SDL_Renderer* renderer_;
     RendererToken token_;

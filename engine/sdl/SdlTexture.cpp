@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/sdl/SoftwarePixels.h"
 #include "engine/services/Log.h"
 
 namespace engine::sdl {
@@ -47,7 +48,12 @@ struct TextureSlot {
 // Bytes of picture pixels held by every renderer, and the most held since the heap last handed
 // freed memory back. Only the renderers' thread counts them.
 std::size_t g_pictureBytes = 0, g_pictureBytesHigh = 0;
-bool g_cropMargins = true;
+bool g_cropMargins = true, g_packOpaque = true;
+
+// Opaque pictures from this many pixels up (a background) are held at 3 bytes a pixel in
+// software: a quarter less memory, for a little more work in each copy; smaller ones are not
+// worth a whole picture made for each way they might be drawn.
+constexpr std::size_t kPackAtLeastPixels = std::size_t{256} * 1024;
 
 // Gone with its picture, or gone already with its renderer: either way no longer held.
 void forget(const TextureSlot::Entry& e) {
@@ -174,6 +180,8 @@ SDL_Texture* store(const Texture& picture, const RendererToken& token, SDL_Textu
         int w = 0, h = 0;
         SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
         bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+        if (traits.packed)
+            bytes = traits.packed->pitch * static_cast<std::size_t>(traits.packed->height);
     }
     slot.entries.push_back({token, t, std::move(kept), bytes});
     g_pictureBytes += bytes;
@@ -287,10 +295,26 @@ std::optional<SDL_Color> oneColourPng(const std::string& path) {
 }
 
 // The rows each picture's file took when it was last decoded for a software renderer (its
-// margins left out, or whole): the next time they are made ahead, while it decodes.
-std::unordered_map<std::string, std::pair<int, int>>& rowsSeen() {
-    static std::unordered_map<std::string, std::pair<int, int>> seen;
+// margins left out, or whole; 3 bytes a pixel or 4): the next time they are made ahead, while
+// it decodes.
+struct RowsSeen {
+    int width = 0, height = 0;
+    bool opaque = false;
+};
+std::unordered_map<std::string, RowsSeen>& rowsSeen() {
+    static std::unordered_map<std::string, RowsSeen> seen;
     return seen;
+}
+
+// What stands for a picture held at 3 bytes a pixel: a texel no copy reads (it is static, so
+// the direct drawing cannot lock it either).
+SDL_Texture* standIn(SDL_Renderer* renderer) {
+    SDL_Texture* t =
+        SDL_CreateTexture(renderer, formatOf(orderFor(true)), SDL_TEXTUREACCESS_STATIC, 1, 1);
+    if (!t) return nullptr;
+    const std::uint32_t black = 0xff000000u;
+    SDL_UpdateTexture(t, nullptr, &black, 4);
+    return t;
 }
 
 bool likelyOneColour(const Texture& p) {
@@ -320,6 +344,10 @@ std::size_t heldPictureBytes() {
 
 void cropClearMargins(bool on) {
     g_cropMargins = on;
+}
+
+void packOpaquePictures(bool on) {
+    g_packOpaque = on;
 }
 
 const PictureTraits* pictureTraits(SDL_Texture* texture) {
@@ -363,6 +391,27 @@ SDL_Texture* wholePictureTexture(SDL_Texture* cropped, const PictureCrop& crop,
                         static_cast<std::size_t>(crop.width) * 4);
     }
     SDL_UnlockTexture(cropped);
+    SDL_UnlockTexture(whole);
+    SDL_SetTextureScaleMode(whole, SDL_ScaleModeLinear);
+    return whole;
+}
+
+SDL_Texture* unpackedPictureTexture(const PackedPixels& packed, SDL_Renderer* renderer) {
+    SDL_Texture* whole =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                          packed.width, packed.height);
+    if (!whole) return nullptr;
+    void* to = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(whole, nullptr, &to, &pitch) != 0) {
+        SDL_DestroyTexture(whole);
+        return nullptr;
+    }
+    for (int y = 0; y < packed.height; ++y)
+        pixels::unpackRow(reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(to) +
+                                                           static_cast<std::ptrdiff_t>(y) * pitch),
+                          packed.bytes.get() + static_cast<std::size_t>(y) * packed.pitch,
+                          static_cast<std::size_t>(packed.width));
     SDL_UnlockTexture(whole);
     SDL_SetTextureScaleMode(whole, SDL_ScaleModeLinear);
     return whole;
@@ -418,8 +467,10 @@ void preparePictures(const std::vector<const Texture*>& pictures, SDL_Renderer* 
         r.mapScratch = !scratchInHeap;
         if (r.crop) {
             identities.push_back(fileIdentity(p->path));
-            if (auto it = rowsSeen().find(identities.back()); it != rowsSeen().end())
-                std::tie(r.rowsWidth, r.rowsHeight) = it->second;
+            if (auto it = rowsSeen().find(identities.back()); it != rowsSeen().end()) {
+                r.rowsWidth = it->second.width, r.rowsHeight = it->second.height;
+                r.rowsOpaque = it->second.opaque;
+            }
         }
         requests.push_back(std::move(r));
     }
@@ -431,13 +482,32 @@ void preparePictures(const std::vector<const Texture*>& pictures, SDL_Renderer* 
         SDL_Texture* texture = nullptr;
         void* pixels = nullptr;
         int pitch = 0;
+        std::shared_ptr<PackedPixels> packed;  // or its rows are these, 3 bytes a pixel
+        bool opaque = false;                   // its rows could have been
     };
     std::vector<Target> targets(missing.size());
-    auto placeFor = [&](std::size_t i, int width, int height) -> Rows {
+    // 3 bytes a pixel are the 4-byte pixels' first three only in the order the direct drawing
+    // reads.
+    const bool pack = software && g_packOpaque && order == PixelOrder::Bgra;
+    auto placeFor = [&](std::size_t i, int width, int height, bool opaque) -> Rows {
         // An accelerated renderer's streaming texture keeps a copy of its pixels in memory for
         // good: a static one is uploaded from the decoded pixels instead, which then go.
         if (!software || width <= 0 || height <= 0) return {};
         Target& t = targets[i];
+        t.opaque = opaque;
+        const std::size_t w = static_cast<std::size_t>(width), h = static_cast<std::size_t>(height);
+        if (pack && opaque && w * h >= kPackAtLeastPixels) {
+            // A byte a row to spare: an RGB PNG's filtered rows are inflated into the same
+            // memory (see Rows).
+            const std::size_t room = (w * 3 + 1) * h;
+            auto p = std::make_shared<PackedPixels>();
+            p->bytes.reset(static_cast<unsigned char*>(std::malloc(room)));
+            if (p->bytes) {
+                p->width = width, p->height = height, p->pitch = w * 3;
+                t.packed = p;
+                return {p->bytes.get(), p->pitch, 3, room};
+            }
+        }
         t.texture = SDL_CreateTexture(renderer, formatOf(order), SDL_TEXTUREACCESS_STREAMING, width,
                                       height);
         if (t.texture && SDL_LockTexture(t.texture, nullptr, &t.pixels, &t.pitch) != 0) {
@@ -450,9 +520,14 @@ void preparePictures(const std::vector<const Texture*>& pictures, SDL_Renderer* 
     std::vector<DecodedPicture> decoded = decodePictures(requests, order, kDecoders, placeFor);
     for (std::size_t i = 0; i < missing.size(); ++i) {
         SDL_Texture* t = targets[i].texture;
-        if (t && decoded[i].inPlace) {
-            if (!identities.empty() && !identities[i].empty())
-                rowsSeen()[identities[i]] = {decoded[i].width, decoded[i].height};
+        const bool packed = targets[i].packed && decoded[i].inPlace;
+        if (packed) {
+            // One colour all over: its texel instead, as for any other picture.
+            if (decoded[i].traits.solid)
+                t = oneTexel(renderer, *decoded[i].traits.solid);
+            else if ((t = standIn(renderer)))
+                decoded[i].traits.packed = std::move(targets[i].packed);
+        } else if (t && decoded[i].inPlace) {
             SDL_UnlockTexture(t);
             SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
         } else {
@@ -460,6 +535,9 @@ void preparePictures(const std::vector<const Texture*>& pictures, SDL_Renderer* 
             if (t) SDL_DestroyTexture(t);
             t = upload(*missing[i], decoded[i], renderer);  // or says why it failed
         }
+        targets[i].packed.reset();
+        if (decoded[i].inPlace && !identities.empty() && !identities[i].empty())
+            rowsSeen()[identities[i]] = {decoded[i].width, decoded[i].height, targets[i].opaque};
         store(*missing[i], token, t, decoded[i].traits, renderer);
     }
     // The screen left behind freed its pictures just before: when this one holds much less,

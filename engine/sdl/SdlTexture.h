@@ -34,6 +34,9 @@ std::size_t heldPictureBytes();
 // Whether pictures decoded from now on for a software renderer leave their clear margins out
 // (yes unless told otherwise): a comparison can draw the same pictures whole.
 void cropClearMargins(bool on);
+// Whether large opaque pictures decoded from now on for a software renderer are held at 3 bytes
+// a pixel (yes unless told otherwise; see PackedPixels).
+void packOpaquePictures(bool on);
 
 // The traits of a picture's texture (or of a scaled copy of one); null for other textures.
 const PictureTraits* pictureTraits(SDL_Texture* texture);
@@ -41,6 +44,9 @@ const PictureTraits* pictureTraits(SDL_Texture* texture);
 // the margins put back; null when the renderer refuses it. Its user data is left to the caller.
 SDL_Texture* wholePictureTexture(SDL_Texture* cropped, const PictureCrop& crop,
                                  SDL_Renderer* renderer);
+// A new texture of a picture held at 3 bytes a pixel, in 4; null when the renderer refuses it.
+// Its user data is left to the caller.
+SDL_Texture* unpackedPictureTexture(const PackedPixels& packed, SDL_Renderer* renderer);
 // Makes sure every picture of `pictures` has its texture on this renderer: the ones it lacks
 // are decoded several at once (a new screen's pictures, a picture set switched), then uploaded
 // one by one. Pictures it already has cost a lookup.

@@ -516,4 +516,98 @@ void stretchRect(const Target& target, Box to, const Source& source, Box part, b
     }
 }
 
+// --- Pictures held at 3 bytes a pixel ---------------------------------------------------
+
+namespace {
+
+#if defined(GELARION_AVX2)
+// Each 16 bytes: four 3-byte pixels spread to four words, the alpha byte then set.
+#define SSSE3 __attribute__((target("ssse3")))
+
+bool hasSsse3() {
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("ssse3") != 0;
+    }();
+    return has;
+}
+
+// Eight pixels a step, reading 28 bytes: returns how many it did.
+__attribute__((target("avx2"))) std::size_t unpackRowAvx2(std::uint32_t* dst,
+                                                          const std::uint8_t* src, std::size_t n) {
+    const __m256i spread = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1, 0,
+                                            1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+    std::size_t i = 0;
+    for (; i + 10 <= n; i += 8) {
+        const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i * 3));
+        const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i * 3 + 12));
+        const __m256i px = _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
+                            _mm256_or_si256(_mm256_shuffle_epi8(px, spread), alpha));
+    }
+    return i;
+}
+
+// Four pixels a step, reading 16 bytes.
+SSSE3 std::size_t unpackRowSsse3(std::uint32_t* dst, const std::uint8_t* src, std::size_t n) {
+    const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    std::size_t i = 0;
+    for (; i + 6 <= n; i += 4) {
+        const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i * 3));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                         _mm_or_si128(_mm_shuffle_epi8(px, spread), alpha));
+    }
+    return i;
+}
+
+const bool kUnpackAvx2 = detail::hasAvx2();
+const bool kHasSsse3 = hasSsse3();
+#endif
+
+}  // namespace
+
+void unpackRow(std::uint32_t* dst, const std::uint8_t* src, std::size_t n) {
+    std::size_t i = 0;
+#if defined(GELARION_AVX2)
+    if (kUnpackAvx2)
+        i = unpackRowAvx2(dst, src, n);
+    else if (kHasSsse3)
+        i = unpackRowSsse3(dst, src, n);
+#endif
+    for (; i < n; ++i) {
+        const std::uint8_t* p = src + i * 3;
+        dst[i] = 0xff000000u | std::uint32_t{p[2]} << 16 | std::uint32_t{p[1]} << 8 | p[0];
+    }
+}
+
+void copyPackedRect(const Target& target, Box to, const PackedSource& source, int sx, int sy,
+                    bool mirrored, Tint tint, Mode mode, std::vector<std::uint32_t>& scratch) {
+    // As copyRect, a row at a time through 4-byte pixels.
+    const int w = std::min(to.x1 - to.x0, source.width - sx);
+    const int h = std::min(to.y1 - to.y0, source.height - sy);
+    if (sx < 0 || sy < 0 || w <= 0 || h <= 0) return;
+    const Box full{to.x0, to.y0, to.x0 + w, to.y0 + h};
+    const Box b = clipped(target, full);
+    if (b.x1 <= b.x0 || b.y1 <= b.y0) return;
+    const auto n = static_cast<std::size_t>(b.x1 - b.x0);
+    scratch.resize(n);
+    for (int y = b.y0; y < b.y1; ++y) {
+        const std::uint8_t* row =
+            source.bytes + static_cast<std::size_t>(sy + y - to.y0) * source.pitch;
+        if (mirrored) {
+            // Target column x shows source column sx + w - 1 - (x - x0): the row's n columns
+            // ending there, read backwards.
+            const int last = sx + (w - 1) - (b.x0 - to.x0);
+            const int first = last - static_cast<int>(n) + 1;
+            unpackRow(scratch.data(), row + static_cast<std::size_t>(first) * 3, n);
+            std::reverse(scratch.begin(), scratch.end());
+        } else {
+            unpackRow(scratch.data(), row + static_cast<std::size_t>(sx + (b.x0 - to.x0)) * 3, n);
+        }
+        blendRow(rowOf(target, y) + b.x0, scratch.data(), n, tint, mode);
+    }
+}
+
 }  // namespace engine::sdl::pixels

@@ -53,6 +53,19 @@ void copyRect(const Target& target, Box to, const Source& source, int sx, int sy
               Tint tint, Mode mode, std::vector<std::uint32_t>& scratch);
 void fillRect(const Target& target, Box to, Tint colour, Mode mode);
 
+// An opaque picture's pixels at 3 bytes each (B, G, R: the 4-byte pixels without their alpha),
+// `pitch` in bytes.
+struct PackedSource {
+    const std::uint8_t* bytes = nullptr;
+    std::size_t pitch = 0;
+    int width = 0, height = 0;
+};
+// `n` 3-byte pixels as 4-byte ones, alpha 255.
+void unpackRow(std::uint32_t* dst, const std::uint8_t* src, std::size_t n);
+// copyRect from a picture held at 3 bytes a pixel: the same pixels as from its 4-byte rows.
+void copyPackedRect(const Target& target, Box to, const PackedSource& source, int sx, int sy,
+                    bool mirrored, Tint tint, Mode mode, std::vector<std::uint32_t>& scratch);
+
 // Scratch space for a stretched copy, reused from copy to copy.
 struct StretchScratch {
     std::vector<std::uint32_t> row;

@@ -507,7 +507,7 @@ TEST_F(PictureDecodeTest, ClearMarginsAreLeftOutWhenAsked) {
                                              px, 64, 48, 4, [](int) { return 4; }, 1 << 20));
     Padded place(30, 20);
     std::vector<DecodedPicture> got = decodePictures(
-        {{path.string(), 64, 48, true}}, PixelOrder::Bgra, 2, [&](std::size_t, int w, int h) {
+        {{path.string(), 64, 48, true}}, PixelOrder::Bgra, 2, [&](std::size_t, int w, int h, bool) {
             EXPECT_EQ(w * 100 + h, 30 * 100 + 20);
             return place.rows();
         });
@@ -543,7 +543,7 @@ TEST_F(PictureDecodeTest, ABatchDecodesIntoThePlacesItIsGiven) {
         places.reserve(requests.size());
         for (const PictureRequest& r : requests) places.emplace_back(r.width, r.height);
         std::vector<DecodedPicture> got =
-            decodePictures(requests, order, 3, [&](std::size_t i, int w, int h) {
+            decodePictures(requests, order, 3, [&](std::size_t i, int w, int h, bool) {
                 EXPECT_EQ(w, requests[i].width);
                 EXPECT_EQ(h, requests[i].height);
                 return places[i].rows();
@@ -569,6 +569,64 @@ TEST_F(PictureDecodeTest, ABatchDecodesIntoThePlacesItIsGiven) {
     }
 }
 
+// Offered rows of 3 bytes a pixel, the decoders that know every pixel is opaque (JPEG, RGB PNG,
+// in bands or whole, the PNG's filtered rows inflated into the same memory) write the first
+// three bytes of each pixel they would write at 4; any other keeps pixels of its own.
+TEST_F(PictureDecodeTest, OpaquePicturesTakeRowsOfThreeBytesAPixel) {
+    struct Case {
+        const char* name;
+        Bytes file;
+        int w, h;
+        bool takes;
+    };
+    const auto filtered = [](int y) { return y % 5; };
+    const Case cases[] = {
+        {"big.jpg", makeJpeg(2051, 1543, 31), 2051, 1543, true},
+        {"small.jpg", makeJpeg(120, 90, 32), 120, 90, true},
+        {"flat.jpg", makeJpeg(64, 32, 33, true), 64, 32, true},
+        {"rgb.png", makePng(somePixels(301, 40, 3, 34), 301, 40, 3, filtered, 1 << 20), 301, 40,
+         true},
+        {"rgb_named.jpg", makePng(somePixels(900, 900, 3, 35), 900, 900, 3, filtered, 1 << 20), 900,
+         900, true},
+        {"rgba.png", makePng(somePixels(64, 48, 4, 36), 64, 48, 4, filtered, 1 << 20), 64, 48,
+         false},
+        {"rgba_named.jpg", makePng(somePixels(900, 900, 4, 37), 900, 900, 4, filtered, 1 << 20),
+         900, 900, false},
+        {"grey.png", greyPng(17, 9), 17, 9, false},
+    };
+    std::vector<PictureRequest> requests;
+    for (const Case& c : cases) requests.push_back({write(c.name, c.file).string(), c.w, c.h});
+    for (PixelOrder order : kOrders) {
+        // Rows packed tight, with the byte a row to spare after them.
+        std::vector<Bytes> memory(requests.size());
+        std::vector<DecodedPicture> got =
+            decodePictures(requests, order, 3, [&](std::size_t i, int w, int h, bool) {
+                const auto pitch = static_cast<std::size_t>(w) * 3;
+                memory[i].assign((pitch + 1) * static_cast<std::size_t>(h), 0);
+                return Rows{memory[i].data(), pitch, 3, memory[i].size()};
+            });
+        for (std::size_t i = 0; i < requests.size(); ++i) {
+            const Case& c = cases[i];
+            SCOPED_TRACE(c.name);
+            const DecodedPicture alone = decodePicture(requests[i].path, order);
+            const Bytes all = pixelsOf(alone);
+            ASSERT_FALSE(all.empty());
+            EXPECT_EQ(got[i].inPlace, c.takes);
+            expectTraits(got[i].traits, alone.traits, c.name);
+            if (!c.takes) {
+                EXPECT_TRUE(pixelsOf(got[i]) == all);
+                continue;
+            }
+            Bytes three;
+            for (std::size_t p = 0; p < all.size(); p += 4)
+                three.insert(three.end(), all.begin() + static_cast<std::ptrdiff_t>(p),
+                             all.begin() + static_cast<std::ptrdiff_t>(p + 3));
+            ASSERT_GE(memory[i].size(), three.size());
+            EXPECT_TRUE(std::equal(three.begin(), three.end(), memory[i].begin()));
+        }
+    }
+}
+
 TEST_F(PictureDecodeTest, APngNamedLikeAJpegStillDecodes) {
     // Large enough to be planned in bands, found out when its first band opens it.
     const Bytes px = somePixels(1500, 1000, 4, 21);
@@ -578,7 +636,7 @@ TEST_F(PictureDecodeTest, APngNamedLikeAJpegStillDecodes) {
     Padded place(1500, 1000);
     std::vector<DecodedPicture> got =
         decodePictures({{path.string(), 1500, 1000}}, PixelOrder::Rgba, 4,
-                       [&](std::size_t, int, int) { return place.rows(); });
+                       [&](std::size_t, int, int, bool) { return place.rows(); });
     ASSERT_TRUE(got[0].inPlace) << got[0].failure;
     EXPECT_TRUE(place.packed() == pixelsOf(decodePicture(path.string(), PixelOrder::Rgba)));
 }

@@ -341,27 +341,33 @@ TEST_F(SdlResourcesTest, ALargeOneColourFileBecomesItsTexelAndAnyOtherIsDecodedW
             EXPECT_EQ(traits->solid->a, c.channels == 4 ? 200 : 255) << c.name;
             continue;
         }
-        // Decoded whole: every texel as stb_image reads the file.
+        // Decoded whole: every texel as stb_image reads the file; an opaque one this large at 3
+        // bytes a pixel, its alpha left out.
+        EXPECT_EQ(traits->packed != nullptr, c.channels == 3) << c.name;
+        if (traits->packed) w = traits->packed->width;
         ASSERT_EQ(w, kSide) << c.name;
         int sw = 0, sh = 0, comp = 0;
         std::unique_ptr<unsigned char, void (*)(void*)> ref(
             stbi_load((assets_.path() / c.name).c_str(), &sw, &sh, &comp, 4), stbi_image_free);
         ASSERT_NE(ref, nullptr) << c.name;
-        void* px = nullptr;
-        int pitch = 0;
-        ASSERT_EQ(SDL_LockTexture(tex, nullptr, &px, &pitch), 0) << c.name;
+        void* px = traits->packed ? traits->packed->bytes.get() : nullptr;
+        int pitch = traits->packed ? static_cast<int>(traits->packed->pitch) : 0;
+        const int bytes = traits->packed ? 3 : 4;
+        if (!traits->packed) {
+            ASSERT_EQ(SDL_LockTexture(tex, nullptr, &px, &pitch), 0) << c.name;
+        }
         int differ = 0;
         for (int y = 0; y < kSide; ++y)
             for (int x = 0; x < kSide; ++x) {
                 const auto* got = static_cast<const unsigned char*>(px) +
                                   static_cast<std::ptrdiff_t>(y) * pitch +
-                                  static_cast<std::ptrdiff_t>(x) * 4;
+                                  static_cast<std::ptrdiff_t>(x) * bytes;
                 const unsigned char* want = ref.get() + (std::size_t{kSide} * y + x) * 4;
                 // ARGB8888: B, G, R, A in memory here.
                 differ += got[0] != want[2] || got[1] != want[1] || got[2] != want[0] ||
-                          got[3] != want[3];
+                          (bytes == 4 && got[3] != want[3]);
             }
-        SDL_UnlockTexture(tex);
+        if (!traits->packed) SDL_UnlockTexture(tex);
         EXPECT_EQ(differ, 0) << c.name;
     }
 }

@@ -92,6 +92,60 @@ class SdlSoftwarePathTest : public sdltest::RenderTest {
         return s;
     }
 
+    // The scene, with `picture` held as `held(true)` makes it, draws pixel for pixel as with
+    // `held(false)`: at scales 1 and 2, straight into the target and by SDL, over the frames
+    // a scaled copy takes. Of `picture`'s commands, one centred between x = 170 and 200 is
+    // added, and the last, a lone rectangle, is skewed (drawn as triangles).
+    void expectDrawnAsWhole(const std::string& picture, void (*held)(bool)) {
+        for (int scale : {1, 2})
+            for (bool direct : {true, false}) {
+                SCOPED_TRACE(testing::Message() << "scale " << scale << (direct ? "" : ", by SDL"));
+                const int w = static_cast<int>(kWidth) * scale;
+                const int h = static_cast<int>(kHeight) * scale;
+                sdl::OffscreenTarget part(w, h, sdl::OffscreenTarget::kWindowFormat);
+                sdl::OffscreenTarget whole(w, h, sdl::OffscreenTarget::kWindowFormat);
+                ASSERT_TRUE(part.ok() && whole.ok());
+                if (!direct) part.renderer().setTargetSurface(nullptr);
+                if (!direct) whole.renderer().setTargetSurface(nullptr);
+                DrawList list = drawList();
+                DrawCommand* last = nullptr;
+                for (DrawCommand& c : list.commands) {
+                    if (!c.texture || c.texture->name != picture) continue;
+                    const DrawVertex* v = &list.vertices.at(c.first);
+                    float x = 0;
+                    for (std::uint32_t i = 0; i < c.count; ++i) x += v[i].x / c.count;
+                    if (x > 170 && x <= 200) c.blend = Blend::Additive;
+                    last = &c;
+                }
+                ASSERT_TRUE(last && last->count == 6);
+                for (std::uint32_t i = 0; i < 6; ++i) {
+                    DrawVertex& v = list.vertices.at(last->first + i);
+                    if (v.y < 125) v.x += 7;
+                }
+                for (sdl::OffscreenTarget* t : {&part, &whole})
+                    SDL_RenderSetScale(t->renderer().get(), static_cast<float>(scale),
+                                       static_cast<float>(scale));
+                for (int frame = 0; frame < sdl::SdlRenderer::kScaledAfterFrames; ++frame) {
+                    SCOPED_TRACE(testing::Message() << "frame " << frame);
+                    sdltest::Frame a{w, h, {}}, b{w, h, {}};
+                    for (auto [t, f] : {std::pair{&part, &a}, std::pair{&whole, &b}}) {
+                        held(t == &part);
+                        t->renderer().clearUnder({0, 0, 0, 255}, list);
+                        t->renderer().draw(list);
+                        t->renderer().endFrame();
+                        held(true);
+                        t->readPixels(f->rgba);
+                    }
+                    int differ = 0;
+                    for (int y = 0; y < h; ++y)
+                        for (int x = 0; x < w; ++x)
+                            if (!near(a.at(x, y), b.at(x, y), 0) && differ++ < 5)
+                                ADD_FAILURE() << x << "," << y;
+                    EXPECT_EQ(differ, 0);
+                }
+            }
+    }
+
     sdl::OffscreenTarget target_{static_cast<int>(kWidth), static_cast<int>(kHeight),
                                  sdl::OffscreenTarget::kWindowFormat};
 };
@@ -325,47 +379,39 @@ TEST_F(SdlSoftwarePathTest, APictureHeldWithoutItsClearMarginsDrawsAsTheWholeOne
     ASSERT_NE(held, nullptr);
     SDL_QueryTexture(held, nullptr, nullptr, &heldWidth, &heldHeight);
     EXPECT_EQ(heldWidth * 100 + heldHeight, 20 * 100 + 20);
-    for (int scale : {1, 2})
-        for (bool direct : {true, false}) {
-            SCOPED_TRACE(testing::Message() << "scale " << scale << (direct ? "" : ", by SDL"));
-            const int w = static_cast<int>(kWidth) * scale, h = static_cast<int>(kHeight) * scale;
-            sdl::OffscreenTarget cropped(w, h, sdl::OffscreenTarget::kWindowFormat);
-            sdl::OffscreenTarget whole(w, h, sdl::OffscreenTarget::kWindowFormat);
-            ASSERT_TRUE(cropped.ok() && whole.ok());
-            if (!direct) cropped.renderer().setTargetSurface(nullptr);
-            if (!direct) whole.renderer().setTargetSurface(nullptr);
-            DrawList list = drawList();
-            for (DrawCommand& c : list.commands) {
-                if (!c.texture || c.texture->name != "framed_40x30.png") continue;
-                DrawVertex* v = &list.vertices.at(c.first);
-                if (v[0].x > 170) c.blend = Blend::Additive;
-                if (c.count == 6 && v[0].x < 10) {
-                    for (std::uint32_t i = 0; i < c.count; ++i)
-                        if (v[i].y < 125) v[i].x += 7;
-                }
-            }
-            for (sdl::OffscreenTarget* t : {&cropped, &whole})
-                SDL_RenderSetScale(t->renderer().get(), static_cast<float>(scale),
-                                   static_cast<float>(scale));
-            for (int frame = 0; frame < sdl::SdlRenderer::kScaledAfterFrames; ++frame) {
-                SCOPED_TRACE(testing::Message() << "frame " << frame);
-                sdltest::Frame a{w, h, {}}, b{w, h, {}};
-                for (auto [t, f] : {std::pair{&cropped, &a}, std::pair{&whole, &b}}) {
-                    sdl::cropClearMargins(t == &cropped);
-                    t->renderer().clearUnder({0, 0, 0, 255}, list);
-                    t->renderer().draw(list);
-                    t->renderer().endFrame();
-                    sdl::cropClearMargins(true);
-                    t->readPixels(f->rgba);
-                }
-                int differ = 0;
-                for (int y = 0; y < h; ++y)
-                    for (int x = 0; x < w; ++x)
-                        if (!near(a.at(x, y), b.at(x, y), 0) && differ++ < 5)
-                            ADD_FAILURE() << x << "," << y;
-                EXPECT_EQ(differ, 0);
-            }
+    expectDrawnAsWhole("framed_40x30.png", sdl::cropClearMargins);
+}
+
+// A large opaque picture is held at 3 bytes a pixel, and draws as the one held at 4 does, in
+// every way the picture with margins is drawn above.
+TEST_F(SdlSoftwarePathTest, APictureHeldAtThreeBytesAPixelDrawsAsTheWholeOne) {
+    // Opaque, colours changing everywhere, large enough to be held so, and thin enough that at
+    // half its size it is copied one texel a pixel at scale 2.
+    constexpr int kW = 2048, kH = 128;
+    std::vector<unsigned char> px(std::size_t{kW} * kH * 3);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            unsigned char* p = &px[static_cast<std::size_t>(y * kW + x) * 3];
+            p[0] = static_cast<unsigned char>(x * 7 + y);
+            p[1] = static_cast<unsigned char>(y * 5 ^ x);
+            p[2] = static_cast<unsigned char>((x * y) >> 3);
         }
+    stbi_write_png((assets_.path() / "painted.png").c_str(), kW, kH, 3, px.data(), kW * 3);
+    sprite("quads_20x20.png", {100, 75}, 10);
+    sprite("painted.png", {100, 20}, 0.5f);  // off both sides
+    sprite("painted.png", {300, 60}, 0.5f)->setScaleX(-0.5f);
+    sprite("painted.png", {-200, 100}, 0.5f)->setOpacity(120);
+    sprite("painted.png", {185, 140}, 0.5f);  // added
+    sprite("painted.png", {60, 100}, 0.05f);
+    sprite("painted.png", {150, 80}, 0.05f)->setRotation(30);
+    sprite("white_10x10.png", {5, 5}, 0.5f);
+    Sprite* plain = sprite("painted.png", {20, 130}, 0.05f);  // skewed below: as triangles
+    const sdl::PictureTraits* traits = sdl::pictureTraits(sdl::pictureTexture(
+        *plain->texture(), target_.renderer().get(), std::make_shared<const int>(0)));
+    ASSERT_NE(traits, nullptr);
+    ASSERT_NE(traits->packed, nullptr);
+    EXPECT_EQ(traits->packed->width * 1000 + traits->packed->height, kW * 1000 + kH);
+    expectDrawnAsWhole("painted.png", sdl::packOpaquePictures);
 }
 
 // A copy scaled once goes with its picture: a screen that leaves takes its copies along, long

@@ -227,25 +227,58 @@ TEST(SoftwarePixelsTest, CopiesStayInTheBoxAndInTheSourceAndMirrorRows) {
         {"mirrored", {2, 2, 6, 5}, 0, 0, true},
         {"mirrored over the left edge", {0, 2, 3, 4}, 1, 0, true},
     };
+    // The same picture at 3 bytes a pixel copies the same.
+    std::vector<std::uint8_t> three;
+    for (std::uint32_t t : texels)
+        for (int k = 0; k < 3; ++k) three.push_back(static_cast<std::uint8_t>(t >> (8 * k)));
+    const PackedSource packed{three.data(), 12, 4, 3};
     std::vector<std::uint32_t> scratch;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Canvas canvas;
-        copyRect(canvas.target(), c.to, source, c.sx, c.sy, c.mirrored, {}, Mode::Replace, scratch);
-        const int w = std::min(c.to.x1 - c.to.x0, 4 - c.sx);
-        const int h = std::min(c.to.y1 - c.to.y0, 3 - c.sy);
-        for (int y = 0; y < 8; ++y)
-            for (int x = 0; x < 8; ++x) {
-                const bool in = x >= 1 && x < 7 && y >= 1 && y < 7 && x >= c.to.x0 &&
-                                x < c.to.x0 + w && y >= c.to.y0 && y < c.to.y0 + h;
-                std::uint32_t want = 0;
-                if (in) {
-                    const int col = c.mirrored ? c.sx + w - 1 - (x - c.to.x0) : c.sx + x - c.to.x0;
-                    want = texels.at(cell(col, c.sy + y - c.to.y0, 4));
+    for (const Case& c : cases)
+        for (bool fromPacked : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.name << (fromPacked ? ", 3 bytes a pixel" : ""));
+            Canvas canvas;
+            if (fromPacked)
+                copyPackedRect(canvas.target(), c.to, packed, c.sx, c.sy, c.mirrored, {},
+                               Mode::Replace, scratch);
+            else
+                copyRect(canvas.target(), c.to, source, c.sx, c.sy, c.mirrored, {}, Mode::Replace,
+                         scratch);
+            const int w = std::min(c.to.x1 - c.to.x0, 4 - c.sx);
+            const int h = std::min(c.to.y1 - c.to.y0, 3 - c.sy);
+            for (int y = 0; y < 8; ++y)
+                for (int x = 0; x < 8; ++x) {
+                    const bool in = x >= 1 && x < 7 && y >= 1 && y < 7 && x >= c.to.x0 &&
+                                    x < c.to.x0 + w && y >= c.to.y0 && y < c.to.y0 + h;
+                    std::uint32_t want = 0;
+                    if (in) {
+                        const int col =
+                            c.mirrored ? c.sx + w - 1 - (x - c.to.x0) : c.sx + x - c.to.x0;
+                        want = texels.at(cell(col, c.sy + y - c.to.y0, 4));
+                    }
+                    EXPECT_EQ(canvas.at(x, y), want) << x << "," << y;
                 }
-                EXPECT_EQ(canvas.at(x, y), want) << x << "," << y;
+        }
+}
+
+// Every row length around the eight- and four-pixel steps, from every byte offset: each pixel
+// its three bytes and alpha 255, nothing written past the row.
+TEST(SoftwarePixelsTest, ThreeBytePixelsUnpackAtEveryLength) {
+    std::mt19937 rng(7);
+    std::vector<std::uint8_t> src(3 * 40 + 3);
+    for (std::uint8_t& b : src) b = static_cast<std::uint8_t>(rng());
+    for (std::size_t offset = 0; offset < 3; ++offset)
+        for (std::size_t n = 0; n <= 40; ++n) {
+            SCOPED_TRACE(testing::Message() << n << " pixels from byte " << offset);
+            std::vector<std::uint32_t> dst(n + 1, 0x12345678u);
+            unpackRow(dst.data(), src.data() + offset, n);
+            for (std::size_t i = 0; i < n; ++i) {
+                const std::uint8_t* p = src.data() + offset + i * 3;
+                ASSERT_EQ(dst[i],
+                          0xff000000u | std::uint32_t{p[2]} << 16 | std::uint32_t{p[1]} << 8 | p[0])
+                    << i;
             }
-    }
+            EXPECT_EQ(dst[n], 0x12345678u);
+        }
 }
 
 TEST(SoftwarePixelsTest, AWarpedMeshCoversEveryPixelOnceAndSamplesAtPixelCentres) {
