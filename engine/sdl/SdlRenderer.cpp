@@ -368,7 +368,13 @@ void SdlRenderer::prepare(const DrawList& list) {
         if (cmd.kind == DrawCommand::Kind::Triangles && cmd.texture &&
             (pictures_.empty() || pictures_.back() != cmd.texture))
             pictures_.push_back(cmd.texture);
-    preparePictures(pictures_, renderer_, token_);
+    preparePictures(pictures_, renderer_, token_, &ahead_);
+    upcoming_.clear();
+    for (const Texture* p : list.upcoming)
+        if (p && !uploadedTexture(*p, token_) &&
+            std::find(upcoming_.begin(), upcoming_.end(), p) == upcoming_.end())
+            upcoming_.push_back(p);
+    ahead_.want(upcoming_, [this](const Texture& p) { return aheadRequest(p, renderer_, token_); });
 }
 
 void SdlRenderer::clearUnder(Color4 c, const DrawList& list) {
