@@ -368,7 +368,10 @@ void SdlRenderer::prepare(const DrawList& list) {
         if (cmd.kind == DrawCommand::Kind::Triangles && cmd.texture &&
             (pictures_.empty() || pictures_.back() != cmd.texture))
             pictures_.push_back(cmd.texture);
-    preparePictures(pictures_, renderer_, token_);
+    // At 3 bytes a pixel only where pictures are copied straight into the target; where SDL
+    // draws them, they are whole.
+    if (!direct_) unpackPictures(pictures_, renderer_, token_);
+    preparePictures(pictures_, renderer_, token_, direct_.has_value());
 }
 
 void SdlRenderer::clearUnder(Color4 c, const DrawList& list) {

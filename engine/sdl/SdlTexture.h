@@ -49,8 +49,14 @@ SDL_Texture* wholePictureTexture(SDL_Texture* cropped, const PictureCrop& crop,
 SDL_Texture* unpackedPictureTexture(const PackedPixels& packed, SDL_Renderer* renderer);
 // Makes sure every picture of `pictures` has its texture on this renderer: the ones it lacks
 // are decoded several at once (a new screen's pictures, a picture set switched), then uploaded
-// one by one. Pictures it already has cost a lookup.
+// one by one. Pictures it already has cost a lookup. `pack`: large opaque pictures may be held
+// at 3 bytes a pixel (see packOpaquePictures), for a renderer that copies them itself.
 void preparePictures(const std::vector<const Texture*>& pictures, SDL_Renderer* renderer,
-                     const RendererToken& token);
+                     const RendererToken& token, bool pack = true);
+// Makes the pictures of `pictures` held at 3 bytes a pixel whole 4-byte ones for good: SDL
+// draws them from here on (the window is no longer drawn into directly), which a whole picture
+// made for every frame would double. Between draws only: their old textures go.
+void unpackPictures(const std::vector<const Texture*>& pictures, SDL_Renderer* renderer,
+                    const RendererToken& token);
 
 }  // namespace engine::sdl
