@@ -47,12 +47,16 @@ struct DrawList {
     std::vector<DrawVertex> vertices;
     std::vector<DrawCommand> commands;
     std::vector<TextItem> texts;
+    // Pictures not in this frame that are due soon (an animation's next frame): a backend may
+    // decode them ahead, so that the frame that first shows one need not.
+    std::vector<const Texture*> upcoming;
 
     // Keeps the capacity, so a steady frame allocates nothing.
     void clear() {
         vertices.clear();
         commands.clear();
         texts.clear();
+        upcoming.clear();
     }
     // Appends triangles; joins them to the previous command when texture and blend match.
     void addTriangles(const Texture* texture, Blend blend, const DrawVertex* v, std::uint32_t n);

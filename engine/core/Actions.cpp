@@ -67,8 +67,11 @@ void Animate::update(float t) {
     int index = std::min(n - 1, static_cast<int>(t * static_cast<float>(n)));
     if (index == shown_) return;
     shown_ = index;
-    if (auto* sprite = dynamic_cast<Sprite*>(target_))
+    if (auto* sprite = dynamic_cast<Sprite*>(target_)) {
         sprite->setTexture(animation_->frames[static_cast<std::size_t>(index)]);
+        // After the last frame a repeated animation starts again.
+        sprite->setNextTexture(animation_->frames[static_cast<std::size_t>((index + 1) % n)]);
+    }
 }
 
 void RemoveSelf::execute() {

@@ -17,6 +17,10 @@ class Sprite : public Node {
     // Swaps the picture; the content size follows the new picture.
     void setTexture(const std::string& file);
     const std::shared_ptr<const Texture>& texture() const { return texture_; }
+    // The picture it will show next (an animation's next frame), named in the draw list while
+    // it is drawn so the backend can have it ready; "" for none. Swapping the picture clears it.
+    void setNextTexture(const std::string& file);
+    const std::shared_ptr<const Texture>& nextTexture() const { return next_; }
     const std::string& file() const { return texture_->name; }
 
     std::string_view kindName() const override { return "sprite"; }
@@ -26,6 +30,7 @@ class Sprite : public Node {
   protected:
     Sprite() { setAnchorPoint({0.5f, 0.5f}); }
     std::shared_ptr<const Texture> texture_;
+    std::shared_ptr<const Texture> next_;
 };
 
 }  // namespace engine

@@ -371,7 +371,13 @@ void SdlRenderer::prepare(const DrawList& list) {
     // At 3 bytes a pixel only where pictures are copied straight into the target; where SDL
     // draws them, they are whole.
     if (!direct_) unpackPictures(pictures_, renderer_, token_);
-    preparePictures(pictures_, renderer_, token_, direct_.has_value());
+    preparePictures(pictures_, renderer_, token_, &ahead_, direct_.has_value());
+    upcoming_.clear();
+    for (const Texture* p : list.upcoming)
+        if (p && !uploadedTexture(*p, token_) &&
+            std::find(upcoming_.begin(), upcoming_.end(), p) == upcoming_.end())
+            upcoming_.push_back(p);
+    ahead_.want(upcoming_, [this](const Texture& p) { return aheadRequest(p, renderer_, token_); });
 }
 
 void SdlRenderer::clearUnder(Color4 c, const DrawList& list) {

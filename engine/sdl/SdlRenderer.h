@@ -72,6 +72,8 @@ class SdlRenderer {
     // Scaled copies made so far and still kept.
     std::size_t scaledCopies() const;
     TextCache& text() { return *text_; }
+    // The list's upcoming pictures are decoded here, off the frame, until a frame shows them.
+    PicturesAhead& ahead() { return ahead_; }
 
   private:
     SDL_BlendMode mode(Blend b) const;
@@ -173,6 +175,7 @@ class SdlRenderer {
     std::unordered_map<std::uint64_t, Whole> wholes_;  // by picture
     std::uint64_t frame_ = 0;
     std::vector<const Texture*> pictures_;  // the list's pictures, in drawing order
+    std::vector<const Texture*> upcoming_;  // the list's upcoming ones not uploaded yet
     SDL_Surface* surface_ = nullptr;
     SDL_Window* window_ = nullptr;
     bool culling_ = false;
@@ -194,6 +197,8 @@ class SdlRenderer {
     // The picture of the command being drawn, locked for reading while it is.
     SDL_Texture* lockedTexture_ = nullptr;
     const pixels::Source* lockedSource_ = nullptr;
+    // Last, so its thread stops first.
+    PicturesAhead ahead_;
 };
 
 }  // namespace engine::sdl

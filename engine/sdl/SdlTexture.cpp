@@ -451,15 +451,36 @@ void unpackPictures(const std::vector<const Texture*>& pictures, SDL_Renderer* r
     }
 }
 
+std::optional<AheadRequest> aheadRequest(const Texture& picture, SDL_Renderer* renderer,
+                                         const RendererToken& token) {
+    if (entryFor(picture, token)) return std::nullopt;
+    const bool software = isSoftware(renderer);
+    // A background's worth is left to its frame's batch, which may hold it at 3 bytes a pixel.
+    const auto pixels = static_cast<std::size_t>(std::max(picture.pixelWidth, 0)) *
+                        static_cast<std::size_t>(std::max(picture.pixelHeight, 0));
+    if (software &&
+        (pixels >= kPackAtLeastPixels || likelyOneColour(picture) ||
+         (!solidPictures().empty() && solidPictures().contains(fileIdentity(picture.path)))))
+        return std::nullopt;
+    return AheadRequest{picture.path, orderFor(software), software && g_cropMargins};
+}
+
 void preparePictures(const std::vector<const Texture*>& pictures, SDL_Renderer* renderer,
-                     const RendererToken& token, bool pack) {
-    std::vector<const Texture*> missing;
-    for (const Texture* p : pictures)
-        if (p && !entryFor(*p, token) && !storeKnownSolid(*p, token, renderer) &&
-            std::find(missing.begin(), missing.end(), p) == missing.end())
-            missing.push_back(p);
+                     const RendererToken& token, PicturesAhead* ahead, bool pack) {
     const bool software = isSoftware(renderer);
     const PixelOrder order = orderFor(software);
+    // Decoded ahead: uploaded, with none of the file's checks below made again.
+    auto takeAhead = [&](const Texture& p) {
+        std::optional<DecodedPicture> d =
+            ahead ? ahead->take({p.path, order, software && g_cropMargins}) : std::nullopt;
+        if (d) store(p, token, upload(p, *d, renderer), d->traits, renderer);
+        return d.has_value();
+    };
+    std::vector<const Texture*> missing;
+    for (const Texture* p : pictures)
+        if (p && !entryFor(*p, token) && !takeAhead(*p) && !storeKnownSolid(*p, token, renderer) &&
+            std::find(missing.begin(), missing.end(), p) == missing.end())
+            missing.push_back(p);
     // Likely one colour: read a row at a time first, so that when it is, neither its pixels nor
     // a full-size texture to decode them into ever exist.
     if (software)

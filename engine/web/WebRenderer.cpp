@@ -25,9 +25,10 @@ EM_JS(int, gelarion_js_texture, (int width, int height, const unsigned char* rgb
 EM_JS(void, gelarion_js_texture_drop, (int id), { GelarionWeb.renderer.dropTexture(id); });
 EM_JS(int, gelarion_js_generation, (), { return GelarionWeb.renderer.generation(); });
 EM_JS(void, gelarion_js_frame, (float width, float height, float* vertices, int vertexCount,
-                                std::int32_t* commands, int commandCount, const double* texts), {
+                                std::int32_t* commands, int commandCount, const double* texts,
+                                const float* mixes, int clearMix), {
     GelarionWeb.renderer.frame(width, height, HEAPF32, vertices >> 2, vertexCount, HEAP32, commands >> 2,
-                               commandCount, HEAPF64, texts >> 3, UTF8ToString);
+                               commandCount, HEAPF64, texts >> 3, UTF8ToString, mixes >> 2, clearMix);
 });
 EM_JS(int, gelarion_js_needs_frame, (), { return GelarionWeb.renderer.needsFrame() ? 1 : 0; });
 // clang-format on
@@ -42,6 +43,7 @@ struct PageTexture {
     int id = 0;
     int generation = 0;
     bool opaque = false;
+    std::optional<Color4> colour;
     PageTexture(int i, int g) : id(i), generation(g) {}
     PageTexture(const PageTexture&) = delete;
     PageTexture& operator=(const PageTexture&) = delete;
@@ -76,21 +78,24 @@ WebRenderer::PageTextureRef WebRenderer::textureFor(const Texture& texture) {
     if (texture.backendData) {
         const auto* t = static_cast<PageTexture*>(texture.backendData.get());
         // A picture that failed stays failed; one of a lost context is uploaded again.
-        if (t->id == 0 || t->generation == generation_) return {t->id, t->opaque};
+        if (t->id == 0 || t->generation == generation_) return {t->id, t->opaque, t->colour};
     }
     // A picture on its way (assets::comingPicture) is tried again on each frame drawn; the
     // page draws one more when its pack is in.
     std::error_code missing;
-    if (!std::filesystem::is_regular_file(texture.path, missing)) return {0, false};
+    if (!std::filesystem::is_regular_file(texture.path, missing)) return {0, false, std::nullopt};
     int w = 0, h = 0, comp = 0;
     unsigned char* pixels = stbi_load(texture.path.c_str(), &w, &h, &comp, 4);
     int id = 0;
     bool opaque = false;
+    std::optional<Color4> colour;
     if (pixels) {
         const std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
-        id = gelarion_js_texture(w, h, pixels, oneColour(pixels, count) ? 1 : 0,
-                                 texture.name.c_str(), texture.width, texture.height);
+        const bool one = oneColour(pixels, count);
+        id = gelarion_js_texture(w, h, pixels, one ? 1 : 0, texture.name.c_str(), texture.width,
+                                 texture.height);
         opaque = allOpaque(pixels, count);
+        if (one) colour = Color4{pixels[0], pixels[1], pixels[2], pixels[3]};
         stbi_image_free(pixels);
     } else {
         // Said once: the failed picture keeps an empty slot and is not tried every frame.
@@ -99,8 +104,9 @@ WebRenderer::PageTextureRef WebRenderer::textureFor(const Texture& texture) {
     }
     auto page = std::make_shared<PageTexture>(id, generation_);
     page->opaque = opaque;
+    page->colour = colour;
     texture.backendData = std::move(page);
-    return {id, opaque};
+    return {id, opaque, colour};
 }
 
 const WebRenderer::FontMetrics& WebRenderer::metrics(std::string_view fontPath) {
@@ -132,6 +138,7 @@ bool WebRenderer::needsFrame() const {
 void WebRenderer::draw(const DrawList& list) {
     generation_ = gelarion_js_generation();
     commands_.clear();
+    veils_.clear();
     texts_.clear();
     strings_.clear();
     // Each label's quad goes after the engine's vertices; the page fills it in.
@@ -156,13 +163,14 @@ void WebRenderer::draw(const DrawList& list) {
                            t.box.height, textOffset, fontOffset});
             commands_.insert(commands_.end(),
                              {1, index, static_cast<std::int32_t>(Blend::Alpha),
-                              static_cast<std::int32_t>(vertexCount), kVerticesPerText, 0});
+                              static_cast<std::int32_t>(vertexCount), kVerticesPerText, 0, 0});
+            veils_.emplace_back();
             vertexCount += kVerticesPerText;
             continue;
         }
         if (cmd.count == 0 || std::size_t{cmd.first} + cmd.count > list.vertices.size()) continue;
         // No picture: the page's white texel, opaque.
-        PageTextureRef texture{0, true};
+        PageTextureRef texture{0, true, Color4{}};
         if (cmd.texture) {
             texture = textureFor(*cmd.texture);
             if (!texture.id) continue;
@@ -171,10 +179,23 @@ void WebRenderer::draw(const DrawList& list) {
         // so the page may draw them without blending; added light never covers.
         const bool covers = cmd.blend != Blend::Additive && texture.opaque &&
                             allOpaque(list.vertices, cmd.first, cmd.count);
-        commands_.insert(commands_.end(), {0, texture.id, static_cast<std::int32_t>(cmd.blend),
-                                           static_cast<std::int32_t>(cmd.first),
-                                           static_cast<std::int32_t>(cmd.count), covers ? 1 : 0});
+        commands_.insert(commands_.end(),
+                         {0, texture.id, static_cast<std::int32_t>(cmd.blend),
+                          static_cast<std::int32_t>(cmd.first),
+                          static_cast<std::int32_t>(cmd.count), covers ? kCovers : 0, 0});
+        veils_.push_back(veilColour(list, cmd, texture.colour));
     }
+    // A veil over the whole view costs the GPU the view's pixels once more; mixed into the
+    // colours of what it covers, it costs nothing.
+    fold_.run(veils_);
+    for (std::size_t i = 0; i < veils_.size(); ++i) {
+        std::int32_t* record = &commands_[i * kIntsPerCommand];
+        if (veils_[i]) record[5] |= kFolded;
+        record[6] = fold_.mixOf()[i];
+    }
+    mixes_.clear();
+    for (const VeilMix& m : fold_.mixes())
+        mixes_.insert(mixes_.end(), {m.add[0], m.add[1], m.add[2], m.keep});
     // The strings stay where they are from here on: their offsets become addresses.
     const auto base = static_cast<double>(reinterpret_cast<std::uintptr_t>(strings_.data()));
     for (std::size_t i = 0; i < texts_.size(); i += kDoublesPerText) {
@@ -195,7 +216,8 @@ void WebRenderer::draw(const DrawList& list) {
     }
     gelarion_js_frame(list.view.width, list.view.height, packed_.data(),
                       static_cast<int>(vertexCount), commands_.data(),
-                      static_cast<int>(commands_.size() / kIntsPerCommand), texts_.data());
+                      static_cast<int>(commands_.size() / kIntsPerCommand), texts_.data(),
+                      mixes_.data(), fold_.clearMix());
 }
 
 }  // namespace engine::web

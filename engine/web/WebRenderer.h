@@ -9,11 +9,13 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/base/DrawList.h"
+#include "engine/web/VeilFold.h"
 
 namespace engine::web {
 
@@ -31,14 +33,19 @@ class WebRenderer {
     const FontMetrics& metrics(std::string_view fontPath);
 
     // What the page reads for each command and label; js/renderer.js reads the same layout.
-    static constexpr int kIntsPerCommand = 6;
+    static constexpr int kIntsPerCommand = 7;
+    // The flags of a command's record.
+    static constexpr std::int32_t kCovers = 1;  // opaque all over: may be drawn unblended
+    static constexpr std::int32_t kFolded = 2;  // a veil drawn by the mixes of those below
+    static constexpr int kFloatsPerMix = 4;     // add r, g, b, keep (VeilMix)
     static constexpr int kDoublesPerText = 18;
     static constexpr int kVerticesPerText = 6;
 
   private:
     struct PageTextureRef {
-        int id = 0;           // the page's texture number; 0 when it cannot be drawn
-        bool opaque = false;  // every pixel fully opaque
+        int id = 0;                    // the page's texture number; 0 when it cannot be drawn
+        bool opaque = false;           // every pixel fully opaque
+        std::optional<Color4> colour;  // its one colour, when it has only one
     };
     // Loads the picture on first use (and again in a new GL context).
     PageTextureRef textureFor(const Texture& texture);
@@ -48,6 +55,9 @@ class WebRenderer {
     std::vector<float> packed_;
     std::vector<std::int32_t> commands_;
     std::vector<double> texts_;
+    std::vector<std::optional<Rgba>> veils_;  // per command record
+    VeilFold fold_;
+    std::vector<float> mixes_;
     std::string strings_;  // each label's text and font path, each ended by a NUL
     std::map<std::string, FontMetrics, std::less<>> fonts_;
 };

@@ -27,6 +27,10 @@ await() {
         grep -q -- "$re" "$file" 2>/dev/null && return 0
         sleep 0.1
     done
+    # What the session took in and said, so a lost input shows where it was lost.
+    for f in "$dir/session.replay" "$dir/session.trace" "$dir/err"; do
+        [ -f "$f" ] && { echo "--- $f" >&2; tail -n 15 "$f" >&2; }
+    done
     fail "never saw '$re' in $file"
 }
 
@@ -49,7 +53,7 @@ while read -r name ending status ended compare; do
         2>"$dir/err" &
     pid=$!
     await "$dir/session.trace" 'scene MainMenu'
-    wid=$(xdotool search --sync --name "My Game" | head -n 1)
+    wid=$(xdotool search --sync --onlyvisible --name "My Game" | head -n 1)
     # Play, then the machine choice: input in the replay, a scene change in the trace.
     xdotool mousemove --window "$wid" 880 563 click 1
     await "$dir/session.trace" 'scene ChooseBunch'

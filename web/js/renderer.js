@@ -1,22 +1,26 @@
 // The page's WebGL renderer for the engine's draw list: one shader for textured triangles with
 // vertex colours, the three blend modes, pictures uploaded once, and text rasterised in the
 // page's fonts into textures cached per label and revision. A frame is one call that reads the
-// engine's memory in place: one vertex upload, and GL state changed only where it differs.
+// engine's memory in place: one vertex upload, and GL state changed only where it differs. A
+// veil over the whole view is not drawn: the colours below it are mixed toward it instead
+// (engine/web/VeilFold.h), which saves the GPU filling the view once more.
 var GelarionWeb = GelarionWeb || {};
 
 GelarionWeb.renderer = (function () {
   const kFloatsPerVertex = 8;
   // The engine's records (engine/web/WebRenderer.h): per command kind (0 triangles, 1 text),
-  // texture or label index, blend, first vertex, vertex count, whether it covers what is below;
-  // per label the doubles read in labelQuad.
-  const kIntsPerCommand = 6, kDoublesPerText = 18;
+  // texture or label index, blend, first vertex, vertex count, flags (kCovers: covers what is
+  // below; kFolded: a veil mixed into those below), its mix; per label the doubles read in
+  // labelQuad; per mix add r, g, b and keep.
+  const kIntsPerCommand = 7, kDoublesPerText = 18, kFloatsPerMix = 4;
+  const kCovers = 1, kFolded = 2;
   const kNoBlend = -1;
   const kUnusedFrames = 3; // a label texture not drawn for this many frames is dropped
   const kBlend = { alpha: 0, additive: 1, premultiplied: 2 };
 
   let canvas = null, gl = null, program = null;
   let vertexBuffer = null, white = null;
-  let attribs = {}, viewUniform = null;
+  let attribs = {}, viewUniform = null, mixUniform = null, mixByAlphaUniform = null;
   let view = [1, 1];
   // What the context was last given, so a frame sets only what differs.
   const viewport = [-1, -1], uniformView = [-1, -1];
@@ -37,8 +41,14 @@ GelarionWeb.renderer = (function () {
     }`;
   const fragmentShader = `
     precision mediump float;
-    uniform sampler2D uTex; varying vec2 vUv; varying vec4 vColor;
-    void main() { gl_FragColor = texture2D(uTex, vUv) * vColor; }`;
+    uniform sampler2D uTex; uniform vec4 uMix; uniform float uMixByAlpha;
+    varying vec2 vUv; varying vec4 vColor;
+    void main() {
+      vec4 c = texture2D(uTex, vUv) * vColor;
+      // The veils above: keep * c + add, the add by alpha for premultiplied colour.
+      c.rgb = c.rgb * uMix.a + uMix.rgb * mix(1.0, c.a, uMixByAlpha);
+      gl_FragColor = c;
+    }`;
 
   function compile(type, source) {
     const s = gl.createShader(type);
@@ -90,12 +100,18 @@ GelarionWeb.renderer = (function () {
     attribs = { pos: gl.getAttribLocation(program, 'aPos'), uv: gl.getAttribLocation(program, 'aUv'),
                 color: gl.getAttribLocation(program, 'aColor') };
     viewUniform = gl.getUniformLocation(program, 'uView');
+    mixUniform = gl.getUniformLocation(program, 'uMix');
+    mixByAlphaUniform = gl.getUniformLocation(program, 'uMixByAlpha');
     gl.uniform1i(gl.getUniformLocation(program, 'uTex'), 0);
     // The one buffer and texture unit, the clear colour: set once for the context's life.
     vertexBuffer = gl.createBuffer();
     bindVertices();
     gl.activeTexture(gl.TEXTURE0);
     gl.clearColor(0, 0, 0, 1);
+    clearing.fill(0);
+    gl.uniform4f(mixUniform, 0, 0, 0, 1);
+    gl.uniform1f(mixByAlphaUniform, 0);
+    mixing.set([0, 0, 0, 1, 0]);
     viewport[0] = viewport[1] = uniformView[0] = uniformView[1] = -1;
     gl.enable(gl.BLEND);
     gl.pixelStorei(gl.UNPACK_ALIGNMENT, 1);
@@ -128,6 +144,27 @@ GelarionWeb.renderer = (function () {
     gl.vertexAttribPointer(attribs.uv, 2, gl.FLOAT, false, stride, 8);
     gl.enableVertexAttribArray(attribs.color);
     gl.vertexAttribPointer(attribs.color, 4, gl.FLOAT, false, stride, 16);
+  }
+
+  // The mix in effect (add r, g, b, keep, by alpha) and the clear colour, set only when they change.
+  const mixing = new Float32Array(5), clearing = new Float32Array(3);
+  function mixFor(f32, m0, index, mode) {
+    const m = m0 + index * kFloatsPerMix, added = mode === kBlend.additive ? 0 : 1;
+    const r = f32[m] * added, g = f32[m + 1] * added, b = f32[m + 2] * added, keep = f32[m + 3];
+    const byAlpha = mode === kBlend.premultiplied ? 1 : 0;
+    if (r !== mixing[0] || g !== mixing[1] || b !== mixing[2] || keep !== mixing[3]) {
+      gl.uniform4f(mixUniform, r, g, b, keep);
+      mixing[0] = r; mixing[1] = g; mixing[2] = b; mixing[3] = keep;
+    }
+    if (byAlpha !== mixing[4]) gl.uniform1f(mixByAlphaUniform, (mixing[4] = byAlpha));
+  }
+  const kNoMix = new Float32Array([0, 0, 0, 1]);
+  function clearTo(r, g, b) {
+    if (r !== clearing[0] || g !== clearing[1] || b !== clearing[2]) {
+      gl.clearColor(r, g, b, 1);
+      clearing[0] = r; clearing[1] = g; clearing[2] = b;
+    }
+    gl.clear(gl.COLOR_BUFFER_BIT);
   }
 
   // The blend mode in effect (kNoBlend: blending off), so a frame sets it only when it changes.
@@ -253,16 +290,17 @@ GelarionWeb.renderer = (function () {
     return t;
   }
 
-  // Draws the commands in order. `plain` sets every state for every command, blends every
-  // picture and draws one-colour pictures at their full size, as drawn before: the pixels must
-  // not tell them apart.
-  function drawCommands(i32, c0, count, f64, t0, plain) {
+  // Draws the commands in order, their colours mixed by the mixes at `m0` in `f32`. `plain`
+  // sets every state for every command, blends every picture, draws one-colour pictures at
+  // their full size and every veil over what it covers, as drawn before: the pixels must not
+  // tell them apart, but for the rounding of a mixed colour against a veil's (see checkFrame).
+  function drawCommands(i32, c0, count, f64, t0, plain, f32, m0) {
     const made = [];
     let bound = null;
     blending = null;
     for (let i = 0, c = c0; i < count; ++i, c += kIntsPerCommand) {
       const n = i32[c + 4];
-      if (n === 0) continue;
+      if (n === 0 || (!plain && (i32[c + 5] & kFolded))) continue;
       let t;
       if (i32[c] === 1) {
         const e = labels.get(f64[t0 + i32[c + 1] * kDoublesPerText]);
@@ -280,7 +318,9 @@ GelarionWeb.renderer = (function () {
         blending = null;
       }
       if (t !== bound || plain) gl.bindTexture(gl.TEXTURE_2D, (bound = t));
-      blend(i32[c + 5] && !plain ? kNoBlend : i32[c + 2]);
+      blend((i32[c + 5] & kCovers) && !plain ? kNoBlend : i32[c + 2]);
+      if (plain) mixFor(kNoMix, 0, 0, kBlend.alpha);
+      else mixFor(f32, m0, i32[c + 6], i32[c + 2]);
       gl.drawArrays(gl.TRIANGLES, i32[c + 3], n);
     }
     for (const t of made) gl.deleteTexture(t);
@@ -288,8 +328,9 @@ GelarionWeb.renderer = (function () {
 
   // One frame of the view `width` x `height` points: `vertexCount` vertices at `v0` in `f32`,
   // `commandCount` commands at `c0` in `i32`, their labels at `t0` in `f64` (indices into the
-  // engine's memory); `utf8` reads a string there.
-  function drawFrame(width, height, f32, v0, vertexCount, i32, c0, commandCount, f64, t0, utf8) {
+  // engine's memory); `utf8` reads a string there. The mixes are at `m0` in `f32`, the clear
+  // colour's is `clearMix`.
+  function drawFrame(width, height, f32, v0, vertexCount, i32, c0, commandCount, f64, t0, utf8, m0, clearMix) {
     if (lost) return;
     stale = false;
     drawnSize[0] = canvas.width;
@@ -312,23 +353,30 @@ GelarionWeb.renderer = (function () {
       uniformView[1] = height;
       gl.uniform2f(viewUniform, width, height);
     }
-    gl.clear(gl.COLOR_BUFFER_BIT);
+    const clearAt = m0 + clearMix * kFloatsPerMix;
+    clearTo(f32[clearAt], f32[clearAt + 1], f32[clearAt + 2]);
     gl.bufferData(gl.ARRAY_BUFFER, vertexView(f32, v0, vertexCount * kFloatsPerVertex), gl.STREAM_DRAW);
-    drawCommands(i32, c0, commandCount, f64, t0, false);
+    drawCommands(i32, c0, commandCount, f64, t0, false, f32, m0);
     if (check) {
       const tracked = readCanvas();
-      gl.clear(gl.COLOR_BUFFER_BIT);
-      drawCommands(i32, c0, commandCount, f64, t0, true);
+      clearTo(0, 0, 0);
+      drawCommands(i32, c0, commandCount, f64, t0, true, f32, m0);
       const plain = readCanvas();
-      let differing = 0;
+      // How many pixels differ, and by how much at most in any channel.
+      let differing = 0, most = 0;
       for (let i = 0; i < plain.length; i += 4) {
-        if (plain[i] !== tracked[i] || plain[i + 1] !== tracked[i + 1] ||
-            plain[i + 2] !== tracked[i + 2] || plain[i + 3] !== tracked[i + 3])
-          ++differing;
+        let d = 0;
+        for (let k = 0; k < 4; ++k) d = Math.max(d, Math.abs(plain[i + k] - tracked[i + k]));
+        if (d > 0) ++differing;
+        most = Math.max(most, d);
       }
-      const covering = [];
-      for (let i = 0, c = c0; i < commandCount; ++i, c += kIntsPerCommand) covering.push(i32[c + 5]);
-      check({ width: canvas.width, height: canvas.height, differing, commands: commandCount, covering });
+      const covering = [], folded = [];
+      for (let i = 0, c = c0; i < commandCount; ++i, c += kIntsPerCommand) {
+        covering.push(i32[c + 5] & kCovers ? 1 : 0);
+        folded.push(i32[c + 5] & kFolded ? 1 : 0);
+      }
+      check({ width: canvas.width, height: canvas.height, differing, most, commands: commandCount,
+              covering, folded });
       check = null;
     }
     // When the player first sees the game, for the loading benchmark (web/bench/budget.mjs).

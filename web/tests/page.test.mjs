@@ -157,8 +157,10 @@ describe('drawing', () => {
   });
 
   // The renderer keeps GL state from command to command, draws fully opaque pictures without
-  // blending and one-colour pictures from one texel; drawn again with every state set,
-  // everything blended and every picture whole, a frame must not change by a single pixel.
+  // blending, one-colour pictures from one texel and a veil over the whole view as the colours
+  // below it mixed toward it. Drawn again with every state set, everything blended, every
+  // picture whole and the veil over the rest, a frame must not change by a single pixel; under a
+  // veil, a pixel rounded from the mixed colours may differ by two levels in a channel, never more.
   const checkFrame = (page) => page.evaluate(() => window.GelarionWeb.renderer.checkFrame());
 
   test('a frame drawn with kept state has the pixels of every command drawn on its own', async () => {
@@ -183,13 +185,22 @@ describe('drawing', () => {
       // Frames of the day: before the veil, under it at its darkest and as it lifts, and with
       // the day running once it has gone.
       const start = await frame(page);
+      const veiled = [];
       for (const at of [1, 160, 280, 480]) {
         await page.waitForFunction((f) => window.gelarionFrame() >= f, start + at, { polling: 50 });
         const c = await checkFrame(page);
         assert.ok(c.covering.some((x) => x === 1), `no picture drawn unblended: ${c.covering}`);
         assert.ok(c.covering.some((x) => x === 0), `every picture drawn unblended: ${c.covering}`);
-        assert.equal(c.differing, 0, `${c.differing} of ${c.width}x${c.height} pixels differ`);
+        const what = `${c.differing} of ${c.width}x${c.height} pixels differ, by up to ${c.most}`;
+        if (c.folded.includes(1)) {
+          veiled.push(at);
+          assert.ok(c.most <= 2, what);
+        } else {
+          assert.equal(c.differing, 0, what);
+        }
       }
+      // Under the veil at its darkest and as it lifts; gone once the day runs.
+      assert.deepEqual(veiled, [160, 280]);
       // The veil is one colour: one texel on the GPU, drawn above as if it were whole.
       const pictures = await page.evaluate(() => window.gelarionRenderer().pictures);
       assert.ok(pictures.some((p) => p.oneColour && p.width * p.height > 1), JSON.stringify(pictures));

@@ -116,6 +116,39 @@ TEST_F(ActionTest, RepeatForeverAnimationCyclesFramesAtTheirDelay) {
                                                "frame_a.png", "frame_b.png", "frame_c.png"}));
 }
 
+// The frame an animation shows next is named in the draw list while the sprite is drawn, so a
+// backend can decode it before it shows; after the last frame of a repeat comes the first.
+TEST_F(ActionTest, AnimatedSpriteNamesItsNextFrameInTheDrawList) {
+    Layer* layer = runScene();
+    auto* s = layer->addChild(Sprite::create("frame_a.png"));
+    s->runAction(
+        repeatForever(animate(makeAnimation({"frame_a.png", "frame_b.png", "frame_c.png"}, 0.8))));
+    auto upcoming = [&] {
+        DrawList list;
+        director().buildDrawList(list);
+        std::vector<std::string> names;
+        for (const Texture* t : list.upcoming) names.push_back(t->name);
+        return names;
+    };
+    std::vector<std::pair<std::string, std::vector<std::string>>> seen;
+    for (int i = 0; i < 4; ++i) {
+        frames(i == 0 ? 1 : 48);
+        seen.emplace_back(s->file(), upcoming());
+    }
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(seen, (std::vector<std::pair<std::string, Names>>{{"frame_a.png", {"frame_b.png"}},
+                                                                {"frame_b.png", {"frame_c.png"}},
+                                                                {"frame_c.png", {"frame_a.png"}},
+                                                                {"frame_a.png", {"frame_b.png"}}}));
+    // Hidden, it is not drawn and names nothing; a picture set by hand clears the hint.
+    s->setVisible(false);
+    EXPECT_TRUE(upcoming().empty());
+    s->setVisible(true);
+    s->stopAllActions();
+    s->setTexture("frame_c.png");
+    EXPECT_TRUE(upcoming().empty());
+}
+
 TEST_F(ActionTest, ActionsStartedDuringAFrameCountFromTheNext) {
     Layer* layer = runScene();
     auto* n = layer->addChild(std::make_unique<Node>());
