@@ -132,7 +132,50 @@ GelarionWeb.renderer = (function () {
       gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, width, height, 0, gl.RGBA, gl.UNSIGNED_BYTE, source);
     else
       gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, source);
+    t.width = width;
+    t.height = height;
+    t.filter = gl.LINEAR;
     return t;
+  }
+
+  // The bound texture `t` filtered as `filter`, set only when it changes.
+  function filtered(t, filter) {
+    if (t.filter === filter) return;
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, filter);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, filter);
+    t.filter = filter;
+  }
+
+  // Whether the quad of 6 vertices at `at` in `f32` lays texture `t` texel for pixel on the canvas,
+  // each texel's centre on a pixel's: sampled there, the nearest texel is exactly what the four
+  // around it filter to, and it costs the GPU a quarter of the reads (the background, most labels).
+  const kOnPixel = 1e-3; // far below what moves a filtered sample by a colour level
+  function texelForPixel(f32, at, t) {
+    const sx = canvas.width / view[0], sy = canvas.height / view[1];
+    let x0 = Infinity, x1 = -Infinity, y0 = Infinity, y1 = -Infinity;
+    for (let k = 0; k < 6; ++k) {
+      const o = at + k * kFloatsPerVertex;
+      x0 = Math.min(x0, f32[o]); x1 = Math.max(x1, f32[o]);
+      y0 = Math.min(y0, f32[o + 1]); y1 = Math.max(y1, f32[o + 1]);
+    }
+    // Texture coordinates at the corners, as the vertices on them give them: an unturned
+    // rectangle has one u along each vertical edge and one v along each horizontal one.
+    const u = [NaN, NaN], v = [NaN, NaN];
+    for (let k = 0; k < 6; ++k) {
+      const o = at + k * kFloatsPerVertex;
+      const right = f32[o] === x1, top = f32[o + 1] === y1;
+      if ((!right && f32[o] !== x0) || (!top && f32[o + 1] !== y0)) return false;
+      const i = right ? 1 : 0, j = top ? 1 : 0;
+      if (Number.isNaN(u[i])) u[i] = f32[o + 2]; else if (u[i] !== f32[o + 2]) return false;
+      if (Number.isNaN(v[j])) v[j] = f32[o + 3]; else if (v[j] !== f32[o + 3]) return false;
+    }
+    const onPixel = (x) => Math.abs(x - Math.round(x)) < kOnPixel;
+    const px0 = x0 * sx, px1 = x1 * sx, py0 = y0 * sy, py1 = y1 * sy;
+    if (!onPixel(px0) || !onPixel(px1) || !onPixel(py0) || !onPixel(py1)) return false;
+    const tu0 = u[0] * t.width, tu1 = u[1] * t.width, tv0 = v[0] * t.height, tv1 = v[1] * t.height;
+    if (!onPixel(tu0) || !onPixel(tv0)) return false;
+    return Math.abs(Math.abs(tu1 - tu0) - (px1 - px0)) < kOnPixel &&
+           Math.abs(Math.abs(tv1 - tv0) - (py1 - py0)) < kOnPixel;
   }
 
   function bindVertices() {
@@ -294,8 +337,10 @@ GelarionWeb.renderer = (function () {
   // sets every state for every command, blends every picture, draws one-colour pictures at
   // their full size and every veil over what it covers, as drawn before: the pixels must not
   // tell them apart, but for the rounding of a mixed colour against a veil's (see checkFrame).
-  function drawCommands(i32, c0, count, f64, t0, plain, f32, m0) {
+  let nearestCommands = []; // those the last frame sampled at the nearest texel, for checkFrame
+  function drawCommands(i32, c0, count, f64, t0, plain, f32, m0, v0) {
     const made = [];
+    if (!plain) nearestCommands = [];
     let bound = null;
     blending = null;
     for (let i = 0, c = c0; i < count; ++i, c += kIntsPerCommand) {
@@ -318,6 +363,12 @@ GelarionWeb.renderer = (function () {
         blending = null;
       }
       if (t !== bound || plain) gl.bindTexture(gl.TEXTURE_2D, (bound = t));
+      // A one-texel picture samples alike either way.
+      if (t.width * t.height > 1) {
+        const nearest = !plain && n === 6 && texelForPixel(f32, v0 + i32[c + 3] * kFloatsPerVertex, t);
+        filtered(t, nearest ? gl.NEAREST : gl.LINEAR);
+        if (nearest) nearestCommands.push(i);
+      }
       blend((i32[c + 5] & kCovers) && !plain ? kNoBlend : i32[c + 2]);
       if (plain) mixFor(kNoMix, 0, 0, kBlend.alpha);
       else mixFor(f32, m0, i32[c + 6], i32[c + 2]);
@@ -356,11 +407,11 @@ GelarionWeb.renderer = (function () {
     const clearAt = m0 + clearMix * kFloatsPerMix;
     clearTo(f32[clearAt], f32[clearAt + 1], f32[clearAt + 2]);
     gl.bufferData(gl.ARRAY_BUFFER, vertexView(f32, v0, vertexCount * kFloatsPerVertex), gl.STREAM_DRAW);
-    drawCommands(i32, c0, commandCount, f64, t0, false, f32, m0);
+    drawCommands(i32, c0, commandCount, f64, t0, false, f32, m0, v0);
     if (check) {
       const tracked = readCanvas();
       clearTo(0, 0, 0);
-      drawCommands(i32, c0, commandCount, f64, t0, true, f32, m0);
+      drawCommands(i32, c0, commandCount, f64, t0, true, f32, m0, v0);
       const plain = readCanvas();
       // How many pixels differ, and by how much at most in any channel.
       let differing = 0, most = 0;
@@ -376,7 +427,7 @@ GelarionWeb.renderer = (function () {
         folded.push(i32[c + 5] & kFolded ? 1 : 0);
       }
       check({ width: canvas.width, height: canvas.height, differing, most, commands: commandCount,
-              covering, folded });
+              covering, folded, nearest: nearestCommands });
       check = null;
     }
     // When the player first sees the game, for the loading benchmark (web/bench/budget.mjs).

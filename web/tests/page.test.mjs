@@ -157,9 +157,10 @@ describe('drawing', () => {
   });
 
   // The renderer keeps GL state from command to command, draws fully opaque pictures without
-  // blending, one-colour pictures from one texel and a veil over the whole view as the colours
-  // below it mixed toward it. Drawn again with every state set, everything blended, every
-  // picture whole and the veil over the rest, a frame must not change by a single pixel; under a
+  // blending, one-colour pictures from one texel, pictures laid texel for pixel from the nearest
+  // texel and a veil over the whole view as the colours below it mixed toward it. Drawn again
+  // with every state set, everything blended and filtered, every picture whole and the veil
+  // over the rest, a frame must not change by a single pixel; under a
   // veil, a pixel rounded from the mixed colours may differ by two levels in a channel, never more.
   const checkFrame = (page) => page.evaluate(() => window.GelarionWeb.renderer.checkFrame());
 
@@ -191,6 +192,8 @@ describe('drawing', () => {
         const c = await checkFrame(page);
         assert.ok(c.covering.some((x) => x === 1), `no picture drawn unblended: ${c.covering}`);
         assert.ok(c.covering.some((x) => x === 0), `every picture drawn unblended: ${c.covering}`);
+        // At 1024x768 points on as many pixels, the background and most pictures are.
+        assert.ok(c.nearest.includes(0) && c.nearest.length > c.commands / 2, `nearest: ${c.nearest}`);
         const what = `${c.differing} of ${c.width}x${c.height} pixels differ, by up to ${c.most}`;
         if (c.folded.includes(1)) {
           veiled.push(at);
