@@ -108,9 +108,13 @@ void BM_BusyFrameSoftware(benchmark::State& state) {
                 return;
             }
             left = bench::BusyServing::kWindowFrames;
-            // Pictures are decoded when first drawn, as in the game's first frame of a scene.
+            // Pictures are decoded when first drawn, as in the game's first frame of a scene. The
+            // game drew the frames before this moment too, which the set-up plays undrawn: the
+            // frame is drawn a few times more, so the first timed one finds the caches a running
+            // game leaves, not the set-up's.
             busy->session().eng().director().buildDrawList(list);
-            draw();
+            for (int i = 0; i < 3; ++i) draw();
+            target.renderer().ahead().settle();
         }
         busy->queueNextMove();
         const auto t0 = Clock::now();

@@ -41,13 +41,29 @@ void DrawContext::quad(const Texture* texture, Blend blend, const Affine& world,
             world.apply({box.minX() + box.size.width * fx, box.minY() + box.size.height * fy}));
         return DrawVertex{p.x, p.y, u0 + (u1 - u0) * fx, v1 + (v0 - v1) * fy, color};
     };
+    // Each grid point is displaced once (a sine each), two rows of them at a time.
+    constexpr int kRowPoints = 65;
+    if (nx + 1 > kRowPoints) {
+        for (int j = 0; j < ny; ++j) {
+            for (int i = 0; i < nx; ++i) {
+                DrawVertex a = vertexAt(i, j), b = vertexAt(i + 1, j);
+                DrawVertex c = vertexAt(i + 1, j + 1), d = vertexAt(i, j + 1);
+                std::array<DrawVertex, 6> v{{a, b, c, a, c, d}};
+                list.addTriangles(texture, blend, v.data(), 6);
+            }
+        }
+        return;
+    }
+    std::array<DrawVertex, kRowPoints> lower, upper;
+    for (int i = 0; i <= nx; ++i) lower[static_cast<std::size_t>(i)] = vertexAt(i, 0);
     for (int j = 0; j < ny; ++j) {
-        for (int i = 0; i < nx; ++i) {
-            DrawVertex a = vertexAt(i, j), b = vertexAt(i + 1, j);
-            DrawVertex c = vertexAt(i + 1, j + 1), d = vertexAt(i, j + 1);
+        for (int i = 0; i <= nx; ++i) upper[static_cast<std::size_t>(i)] = vertexAt(i, j + 1);
+        for (std::size_t i = 0; i < static_cast<std::size_t>(nx); ++i) {
+            const DrawVertex &a = lower[i], &b = lower[i + 1], &c = upper[i + 1], &d = upper[i];
             std::array<DrawVertex, 6> v{{a, b, c, a, c, d}};
             list.addTriangles(texture, blend, v.data(), 6);
         }
+        lower = upper;
     }
 }
 

@@ -11,7 +11,8 @@ std::unique_ptr<GridNode> GridNode::create() {
 
 void Waves3D::onStart() {
     IntervalAction::onStart();
-    if (auto* g = dynamic_cast<GridNode*>(target_)) {
+    grid_ = dynamic_cast<GridNode*>(target_);
+    if (GridNode* g = grid_) {
         WaveField& f = g->field();
         f.gridX = gx_;
         f.gridY = gy_;
@@ -23,7 +24,7 @@ void Waves3D::onStart() {
 }
 
 void Waves3D::update(float t) {
-    if (auto* g = dynamic_cast<GridNode*>(target_)) g->field().time = t;
+    if (grid_) grid_->field().time = t;
 }
 
 std::unique_ptr<Action> waves3D(double s, int gx, int gy, int waves, float amplitude) {

@@ -40,6 +40,8 @@ class Waves3D : public IntervalAction {
   private:
     int gx_, gy_, waves_;
     float amplitude_;
+    // The target as a grid, found once a run rather than every frame.
+    GridNode* grid_ = nullptr;
 };
 
 std::unique_ptr<Action> waves3D(double s, int gx, int gy, int waves, float amplitude);

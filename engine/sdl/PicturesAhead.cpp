@@ -19,7 +19,10 @@ PicturesAhead::~PicturesAhead() {
 
 void PicturesAhead::want(const std::vector<const Texture*>& pictures,
                          const RequestFor& requestFor) {
-    std::unique_lock lock(mutex_);
+    // The thread may hold the lock and be waiting for a core: never wait for it here, the next
+    // frame asks again.
+    std::unique_lock lock(mutex_, std::try_to_lock);
+    if (!lock) return;
     auto wanted = [&](const Job& j) {
         return std::any_of(pictures.begin(), pictures.end(),
                            [&](const Texture* p) { return p && p->path == j.request.path; });
@@ -42,19 +45,27 @@ void PicturesAhead::want(const std::vector<const Texture*>& pictures,
         // Asked without the lock: it may look at the renderer's pictures, never at this.
         lock.unlock();
         std::optional<AheadRequest> request = requestFor(*p);
-        lock.lock();
-        if (!request) continue;
-        jobs_.emplace_back().request = std::move(*request);
+        if (!lock.try_lock()) break;
+        Job& job = jobs_.emplace_back();
+        if (!request) {
+            // Kept while wanted, so that it is not asked about every frame.
+            job.request.path = p->path;
+            job.state = State::Done;
+            job.declined = true;
+            continue;
+        }
+        job.request = std::move(*request);
         queued = true;
     }
+    if (lock.owns_lock()) lock.unlock();
     if (!queued) return;
     if (!worker_.joinable()) worker_ = std::thread([this] { run(); });
-    lock.unlock();
     wake_.notify_one();
 }
 
 std::optional<DecodedPicture> PicturesAhead::take(const AheadRequest& request) {
-    std::unique_lock lock(mutex_);
+    std::unique_lock lock(mutex_, std::try_to_lock);
+    if (!lock) return std::nullopt;
     const auto it = std::find_if(jobs_.begin(), jobs_.end(), [&](const Job& j) {
         return !j.dropped && j.request.path == request.path;
     });
@@ -70,7 +81,7 @@ std::optional<DecodedPicture> PicturesAhead::take(const AheadRequest& request) {
     }
     std::optional<DecodedPicture> out;
     // Asked another way since (margins, byte order): decoded again as now asked.
-    if (it->request == request) out = std::move(it->result);
+    if (!it->declined && it->request == request) out = std::move(it->result);
     jobs_.erase(it);
     return out;
 }
@@ -85,8 +96,8 @@ void PicturesAhead::settle() {
 
 std::size_t PicturesAhead::held() const {
     std::lock_guard lock(mutex_);
-    return static_cast<std::size_t>(
-        std::count_if(jobs_.begin(), jobs_.end(), [](const Job& j) { return !j.dropped; }));
+    return static_cast<std::size_t>(std::count_if(
+        jobs_.begin(), jobs_.end(), [](const Job& j) { return !j.dropped && !j.declined; }));
 }
 
 void PicturesAhead::run() {

@@ -36,10 +36,14 @@ class PicturesAhead {
     // What `picture` needs decoded, or none when it needs nothing (it has its texture already).
     using RequestFor = std::function<std::optional<AheadRequest>(const Texture& picture)>;
     // The pictures wanted soon: those not asked for yet are queued (`requestFor` is asked only
-    // about them); anything asked before and not wanted now is dropped, decoded or not.
+    // about them, once while they stay wanted); anything asked before and not wanted now is
+    // dropped, decoded or not. Does nothing, or part of it, when the thread holds the lock at that
+    // moment (it waits for no thread that runs only on idle cores); the next frame's call does the
+    // rest.
     void want(const std::vector<const Texture*>& pictures, const RequestFor& requestFor);
-    // The picture as decoded ahead, and forgotten here; none when it was not asked for this way
-    // or is not decoded yet (the caller then decodes it itself). Never waits for the thread.
+    // The picture as decoded ahead, and forgotten here; none when it was not asked for this way,
+    // is not decoded yet or the thread holds the lock (the caller then decodes it itself).
+    // Never waits for the thread.
     std::optional<DecodedPicture> take(const AheadRequest& request);
     // Waits until nothing is queued or being decoded.
     void settle();
@@ -51,7 +55,8 @@ class PicturesAhead {
     struct Job {
         AheadRequest request;
         State state = State::Queued;
-        bool dropped = false;  // no longer wanted while it was being decoded
+        bool dropped = false;   // no longer wanted while it was being decoded
+        bool declined = false;  // `requestFor` said it needs nothing: remembered, not decoded
         DecodedPicture result;
     };
     void run();

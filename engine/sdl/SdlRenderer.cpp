@@ -442,7 +442,8 @@ void SdlRenderer::drawTriangles(const DrawList& list, const DrawCommand& cmd) {
         SDL_SetRenderDrawBlendMode(renderer_, mode(cmd.blend));
     }
     const float height = list.view.height;
-    scratch_.resize(cmd.count);
+    // Grown only: a shrink and a regrow would clear the mesh's hundreds of vertices each frame.
+    if (scratch_.size() < cmd.count) scratch_.resize(cmd.count);
     for (std::uint32_t i = 0; i < cmd.count; ++i) {
         const DrawVertex& v = list.vertices[cmd.first + i];
         scratch_[i] = {{v.x, height - v.y}, toSdl(v.color), {v.u, v.v}};

@@ -64,8 +64,8 @@ TEST_F(PicturesAheadTest, PicturesAskedForAreDecodedAsTheFrameWouldDecodeThem) {
     ahead.want({a.get(), b.get(), c.get()}, requestFor);
     ahead.want({a.get(), b.get(), c.get()}, requestFor);
     ahead.settle();
-    // Only pictures not asked for before are looked at again.
-    EXPECT_EQ(asked, 4);
+    // Each is looked at once while it stays wanted, the one that needs nothing too.
+    EXPECT_EQ(asked, 3);
     EXPECT_EQ(ahead.held(), 2u);
 
     for (const Texture* p : {a.get(), b.get()}) {

@@ -6,6 +6,7 @@
 #include "../TestSupport.h"
 #include "engine/base/DrawList.h"
 #include "engine/core/Actions.h"
+#include "engine/core/DrawContext.h"
 #include "engine/core/GridNode.h"
 #include "engine/core/Label.h"
 #include "engine/core/ParticleSystem.h"
@@ -98,6 +99,55 @@ TEST_F(NodeKindsTest, WaveGridDistortsItsChildrenOnly) {
     ASSERT_EQ(list.commands.size(), 2u);
     EXPECT_EQ(list.commands[0].count, 15u * 10u * 6u);  // a mesh as fine as the grid
     EXPECT_EQ(list.commands[1].count, 6u);              // a plain quad
+}
+
+// The renderer walks a wave's cells as strips only where each cell's corners are exactly its
+// neighbours': every grid point displaced once, the same bits in all four cells around it.
+TEST(WaveMeshTest, CellsAreMadeOfTheDisplacedGridPointsTheirNeighboursShare) {
+    struct Case {
+        int gx, gy;
+    } cases[] = {{15, 10}, {1, 1}, {64, 2}, {70, 3}};  // the last wider than a row held at once
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.gx << "x" << c.gy);
+        WaveField field;
+        field.time = 0.37f;
+        field.waves = 18;
+        field.amplitude = 15;
+        field.gridX = c.gx;
+        field.gridY = c.gy;
+        field.view = {1024, 768};
+        const Affine world{1.5f, 0, 0, 1.5f, 80, 655};
+        const float u0 = 0.1f, v0 = 0.2f, u1 = 0.9f, v1 = 0.8f;
+        const Rect box{{0, 0}, {90, 60}};
+        DrawList list;
+        DrawContext ctx{list, &field};
+        ctx.quad(nullptr, Blend::Alpha, world, box, u0, v0, u1, v1, {255, 255, 255, 200});
+        ASSERT_EQ(list.vertices.size(), static_cast<std::size_t>(c.gx * c.gy * 6));
+        const auto point = [&](int i, int j) {
+            const float fx = static_cast<float>(i) / static_cast<float>(c.gx);
+            const float fy = static_cast<float>(j) / static_cast<float>(c.gy);
+            const Vec2 p = field.displace(
+                world.apply({box.minX() + box.size.width * fx, box.minY() + box.size.height * fy}));
+            return DrawVertex{
+                p.x, p.y, u0 + (u1 - u0) * fx, v1 + (v0 - v1) * fy, {255, 255, 255, 200}};
+        };
+        for (int j = 0; j < c.gy; ++j)
+            for (int i = 0; i < c.gx; ++i) {
+                const int cell = j * c.gx + i;
+                const DrawVertex* v = &list.vertices[6 * static_cast<std::size_t>(cell)];
+                const DrawVertex a = point(i, j), b = point(i + 1, j), cc = point(i + 1, j + 1),
+                                 d = point(i, j + 1);
+                const DrawVertex want[6] = {a, b, cc, a, cc, d};
+                for (int k = 0; k < 6; ++k) {
+                    SCOPED_TRACE(testing::Message() << "cell " << i << "," << j << " corner " << k);
+                    EXPECT_EQ(v[k].x, want[k].x);
+                    EXPECT_EQ(v[k].y, want[k].y);
+                    EXPECT_EQ(v[k].u, want[k].u);
+                    EXPECT_EQ(v[k].v, want[k].v);
+                    EXPECT_TRUE(v[k].color == want[k].color);
+                }
+            }
+    }
 }
 
 }  // namespace
