@@ -532,7 +532,9 @@ bool hasSsse3() {
     return has;
 }
 
-// Eight pixels a step, reading 28 bytes: returns how many it did.
+// Eight pixels a step, reading 28 bytes: returns how many it did. Over what is there, each
+// target pixel keeps its own alpha byte, as an opaque texel blended untinted leaves it.
+template <bool Over>
 __attribute__((target("avx2"))) std::size_t unpackRowAvx2(std::uint32_t* dst,
                                                           const std::uint8_t* src, std::size_t n) {
     const __m256i spread = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1, 0,
@@ -543,8 +545,10 @@ __attribute__((target("avx2"))) std::size_t unpackRowAvx2(std::uint32_t* dst,
         const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i * 3));
         const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i * 3 + 12));
         const __m256i px = _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
-                            _mm256_or_si256(_mm256_shuffle_epi8(px, spread), alpha));
+        auto* const out = reinterpret_cast<__m256i*>(dst + i);
+        __m256i keep = alpha;
+        if constexpr (Over) keep = _mm256_and_si256(_mm256_loadu_si256(out), alpha);
+        _mm256_storeu_si256(out, _mm256_or_si256(_mm256_shuffle_epi8(px, spread), keep));
     }
     return i;
 }
@@ -572,13 +576,25 @@ void unpackRow(std::uint32_t* dst, const std::uint8_t* src, std::size_t n) {
     std::size_t i = 0;
 #if defined(GELARION_AVX2)
     if (kUnpackAvx2)
-        i = unpackRowAvx2(dst, src, n);
+        i = unpackRowAvx2<false>(dst, src, n);
     else if (kHasSsse3)
         i = unpackRowSsse3(dst, src, n);
 #endif
     for (; i < n; ++i) {
         const std::uint8_t* p = src + i * 3;
         dst[i] = 0xff000000u | std::uint32_t{p[2]} << 16 | std::uint32_t{p[1]} << 8 | p[0];
+    }
+}
+
+void unpackRowOver(std::uint32_t* dst, const std::uint8_t* src, std::size_t n) {
+    std::size_t i = 0;
+#if defined(GELARION_AVX2)
+    if (kUnpackAvx2) i = unpackRowAvx2<true>(dst, src, n);
+#endif
+    for (; i < n; ++i) {
+        const std::uint8_t* p = src + i * 3;
+        dst[i] =
+            (dst[i] & 0xff000000u) | std::uint32_t{p[2]} << 16 | std::uint32_t{p[1]} << 8 | p[0];
     }
 }
 
@@ -604,7 +620,18 @@ void copyPackedRect(const Target& target, Box to, const PackedSource& source, in
             unpackRow(scratch.data(), row + static_cast<std::size_t>(first) * 3, n);
             std::reverse(scratch.begin(), scratch.end());
         } else {
-            unpackRow(scratch.data(), row + static_cast<std::size_t>(sx + (b.x0 - to.x0)) * 3, n);
+            const std::uint8_t* from = row + static_cast<std::size_t>(sx + (b.x0 - to.x0)) * 3;
+            // Every texel is opaque: untinted, blending or replacing is writing it, so it goes
+            // straight into the target instead of through the scratch row.
+            if (tint.none() && mode == Mode::Blend) {
+                unpackRowOver(rowOf(target, y) + b.x0, from, n);
+                continue;
+            }
+            if (tint.none() && mode == Mode::Replace) {
+                unpackRow(rowOf(target, y) + b.x0, from, n);
+                continue;
+            }
+            unpackRow(scratch.data(), from, n);
         }
         blendRow(rowOf(target, y) + b.x0, scratch.data(), n, tint, mode);
     }

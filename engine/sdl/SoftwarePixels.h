@@ -62,6 +62,8 @@ struct PackedSource {
 };
 // `n` 3-byte pixels as 4-byte ones, alpha 255.
 void unpackRow(std::uint32_t* dst, const std::uint8_t* src, std::size_t n);
+// The same over what is there: each pixel's colour replaced, its alpha byte kept.
+void unpackRowOver(std::uint32_t* dst, const std::uint8_t* src, std::size_t n);
 // copyRect from a picture held at 3 bytes a pixel: the same pixels as from its 4-byte rows.
 void copyPackedRect(const Target& target, Box to, const PackedSource& source, int sx, int sy,
                     bool mirrored, Tint tint, Mode mode, std::vector<std::uint32_t>& scratch);

@@ -281,6 +281,67 @@ TEST(SoftwarePixelsTest, ThreeBytePixelsUnpackAtEveryLength) {
         }
 }
 
+// From 3 bytes a pixel, every mode and tint lands exactly as from the 4-byte rows, over a
+// target whose pixels (alpha bytes included) are all different, at widths around the vector
+// steps, mirrored or not, and nothing outside the box changes.
+TEST(SoftwarePixelsTest, PackedCopiesLandAsTheFourByteOnesOverAnyTarget) {
+    constexpr int kW = 44, kH = 3, kTarget = 48;
+    std::mt19937 rng(11);
+    std::vector<std::uint32_t> texels(kW * kH);
+    for (std::uint32_t& t : texels) t = 0xff000000u | (rng() & 0xffffffu);
+    std::vector<std::uint8_t> three;
+    for (std::uint32_t t : texels)
+        for (int k = 0; k < 3; ++k) three.push_back(static_cast<std::uint8_t>(t >> (8 * k)));
+    const Source source{texels.data(), kW, kW, kH};
+    const PackedSource packed{three.data(), 3 * kW, kW, kH};
+    std::vector<std::uint32_t> under(kTarget * 4);
+    for (std::uint32_t& p : under) p = static_cast<std::uint32_t>(rng());
+    const Tint tints[] = {{}, {200, 255, 90, 255}, {255, 255, 255, 128}};
+    std::vector<std::uint32_t> scratch;
+    for (const Mode mode : {Mode::Replace, Mode::Blend, Mode::Add})
+        for (const Tint& tint : tints)
+            for (const bool mirrored : {false, true})
+                for (int width = 1; width <= kW - 1; ++width) {
+                    SCOPED_TRACE(testing::Message()
+                                 << "mode " << static_cast<int>(mode) << ", tint alpha "
+                                 << int{tint.a} << ", red " << int{tint.r}
+                                 << (mirrored ? ", mirrored" : "") << ", width " << width);
+                    std::vector<std::uint32_t> want = under, got = under;
+                    const Target wantTarget{want.data(), kTarget, 1, 0, kTarget - 1, 4};
+                    const Target gotTarget{got.data(), kTarget, 1, 0, kTarget - 1, 4};
+                    const Box to{2, 1, 2 + width, 4};
+                    copyRect(wantTarget, to, source, 1, 0, mirrored, tint, mode, scratch);
+                    copyPackedRect(gotTarget, to, packed, 1, 0, mirrored, tint, mode, scratch);
+                    for (int i = 0; i < kTarget * 4; ++i)
+                        ASSERT_EQ(got[static_cast<std::size_t>(i)],
+                                  want[static_cast<std::size_t>(i)])
+                            << "pixel " << i % kTarget << "," << i / kTarget;
+                }
+}
+
+// Over what is there, every row length from every byte offset: each pixel takes its three
+// bytes and keeps its own alpha byte; nothing past the row changes.
+TEST(SoftwarePixelsTest, ThreeBytePixelsUnpackOverKeepingTheTargetsAlpha) {
+    std::mt19937 rng(9);
+    std::vector<std::uint8_t> src(3 * 40 + 3);
+    for (std::uint8_t& b : src) b = static_cast<std::uint8_t>(rng());
+    for (std::size_t offset = 0; offset < 3; ++offset)
+        for (std::size_t n = 0; n <= 40; ++n) {
+            SCOPED_TRACE(testing::Message() << n << " pixels from byte " << offset);
+            std::vector<std::uint32_t> dst(n + 1);
+            for (std::uint32_t& d : dst) d = static_cast<std::uint32_t>(rng());
+            const std::vector<std::uint32_t> was = dst;
+            unpackRowOver(dst.data(), src.data() + offset, n);
+            for (std::size_t i = 0; i < n; ++i) {
+                const std::uint8_t* p = src.data() + offset + i * 3;
+                ASSERT_EQ(dst[i], (was[i] & 0xff000000u) | std::uint32_t{p[2]} << 16 |
+                                      std::uint32_t{p[1]} << 8 | p[0])
+                    << i;
+            }
+            EXPECT_EQ(dst[n], was[n]);
+        }
+}
+
 TEST(SoftwarePixelsTest, AWarpedMeshCoversEveryPixelOnceAndSamplesAtPixelCentres) {
     // Adds 1 from a one-texel picture of (1, 1, 1, 255): each pixel counts the triangles on it.
     const std::uint32_t one = 0xff010101u;
