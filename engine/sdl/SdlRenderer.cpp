@@ -368,7 +368,10 @@ void SdlRenderer::prepare(const DrawList& list) {
         if (cmd.kind == DrawCommand::Kind::Triangles && cmd.texture &&
             (pictures_.empty() || pictures_.back() != cmd.texture))
             pictures_.push_back(cmd.texture);
-    preparePictures(pictures_, renderer_, token_, &ahead_);
+    // At 3 bytes a pixel only where pictures are copied straight into the target; where SDL
+    // draws them, they are whole.
+    if (!direct_) unpackPictures(pictures_, renderer_, token_);
+    preparePictures(pictures_, renderer_, token_, &ahead_, direct_.has_value());
     upcoming_.clear();
     for (const Texture* p : list.upcoming)
         if (p && !uploadedTexture(*p, token_) &&

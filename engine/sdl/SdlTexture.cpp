@@ -426,6 +426,31 @@ SDL_Texture* pictureTexture(const Texture& picture, SDL_Renderer* renderer,
     return e ? e->texture : nullptr;
 }
 
+void unpackPictures(const std::vector<const Texture*>& pictures, SDL_Renderer* renderer,
+                    const RendererToken& token) {
+    for (const Texture* p : pictures) {
+        if (!p || !p->backendData) continue;
+        for (TextureSlot::Entry& e : static_cast<TextureSlot*>(p->backendData.get())->entries) {
+            if (!sameOwner(e.owner, token) || !e.texture || !e.traits || !e.traits->packed)
+                continue;
+            SDL_Texture* whole = unpackedPictureTexture(*e.traits->packed, renderer);
+            if (!whole) continue;  // out of memory: drawn from a whole picture made each time
+            auto traits = std::make_shared<PictureTraits>(*e.traits);
+            traits->packed.reset();
+            SDL_SetTextureUserData(whole, traits.get());
+            SDL_DestroyTexture(e.texture);
+            forget(e);
+            int w = 0, h = 0;
+            SDL_QueryTexture(whole, nullptr, nullptr, &w, &h);
+            e.bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+            g_pictureBytes += e.bytes;
+            g_pictureBytesHigh = std::max(g_pictureBytesHigh, g_pictureBytes);
+            e.texture = whole;
+            e.traits = std::move(traits);
+        }
+    }
+}
+
 std::optional<AheadRequest> aheadRequest(const Texture& picture, SDL_Renderer* renderer,
                                          const RendererToken& token) {
     if (entryFor(picture, token)) return std::nullopt;
@@ -441,7 +466,7 @@ std::optional<AheadRequest> aheadRequest(const Texture& picture, SDL_Renderer* r
 }
 
 void preparePictures(const std::vector<const Texture*>& pictures, SDL_Renderer* renderer,
-                     const RendererToken& token, PicturesAhead* ahead) {
+                     const RendererToken& token, PicturesAhead* ahead, bool pack) {
     const bool software = isSoftware(renderer);
     const PixelOrder order = orderFor(software);
     // Decoded ahead: uploaded, with none of the file's checks below made again.
@@ -509,7 +534,7 @@ void preparePictures(const std::vector<const Texture*>& pictures, SDL_Renderer* 
     std::vector<Target> targets(missing.size());
     // 3 bytes a pixel are the 4-byte pixels' first three only in the order the direct drawing
     // reads.
-    const bool pack = software && g_packOpaque && order == PixelOrder::Bgra;
+    pack = pack && software && g_packOpaque && order == PixelOrder::Bgra;
     auto placeFor = [&](std::size_t i, int width, int height, bool opaque) -> Rows {
         // An accelerated renderer's streaming texture keeps a copy of its pixels in memory for
         // good: a static one is uploaded from the decoded pixels instead, which then go.

@@ -52,8 +52,15 @@ SDL_Texture* unpackedPictureTexture(const PackedPixels& packed, SDL_Renderer* re
 // Makes sure every picture of `pictures` has its texture on this renderer: the ones it lacks
 // are decoded several at once (a new screen's pictures, a picture set switched), then uploaded
 // one by one. Pictures it already has cost a lookup. Those `ahead` decoded are taken from it.
+// `pack`: large opaque pictures may be held at 3 bytes a pixel (see packOpaquePictures), for a
+// renderer that copies them itself.
 void preparePictures(const std::vector<const Texture*>& pictures, SDL_Renderer* renderer,
-                     const RendererToken& token, PicturesAhead* ahead = nullptr);
+                     const RendererToken& token, PicturesAhead* ahead = nullptr, bool pack = true);
+// Makes the pictures of `pictures` held at 3 bytes a pixel whole 4-byte ones for good: SDL
+// draws them from here on (the window is no longer drawn into directly), which a whole picture
+// made for every frame would double. Between draws only: their old textures go.
+void unpackPictures(const std::vector<const Texture*>& pictures, SDL_Renderer* renderer,
+                    const RendererToken& token);
 // How preparePictures would decode `picture` for this renderer, to decode it ahead; none when it
 // would not decode it (it has its texture, or is known or likely to be of one colour), or would
 // hold it otherwise (a background's worth, in software).

@@ -281,6 +281,9 @@ int edgeBetween(int p, int q, int cells) {
     return first == second ? first : cells + 1 + first;
 }
 
+// A mesh's picture up to this size is fetched ahead whole (the sound button: 32 KiB at 1x).
+constexpr std::size_t kPrefetchBytes = std::size_t{256} << 10;
+
 // Pieces of a mesh's row are a few pixels long: those of a triangle wholly on the picture are
 // fetched eight at a time, with no count to branch on, the extra ones landing past the piece
 // where the next piece (or nothing) goes.
@@ -494,6 +497,14 @@ void fillCells(const Target& target, const Corner* corners, std::size_t cells, c
             fillTriangle(target, from + 3 * k, source, tint, mode, spare);
     };
     if (target.x1 <= target.x0 || target.y1 <= target.y0) return;
+    // A frame later the picture is out of the caches again; asked for all at once, it comes in
+    // at the memory's pace rather than a miss at a time as the rows reach for it.
+    const std::size_t bytes = 4 * static_cast<std::size_t>(std::max(0, source.pitch)) *
+                              static_cast<std::size_t>(std::max(0, source.height));
+    if (bytes <= kPrefetchBytes) {
+        const auto* const from = reinterpret_cast<const char*>(source.pixels);
+        for (std::size_t i = 0; i < bytes; i += 64) __builtin_prefetch(from + i);
+    }
     std::size_t k = 0;
     while (k < cells) {
         const Corner* cell = corners + 6 * k;

@@ -92,6 +92,22 @@ class SdlSoftwarePathTest : public sdltest::RenderTest {
         return s;
     }
 
+    // An opaque picture, colours changing everywhere, large enough to be held at 3 bytes a pixel,
+    // and thin enough that at half its size it is copied one texel a pixel at scale 2.
+    static constexpr int kPaintedWidth = 2048, kPaintedHeight = 128;
+    void writePainted() {
+        constexpr int kW = kPaintedWidth, kH = kPaintedHeight;
+        std::vector<unsigned char> px(std::size_t{kW} * kH * 3);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                unsigned char* p = &px[static_cast<std::size_t>(y * kW + x) * 3];
+                p[0] = static_cast<unsigned char>(x * 7 + y);
+                p[1] = static_cast<unsigned char>(y * 5 ^ x);
+                p[2] = static_cast<unsigned char>((x * y) >> 3);
+            }
+        stbi_write_png((assets_.path() / "painted.png").c_str(), kW, kH, 3, px.data(), kW * 3);
+    }
+
     // The scene, with `picture` held as `held(true)` makes it, draws pixel for pixel as with
     // `held(false)`: at scales 1 and 2, straight into the target and by SDL, over the frames
     // a scaled copy takes. Of `picture`'s commands, one centred between x = 170 and 200 is
@@ -385,18 +401,7 @@ TEST_F(SdlSoftwarePathTest, APictureHeldWithoutItsClearMarginsDrawsAsTheWholeOne
 // A large opaque picture is held at 3 bytes a pixel, and draws as the one held at 4 does, in
 // every way the picture with margins is drawn above.
 TEST_F(SdlSoftwarePathTest, APictureHeldAtThreeBytesAPixelDrawsAsTheWholeOne) {
-    // Opaque, colours changing everywhere, large enough to be held so, and thin enough that at
-    // half its size it is copied one texel a pixel at scale 2.
-    constexpr int kW = 2048, kH = 128;
-    std::vector<unsigned char> px(std::size_t{kW} * kH * 3);
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) {
-            unsigned char* p = &px[static_cast<std::size_t>(y * kW + x) * 3];
-            p[0] = static_cast<unsigned char>(x * 7 + y);
-            p[1] = static_cast<unsigned char>(y * 5 ^ x);
-            p[2] = static_cast<unsigned char>((x * y) >> 3);
-        }
-    stbi_write_png((assets_.path() / "painted.png").c_str(), kW, kH, 3, px.data(), kW * 3);
+    writePainted();
     sprite("quads_20x20.png", {100, 75}, 10);
     sprite("painted.png", {100, 20}, 0.5f);  // off both sides
     sprite("painted.png", {300, 60}, 0.5f)->setScaleX(-0.5f);
@@ -410,8 +415,46 @@ TEST_F(SdlSoftwarePathTest, APictureHeldAtThreeBytesAPixelDrawsAsTheWholeOne) {
         *plain->texture(), target_.renderer().get(), std::make_shared<const int>(0)));
     ASSERT_NE(traits, nullptr);
     ASSERT_NE(traits->packed, nullptr);
-    EXPECT_EQ(traits->packed->width * 1000 + traits->packed->height, kW * 1000 + kH);
+    EXPECT_EQ(traits->packed->width * 1000 + traits->packed->height,
+              kPaintedWidth * 1000 + kPaintedHeight);
     expectDrawnAsWhole("painted.png", sdl::packOpaquePictures);
+}
+
+// Once SDL draws it (the target no longer drawn into directly), a picture held at 3 bytes a pixel
+// becomes a whole one for good, rather than one made whole again for every frame, and SDL draws
+// it as it draws the picture never held so.
+TEST_F(SdlSoftwarePathTest, APictureAtThreeBytesAPixelIsMadeWholeForGoodWhenSdlDrawsIt) {
+    writePainted();
+    sprite("painted.png", {100, 20}, 0.5f);
+    sprite("painted.png", {300, 60}, 0.5f)->setScaleX(-0.5f);
+    Sprite* faded = sprite("painted.png", {-200, 100}, 0.5f);
+    faded->setOpacity(120);
+    const DrawList list = drawList();
+    OursAndSdls two(2);
+    ASSERT_TRUE(two.ok());
+    sdl::OffscreenTarget& t = two.ours;
+    auto frame = [&](sdl::OffscreenTarget& on) {
+        sdltest::Frame f{static_cast<int>(kWidth) * 2, static_cast<int>(kHeight) * 2, {}};
+        on.renderer().clearUnder({0, 0, 0, 255}, list);
+        on.renderer().draw(list);
+        on.renderer().endFrame();
+        on.readPixels(f.rgba);
+        return f;
+    };
+    frame(t);
+    const std::size_t heldPacked = sdl::heldPictureBytes();
+    t.renderer().setTargetSurface(nullptr);
+    const sdltest::Frame bySdl = frame(t);
+    EXPECT_EQ(sdl::heldPictureBytes() - heldPacked,
+              std::size_t{kPaintedWidth} * kPaintedHeight);  // a byte more a pixel
+    // As SDL draws the picture never held so.
+    const sdltest::Frame sdls = frame(two.sdls);
+    int differ = 0;
+    for (int y = 0; y < sdls.height; ++y)
+        for (int x = 0; x < sdls.width; ++x)
+            if (!near(bySdl.at(x, y), sdls.at(x, y), 0) && differ++ < 5)
+                ADD_FAILURE() << x << "," << y;
+    EXPECT_EQ(differ, 0);
 }
 
 // A copy scaled once goes with its picture: a screen that leaves takes its copies along, long

@@ -18,12 +18,12 @@ GelarionWeb.renderer = (function () {
   const kUnusedFrames = 3; // a label texture not drawn for this many frames is dropped
   const kBlend = { alpha: 0, additive: 1, premultiplied: 2 };
 
-  let canvas = null, gl = null, program = null;
+  let canvas = null, gl = null;
   let vertexBuffer = null, white = null;
-  let attribs = {}, viewUniform = null, mixUniform = null, mixByAlphaUniform = null;
+  const attribs = { pos: 0, uv: 1, color: 2 };
   let view = [1, 1];
   // What the context was last given, so a frame sets only what differs.
-  const viewport = [-1, -1], uniformView = [-1, -1];
+  const viewport = [-1, -1];
   const textures = new Map();
   const pictures = new Map(); // id -> what it shows, for tests
   const colours = new Map(); // id -> size and texel of a one-colour picture, for checkFrame
@@ -39,16 +39,22 @@ GelarionWeb.renderer = (function () {
       gl_Position = vec4(aPos / uView * 2.0 - 1.0, 0.0, 1.0);
       vUv = aUv; vColor = aColor;
     }`;
-  const fragmentShader = `
+  // One program per way a colour is mixed by the veils above it (engine/web/VeilFold.h): not at
+  // all, keep * c + add, and keep * c + add * alpha for premultiplied colour. The mix costs the
+  // GPU a fifth of a frame's pixel work, so only a frame under a veil pays it.
+  const fragmentShader = (mixing) => `
     precision mediump float;
-    uniform sampler2D uTex; uniform vec4 uMix; uniform float uMixByAlpha;
+    uniform sampler2D uTex; uniform vec4 uMix;
     varying vec2 vUv; varying vec4 vColor;
     void main() {
       vec4 c = texture2D(uTex, vUv) * vColor;
-      // The veils above: keep * c + add, the add by alpha for premultiplied colour.
-      c.rgb = c.rgb * uMix.a + uMix.rgb * mix(1.0, c.a, uMixByAlpha);
+      ${mixing}
       gl_FragColor = c;
     }`;
+  const kUnmixed = 0, kMixed = 1, kMixedByAlpha = 2;
+  const kMixings = ['', 'c.rgb = c.rgb * uMix.a + uMix.rgb;', 'c.rgb = c.rgb * uMix.a + uMix.rgb * c.a;'];
+  // Per program: its uniforms and what they were last given.
+  let programs = [], using = null;
 
   function compile(type, source) {
     const s = gl.createShader(type);
@@ -91,28 +97,30 @@ GelarionWeb.renderer = (function () {
   }
 
   function createObjects() {
-    program = gl.createProgram();
-    gl.attachShader(program, compile(gl.VERTEX_SHADER, vertexShader));
-    gl.attachShader(program, compile(gl.FRAGMENT_SHADER, fragmentShader));
-    gl.linkProgram(program);
-    if (!gl.getProgramParameter(program, gl.LINK_STATUS)) throw new Error(gl.getProgramInfoLog(program));
-    gl.useProgram(program);
-    attribs = { pos: gl.getAttribLocation(program, 'aPos'), uv: gl.getAttribLocation(program, 'aUv'),
-                color: gl.getAttribLocation(program, 'aColor') };
-    viewUniform = gl.getUniformLocation(program, 'uView');
-    mixUniform = gl.getUniformLocation(program, 'uMix');
-    mixByAlphaUniform = gl.getUniformLocation(program, 'uMixByAlpha');
-    gl.uniform1i(gl.getUniformLocation(program, 'uTex'), 0);
+    const vertex = compile(gl.VERTEX_SHADER, vertexShader);
+    programs = kMixings.map((mixing) => {
+      const program = gl.createProgram();
+      gl.attachShader(program, vertex);
+      gl.attachShader(program, compile(gl.FRAGMENT_SHADER, fragmentShader(mixing)));
+      // The same attribute slots in every program, so the one vertex layout serves them all.
+      gl.bindAttribLocation(program, attribs.pos, 'aPos');
+      gl.bindAttribLocation(program, attribs.uv, 'aUv');
+      gl.bindAttribLocation(program, attribs.color, 'aColor');
+      gl.linkProgram(program);
+      if (!gl.getProgramParameter(program, gl.LINK_STATUS)) throw new Error(gl.getProgramInfoLog(program));
+      gl.useProgram(program);
+      gl.uniform1i(gl.getUniformLocation(program, 'uTex'), 0);
+      return { program, view: gl.getUniformLocation(program, 'uView'), mix: gl.getUniformLocation(program, 'uMix'),
+               viewSet: [-1, -1], mixSet: new Float32Array([NaN, NaN, NaN, NaN]) };
+    });
+    using = programs[programs.length - 1];
     // The one buffer and texture unit, the clear colour: set once for the context's life.
     vertexBuffer = gl.createBuffer();
     bindVertices();
     gl.activeTexture(gl.TEXTURE0);
     gl.clearColor(0, 0, 0, 1);
     clearing.fill(0);
-    gl.uniform4f(mixUniform, 0, 0, 0, 1);
-    gl.uniform1f(mixByAlphaUniform, 0);
-    mixing.set([0, 0, 0, 1, 0]);
-    viewport[0] = viewport[1] = uniformView[0] = uniformView[1] = -1;
+    viewport[0] = viewport[1] = -1;
     gl.enable(gl.BLEND);
     gl.pixelStorei(gl.UNPACK_ALIGNMENT, 1);
     white = upload(1, 1, new Uint8Array([255, 255, 255, 255]));
@@ -189,19 +197,34 @@ GelarionWeb.renderer = (function () {
     gl.vertexAttribPointer(attribs.color, 4, gl.FLOAT, false, stride, 16);
   }
 
-  // The mix in effect (add r, g, b, keep, by alpha) and the clear colour, set only when they change.
-  const mixing = new Float32Array(5), clearing = new Float32Array(3);
-  function mixFor(f32, m0, index, mode) {
-    const m = m0 + index * kFloatsPerMix, added = mode === kBlend.additive ? 0 : 1;
-    const r = f32[m] * added, g = f32[m + 1] * added, b = f32[m + 2] * added, keep = f32[m + 3];
-    const byAlpha = mode === kBlend.premultiplied ? 1 : 0;
-    if (r !== mixing[0] || g !== mixing[1] || b !== mixing[2] || keep !== mixing[3]) {
-      gl.uniform4f(mixUniform, r, g, b, keep);
-      mixing[0] = r; mixing[1] = g; mixing[2] = b; mixing[3] = keep;
+  // The program for mix `index` of those at `m0` in `f32` in blend `mode`, in use with the view
+  // and the mix set; uniforms and the program change only when they differ. `always` sets them
+  // whatever they were (checkFrame's plain frame).
+  function useFor(f32, m0, index, mode, always) {
+    let p = programs[kUnmixed];
+    const m = m0 + index * kFloatsPerMix;
+    // A veil of no opacity mixes nothing.
+    if (index !== 0 && (f32[m + 3] !== 1 || f32[m] !== 0 || f32[m + 1] !== 0 || f32[m + 2] !== 0))
+      p = programs[mode === kBlend.premultiplied ? kMixedByAlpha : kMixed];
+    if (p !== using || always) gl.useProgram((using = p).program);
+    if (p.viewSet[0] !== view[0] || p.viewSet[1] !== view[1] || always) {
+      gl.uniform2f(p.view, view[0], view[1]);
+      p.viewSet[0] = view[0];
+      p.viewSet[1] = view[1];
     }
-    if (byAlpha !== mixing[4]) gl.uniform1f(mixByAlphaUniform, (mixing[4] = byAlpha));
+    if (p === programs[kUnmixed]) return;
+    // Added light only keeps its share: the veil's colour is in what it is added to.
+    const added = mode === kBlend.additive ? 0 : 1;
+    const r = f32[m] * added, g = f32[m + 1] * added, b = f32[m + 2] * added, keep = f32[m + 3];
+    const set = p.mixSet;
+    if (r !== set[0] || g !== set[1] || b !== set[2] || keep !== set[3] || always) {
+      gl.uniform4f(p.mix, r, g, b, keep);
+      set[0] = r; set[1] = g; set[2] = b; set[3] = keep;
+    }
   }
-  const kNoMix = new Float32Array([0, 0, 0, 1]);
+
+  // The clear colour, set only when it changes.
+  const clearing = new Float32Array(3);
   function clearTo(r, g, b) {
     if (r !== clearing[0] || g !== clearing[1] || b !== clearing[2]) {
       gl.clearColor(r, g, b, 1);
@@ -359,7 +382,6 @@ GelarionWeb.renderer = (function () {
       if (plain) {
         bindVertices();
         gl.activeTexture(gl.TEXTURE0);
-        gl.uniform2f(viewUniform, uniformView[0], uniformView[1]);
         blending = null;
       }
       if (t !== bound || plain) gl.bindTexture(gl.TEXTURE_2D, (bound = t));
@@ -370,8 +392,7 @@ GelarionWeb.renderer = (function () {
         if (nearest) nearestCommands.push(i);
       }
       blend((i32[c + 5] & kCovers) && !plain ? kNoBlend : i32[c + 2]);
-      if (plain) mixFor(kNoMix, 0, 0, kBlend.alpha);
-      else mixFor(f32, m0, i32[c + 6], i32[c + 2]);
+      useFor(f32, m0, plain ? 0 : i32[c + 6], i32[c + 2], plain);
       gl.drawArrays(gl.TRIANGLES, i32[c + 3], n);
     }
     for (const t of made) gl.deleteTexture(t);
@@ -398,11 +419,6 @@ GelarionWeb.renderer = (function () {
       viewport[0] = canvas.width;
       viewport[1] = canvas.height;
       gl.viewport(0, 0, canvas.width, canvas.height);
-    }
-    if (uniformView[0] !== width || uniformView[1] !== height) {
-      uniformView[0] = width;
-      uniformView[1] = height;
-      gl.uniform2f(viewUniform, width, height);
     }
     const clearAt = m0 + clearMix * kFloatsPerMix;
     clearTo(f32[clearAt], f32[clearAt + 1], f32[clearAt + 2]);
