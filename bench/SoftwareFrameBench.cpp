@@ -110,10 +110,10 @@ void BM_BusyFrameSoftware(benchmark::State& state) {
             left = bench::BusyServing::kWindowFrames;
             // Pictures are decoded when first drawn, as in the game's first frame of a scene. The
             // game drew the frames before this moment too, which the set-up plays undrawn: the
-            // frame is drawn a few times more, so the first timed one finds the caches a running
-            // game leaves, not the set-up's.
+            // frame is drawn a few times more, so the first timed one finds the caches and the
+            // scaled copies (made in a size's fourth frame) a running game has, not the set-up's.
             busy->session().eng().director().buildDrawList(list);
-            for (int i = 0; i < 3; ++i) draw();
+            for (int i = 0; i <= engine::sdl::SdlRenderer::kScaledAfterFrames; ++i) draw();
             target.renderer().ahead().settle();
         }
         busy->queueNextMove();

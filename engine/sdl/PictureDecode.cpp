@@ -104,11 +104,18 @@ PictureTraits jpegTraitsOf(const Rows& rows, int width, int y0, int y1, PixelOrd
     t.opaque = true;
     if (width <= 0 || y1 <= y0) return t;
     const unsigned char* first = rows.base + static_cast<std::size_t>(y0) * rows.pitch;
-    const auto bpp = static_cast<std::size_t>(rows.bytesPerPixel);
+    const auto w = static_cast<std::size_t>(width);
     for (int y = y0; y < y1; ++y) {
         const unsigned char* row = rows.base + static_cast<std::size_t>(y) * rows.pitch;
-        for (std::size_t x = 0; x < static_cast<std::size_t>(width); ++x)
-            if (std::memcmp(row + x * bpp, first, bpp) != 0) return t;
+        if (rows.bytesPerPixel == 3) {
+            for (std::size_t x = 0; x < w * 3; x += 3)
+                if (row[x] != first[0] || row[x + 1] != first[1] || row[x + 2] != first[2])
+                    return t;
+        } else {
+            const std::uint32_t colour = load32(first);
+            for (std::size_t x = 0; x < w; ++x)
+                if (load32(row + x * 4) != colour) return t;
+        }
     }
     const bool bgra = order == PixelOrder::Bgra;
     t.solid = SDL_Color{first[bgra ? 2 : 0], first[1], first[bgra ? 0 : 2], 255};
@@ -769,14 +776,6 @@ DecodedPicture decodeBytes(const Bytes& bytes, PixelOrder order, const Place& pl
 constexpr std::size_t kPixelsPerBand = 700'000;
 constexpr int kMaxBands = 4;
 
-bool namedJpeg(const std::string& path) {
-    const auto dot = path.rfind('.');
-    if (dot == std::string::npos) return false;
-    std::string ext = path.substr(dot + 1);
-    for (char& c : ext) c = static_cast<char>(c | 0x20);
-    return ext == "jpg" || ext == "jpeg";
-}
-
 // What a batch's decoders want of its own thread: the rows of each picture, in the order they
 // are asked for. Each picture says so once: it asks for rows, or it is done without.
 struct Asks {
@@ -924,6 +923,14 @@ void runBand(Job& job, int band, PixelOrder order) {
 }
 
 }  // namespace
+
+bool namedJpeg(const std::string& path) {
+    const auto dot = path.rfind('.');
+    if (dot == std::string::npos) return false;
+    std::string ext = path.substr(dot + 1);
+    for (char& c : ext) c = static_cast<char>(c | 0x20);
+    return ext == "jpg" || ext == "jpeg";
+}
 
 DecodedPicture decodePicture(const std::string& path, PixelOrder order, bool crop) {
     return decodeBytes(readFile(path), order, {}, crop);

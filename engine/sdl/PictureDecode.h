@@ -71,6 +71,10 @@ struct DecodedPicture {
 // Margins cropped only when that leaves out at least this share of a picture's pixels.
 inline constexpr double kCropAtLeast = 0.1;
 
+// Whether a file is named as a JPEG (.jpg or .jpeg, in any case): what a batch takes it for
+// until it is read.
+bool namedJpeg(const std::string& path);
+
 // One picture, on the calling thread, into pixels of its own; with `crop`, an RGBA PNG whose
 // border is all one clear pixel leaves that border out (traits.crop says where the rows lie).
 DecodedPicture decodePicture(const std::string& path, PixelOrder order, bool crop = false);

@@ -499,18 +499,12 @@ void preparePictures(const std::vector<const Texture*>& pictures, SDL_Renderer* 
     requests.reserve(missing.size());
     // In software a picture's clear margins are left out (the renderer draws it at its place in
     // the whole); a graphics card's textures stay whole.
-    // The screen left behind freed its pictures just before: when that is at least what this
-    // batch takes, its decoding's scratch reuses that memory; otherwise (two screens shown
-    // at once, a picture set just switched) it is mapped on its own and given back at once.
-    std::size_t batchBytes = 0;
-    for (const Texture* p : missing)
-        batchBytes += static_cast<std::size_t>(std::max(p->pixelWidth, 0)) *
-                      static_cast<std::size_t>(std::max(p->pixelHeight, 0)) * 4;
-    const bool scratchInHeap = g_pictureBytesHigh >= g_pictureBytes + batchBytes;
+    // 3 bytes a pixel are the 4-byte pixels' first three only in the order the direct drawing
+    // reads.
+    pack = pack && software && g_packOpaque && order == PixelOrder::Bgra;
     std::vector<std::string> identities;
     for (const Texture* p : missing) {
         PictureRequest r{p->path, p->pixelWidth, p->pixelHeight, software && g_cropMargins};
-        r.mapScratch = !scratchInHeap;
         if (r.crop) {
             identities.push_back(fileIdentity(p->path));
             if (auto it = rowsSeen().find(identities.back()); it != rowsSeen().end()) {
@@ -520,6 +514,21 @@ void preparePictures(const std::vector<const Texture*>& pictures, SDL_Renderer* 
         }
         requests.push_back(std::move(r));
     }
+    // The screen left behind freed its pictures just before: when that is at least what this
+    // batch holds once decoded (3 bytes a pixel for a picture that will be held so: a JPEG, or
+    // one whose rows took them before), its decoding's scratch reuses that memory; otherwise (two
+    // screens shown at once, a picture set just switched) it is mapped on its own and given back
+    // at once.
+    std::size_t batchBytes = 0;
+    for (const PictureRequest& r : requests) {
+        const std::size_t pixels = static_cast<std::size_t>(std::max(r.width, 0)) *
+                                   static_cast<std::size_t>(std::max(r.height, 0));
+        const bool packs = pack && pixels >= kPackAtLeastPixels &&
+                           (r.rowsWidth > 0 ? r.rowsOpaque : namedJpeg(r.path));
+        batchBytes += pixels * (packs ? 3 : 4);
+    }
+    const bool scratchInHeap = g_pictureBytesHigh >= g_pictureBytes + batchBytes;
+    for (PictureRequest& r : requests) r.mapScratch = !scratchInHeap;
     // The renderer is only ever called from this thread. While the others decode, it makes the
     // textures as they ask for them (at the size the header gave, or less its margins; SDL
     // clears each one's memory, which takes a while for a large one) and hands their memory
@@ -532,9 +541,6 @@ void preparePictures(const std::vector<const Texture*>& pictures, SDL_Renderer* 
         bool opaque = false;                   // its rows could have been
     };
     std::vector<Target> targets(missing.size());
-    // 3 bytes a pixel are the 4-byte pixels' first three only in the order the direct drawing
-    // reads.
-    pack = pack && software && g_packOpaque && order == PixelOrder::Bgra;
     auto placeFor = [&](std::size_t i, int width, int height, bool opaque) -> Rows {
         // An accelerated renderer's streaming texture keeps a copy of its pixels in memory for
         // good: a static one is uploaded from the decoded pixels instead, which then go.
