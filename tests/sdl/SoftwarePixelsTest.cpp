@@ -286,15 +286,16 @@ TEST(SoftwarePixelsTest, ThreeBytePixelsUnpackAtEveryLength) {
 // steps, mirrored or not, and nothing outside the box changes.
 TEST(SoftwarePixelsTest, PackedCopiesLandAsTheFourByteOnesOverAnyTarget) {
     constexpr int kW = 44, kH = 3, kTarget = 48;
+    constexpr std::size_t kTexels = std::size_t{kW} * kH, kPixels = std::size_t{kTarget} * 4;
     std::mt19937 rng(11);
-    std::vector<std::uint32_t> texels(kW * kH);
+    std::vector<std::uint32_t> texels(kTexels);
     for (std::uint32_t& t : texels) t = 0xff000000u | (rng() & 0xffffffu);
     std::vector<std::uint8_t> three;
     for (std::uint32_t t : texels)
         for (int k = 0; k < 3; ++k) three.push_back(static_cast<std::uint8_t>(t >> (8 * k)));
     const Source source{texels.data(), kW, kW, kH};
-    const PackedSource packed{three.data(), 3 * kW, kW, kH};
-    std::vector<std::uint32_t> under(kTarget * 4);
+    const PackedSource packed{three.data(), std::size_t{3} * kW, kW, kH};
+    std::vector<std::uint32_t> under(kPixels);
     for (std::uint32_t& p : under) p = static_cast<std::uint32_t>(rng());
     const Tint tints[] = {{}, {200, 255, 90, 255}, {255, 255, 255, 128}};
     std::vector<std::uint32_t> scratch;
@@ -312,10 +313,8 @@ TEST(SoftwarePixelsTest, PackedCopiesLandAsTheFourByteOnesOverAnyTarget) {
                     const Box to{2, 1, 2 + width, 4};
                     copyRect(wantTarget, to, source, 1, 0, mirrored, tint, mode, scratch);
                     copyPackedRect(gotTarget, to, packed, 1, 0, mirrored, tint, mode, scratch);
-                    for (int i = 0; i < kTarget * 4; ++i)
-                        ASSERT_EQ(got[static_cast<std::size_t>(i)],
-                                  want[static_cast<std::size_t>(i)])
-                            << "pixel " << i % kTarget << "," << i / kTarget;
+                    for (std::size_t i = 0; i < kPixels; ++i)
+                        ASSERT_EQ(got[i], want[i]) << "pixel " << i % kTarget << "," << i / kTarget;
                 }
 }
 
