@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "engine/sdl/SoftwarePixelsShared.h"
 
@@ -324,15 +325,32 @@ void fillRow(std::uint32_t* dst, std::size_t n, Tint c, Mode mode) {
     for (; i < n; ++i) dst[i] = combine(dst[i], source, Tint{}, mode);
 }
 
+namespace {
+
+// Where a copy from (sx, sy) of a width x height source lands: `to` cut to the source's own
+// edges (the copy's width, which a mirrored row is read back from) and then to the target's.
+struct CopyArea {
+    int width;
+    Box box;
+};
+std::optional<CopyArea> copyArea(const Target& target, Box to, int width, int height, int sx,
+                                 int sy) {
+    const int w = std::min(to.x1 - to.x0, width - sx);
+    const int h = std::min(to.y1 - to.y0, height - sy);
+    if (sx < 0 || sy < 0 || w <= 0 || h <= 0) return std::nullopt;
+    const Box b = clipped(target, Box{to.x0, to.y0, to.x0 + w, to.y0 + h});
+    if (b.x1 <= b.x0 || b.y1 <= b.y0) return std::nullopt;
+    return CopyArea{w, b};
+}
+
+}  // namespace
+
 void copyRect(const Target& target, Box to, const Source& source, int sx, int sy, bool mirrored,
               Tint tint, Mode mode, std::vector<std::uint32_t>& scratch) {
-    // The source's own edges bound the copy too.
-    const int w = std::min(to.x1 - to.x0, source.width - sx);
-    const int h = std::min(to.y1 - to.y0, source.height - sy);
-    if (sx < 0 || sy < 0 || w <= 0 || h <= 0) return;
-    const Box full{to.x0, to.y0, to.x0 + w, to.y0 + h};
-    const Box b = clipped(target, full);
-    if (b.x1 <= b.x0 || b.y1 <= b.y0) return;
+    const auto area = copyArea(target, to, source.width, source.height, sx, sy);
+    if (!area) return;
+    const int w = area->width;
+    const Box b = area->box;
     const auto n = static_cast<std::size_t>(b.x1 - b.x0);
     if (mirrored) scratch.resize(n);
     for (int y = b.y0; y < b.y1; ++y) {
@@ -601,12 +619,10 @@ void unpackRowOver(std::uint32_t* dst, const std::uint8_t* src, std::size_t n) {
 void copyPackedRect(const Target& target, Box to, const PackedSource& source, int sx, int sy,
                     bool mirrored, Tint tint, Mode mode, std::vector<std::uint32_t>& scratch) {
     // As copyRect, a row at a time through 4-byte pixels.
-    const int w = std::min(to.x1 - to.x0, source.width - sx);
-    const int h = std::min(to.y1 - to.y0, source.height - sy);
-    if (sx < 0 || sy < 0 || w <= 0 || h <= 0) return;
-    const Box full{to.x0, to.y0, to.x0 + w, to.y0 + h};
-    const Box b = clipped(target, full);
-    if (b.x1 <= b.x0 || b.y1 <= b.y0) return;
+    const auto area = copyArea(target, to, source.width, source.height, sx, sy);
+    if (!area) return;
+    const int w = area->width;
+    const Box b = area->box;
     const auto n = static_cast<std::size_t>(b.x1 - b.x0);
     scratch.resize(n);
     for (int y = b.y0; y < b.y1; ++y) {
