@@ -15,6 +15,10 @@
 #include <string>
 #include <vector>
 
+namespace engine::sdl::pixels {
+class ClearTexels;
+}
+
 namespace engine::sdl {
 
 // The byte order of a pixel in memory: R, G, B, A as in the file, or B, G, R, A (SDL's ARGB8888
@@ -43,6 +47,8 @@ struct PictureTraits {
     std::optional<SDL_Color> solid;  // every texel this colour (R, G, B, A): a copy is a fill
     std::optional<PictureCrop> crop;
     std::shared_ptr<const PackedPixels> packed;
+    // Made the first time the picture is drawn as a mesh, from its texels.
+    mutable std::shared_ptr<const pixels::ClearTexels> clear;
 };
 
 // Where a picture's rows go: row y at `base + y * pitch`, 4 bytes a pixel, or 3 (the first three

@@ -879,8 +879,12 @@ void SdlRenderer::flushCells() {
     gathered_.flush();
     flushMesh(lockedTexture_);
     SDL_RenderFlush(renderer_);
+    // Texels a picture was decoded with do not change: where it is clear is worked out once.
+    const PictureTraits* traits = pictureTraits(lockedTexture_);
+    if (traits && !traits->opaque && (!traits->clear || !traits->clear->madeFrom(*lockedSource_)))
+        traits->clear = std::make_shared<const pixels::ClearTexels>(*lockedSource_);
     pixels::fillCells(*direct_, cells_.data(), cells_.size() / 6, *lockedSource_, cellsTint_,
-                      cellsMode_, cellScratch_);
+                      cellsMode_, cellScratch_, traits ? traits->clear.get() : nullptr);
     cells_.clear();
 }
 

@@ -157,13 +157,37 @@ struct CellScratch {
     std::vector<std::uint32_t> row;
 };
 
+// Where a picture's clear texels (alpha 0) are, for drawing past them: worked out once from
+// its texels, which must not change after.
+class ClearTexels {
+  public:
+    explicit ClearTexels(const Source& source);
+    // Every texel of columns [x0, x1) of rows [y0, y1) is clear; false where any is off the
+    // picture.
+    bool clear(Box texels) const;
+    // Made from these very texels (a picture's traits copied to another keep the first's).
+    bool madeFrom(const Source& source) const {
+        return source.pixels == pixels_ && source.pitch == pitch_ && source.width == width_ &&
+               source.height == height_;
+    }
+
+  private:
+    const std::uint32_t* pixels_ = nullptr;
+    int pitch_ = 0;
+    int width_ = 0, height_ = 0;
+    std::vector<std::uint16_t> counts_;  // per row, width + 1: how many of its first x are clear
+};
+
 // A grid's cells, six corners each as a grid is drawn: triangles (a, b, c) and (a, c, d). Gives
 // exactly the pixels of fillTriangle on each triangle in turn, but where a cell's b and c are
 // the next cell's a and d, walks the row of cells a pixel row at a time: each edge is worked out
 // once a row for the triangles on both sides, and the pieces of a row blend as one run. A row
 // whose pieces overlap (the grid folded over itself) takes them one by one, in order; cells that
 // are not so made are drawn as their two triangles.
-void fillCells(const Target& target, const Corner* corners, std::size_t cells, const Source& source,
-               Tint tint, Mode mode, CellScratch& scratch);
+// Blending or adding, cells whose texels are all clear change nothing and are left out, when
+// `clear` (the source's) is given: returns how many.
+std::size_t fillCells(const Target& target, const Corner* corners, std::size_t cells,
+                      const Source& source, Tint tint, Mode mode, CellScratch& scratch,
+                      const ClearTexels* clear = nullptr);
 
 }  // namespace engine::sdl::pixels

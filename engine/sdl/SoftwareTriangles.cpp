@@ -281,6 +281,28 @@ int edgeBetween(int p, int q, int cells) {
     return first == second ? first : cells + 1 + first;
 }
 
+// Twice a triangle's area in pixels, (a, b, c) turning either way.
+float twiceArea(const Corner& a, const Corner& b, const Corner& c) {
+    return std::fabs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x));
+}
+
+// A cell takes only texels within a texel of its corners'. Not for slivers, whose steep
+// gradients could carry a rounding error further.
+bool clearCell(const Corner* cell, const ClearTexels& clear) {
+    if (!(twiceArea(cell[0], cell[1], cell[2]) >= 2.0f) ||
+        !(twiceArea(cell[3], cell[4], cell[5]) >= 2.0f))
+        return false;
+    float u0 = cell[0].u, u1 = u0, v0 = cell[0].v, v1 = v0;
+    for (int k = 1; k < 6; ++k) {
+        u0 = std::min(u0, cell[k].u), u1 = std::max(u1, cell[k].u);
+        v0 = std::min(v0, cell[k].v), v1 = std::max(v1, cell[k].v);
+    }
+    const float limit = 1e6f;
+    if (!(u0 >= -limit && u1 <= limit && v0 >= -limit && v1 <= limit)) return false;
+    const auto at = [](float t) { return static_cast<int>(std::floor(t)); };
+    return clear.clear({at(u0) - 1, at(v0) - 1, at(u1) + 2, at(v1) + 2});
+}
+
 // A mesh's picture up to this size is fetched ahead whole (the sound button: 32 KiB at 1x).
 constexpr std::size_t kPrefetchBytes = std::size_t{256} << 10;
 
@@ -489,14 +511,47 @@ bool stripOfCells(const Target& target, const Corner* corners, int cells, const 
 
 }  // namespace
 
-void fillCells(const Target& target, const Corner* corners, std::size_t cells, const Source& source,
-               Tint tint, Mode mode, CellScratch& scratch) {
+ClearTexels::ClearTexels(const Source& source)
+    : pixels_(source.pixels), pitch_(source.pitch), width_(source.width), height_(source.height) {
+    if (!source.pixels || source.width <= 0 || source.height <= 0 ||
+        source.width >= std::numeric_limits<std::uint16_t>::max() || source.pitch < source.width)
+        return;
+    const auto across = static_cast<std::size_t>(width_) + 1;
+    counts_.assign(across * static_cast<std::size_t>(height_), 0);
+    for (int y = 0; y < height_; ++y) {
+        const std::uint32_t* row = source.pixels + static_cast<std::ptrdiff_t>(y) * source.pitch;
+        std::uint16_t* count = counts_.data() + static_cast<std::size_t>(y) * across;
+        for (int x = 0; x < width_; ++x)
+            count[x + 1] = static_cast<std::uint16_t>(count[x] + (row[x] < 0x01000000u ? 1 : 0));
+    }
+}
+
+bool ClearTexels::clear(Box texels) const {
+    if (counts_.empty() || texels.x0 < 0 || texels.y0 < 0 || texels.x1 > width_ ||
+        texels.y1 > height_ || texels.x1 <= texels.x0 || texels.y1 <= texels.y0)
+        return false;
+    const auto across = static_cast<std::size_t>(width_) + 1;
+    const int want = texels.x1 - texels.x0;
+    for (int y = texels.y0; y < texels.y1; ++y) {
+        const std::uint16_t* count = counts_.data() + static_cast<std::size_t>(y) * across;
+        if (count[texels.x1] - count[texels.x0] != want) return false;
+    }
+    return true;
+}
+
+std::size_t fillCells(const Target& target, const Corner* corners, std::size_t cells,
+                      const Source& source, Tint tint, Mode mode, CellScratch& scratch,
+                      const ClearTexels* clear) {
     std::vector<std::uint32_t>& spare = scratch.row;
     const auto oneByOne = [&](const Corner* from, std::size_t n) {
         for (std::size_t k = 0; k < 2 * n; ++k)
             fillTriangle(target, from + 3 * k, source, tint, mode, spare);
     };
-    if (target.x1 <= target.x0 || target.y1 <= target.y0) return;
+    if (target.x1 <= target.x0 || target.y1 <= target.y0) return 0;
+    // A clear texel blended or added leaves the pixel as it was, whatever the tint.
+    const bool skipping = clear && mode != Mode::Replace;
+    const auto seen = [&](const Corner* cell) { return !(skipping && clearCell(cell, *clear)); };
+    std::size_t left = 0;
     // A frame later the picture is out of the caches again; asked for all at once, it comes in
     // at the memory's pace rather than a miss at a time as the rows reach for it.
     const std::size_t bytes = 4 * static_cast<std::size_t>(std::max(0, source.pitch)) *
@@ -508,6 +563,11 @@ void fillCells(const Target& target, const Corner* corners, std::size_t cells, c
     std::size_t k = 0;
     while (k < cells) {
         const Corner* cell = corners + 6 * k;
+        if (!seen(cell)) {
+            ++left;
+            ++k;
+            continue;
+        }
         if (!madeAsGrid(cell)) {
             oneByOne(cell, 1);
             ++k;
@@ -515,12 +575,13 @@ void fillCells(const Target& target, const Corner* corners, std::size_t cells, c
         }
         std::size_t n = 1;
         while (k + n < cells && madeAsGrid(cell + 6 * n) &&
-               goesOn(cell + 6 * (n - 1), cell + 6 * n))
+               goesOn(cell + 6 * (n - 1), cell + 6 * n) && seen(cell + 6 * n))
             ++n;
         if (!stripOfCells(target, cell, static_cast<int>(n), source, tint, mode, scratch))
             oneByOne(cell, n);
         k += n;
     }
+    return left;
 }
 
 }  // namespace engine::sdl::pixels

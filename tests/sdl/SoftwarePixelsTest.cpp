@@ -647,4 +647,88 @@ TEST(SoftwarePixelsTest, CellsWalkedARowAtATimeLandAsTheirTrianglesOneByOne) {
     }
 }
 
+// A picture mostly clear, as the sound button's corners are: cells wholly over clear texels
+// are left out when blending or adding, and the pixels stay exactly those of the triangles one
+// by one; replacing leaves none out. One texel of alpha 1 keeps its cell drawn.
+TEST(SoftwarePixelsTest, CellsOverClearTexelsAreLeftOutAndChangeNothing) {
+    std::mt19937 rng(17);
+    constexpr int kT = 24;
+    std::vector<std::uint32_t> texels = randomPixels(rng, std::size_t{kT} * kT);
+    for (int y = 0; y < kT; ++y)
+        for (int x = 0; x < kT; ++x) {
+            std::uint32_t& t = texels[cell(x, y, kT)];
+            const int dx = x - 12, dy = y - 12;
+            t = dx * dx + dy * dy <= 36 ? t | 0xff000000u : t & 0xffffffu;  // clear, coloured
+        }
+    texels[cell(3, 20, kT)] = 0x01ffffffu;
+    const Source picture{texels.data(), kT, kT, kT};
+    const ClearTexels clear(picture);
+    struct Query {
+        Box texels;
+        bool clear;
+    };
+    const Query queries[] = {
+        {{0, 0, 4, 4}, true},   {{0, 0, 4, 21}, false},     // reaches the texel of alpha 1
+        {{-1, 0, 3, 3}, false}, {{20, 20, 25, 24}, false},  // off the picture
+        {{5, 5, 5, 9}, false},  {{18, 0, 24, 6}, true},    {{10, 10, 11, 11}, false},
+    };
+    for (const Query& q : queries)
+        EXPECT_EQ(clear.clear(q.texels), q.clear)
+            << q.texels.x0 << "," << q.texels.y0 << " to " << q.texels.x1 << "," << q.texels.y1;
+    EXPECT_TRUE(clear.madeFrom(picture));
+    EXPECT_FALSE(clear.madeFrom({texels.data() + 1, kT, kT - 1, kT}));
+
+    constexpr int kW = 96, kH = 80;
+    const std::vector<std::uint32_t> background = randomPixels(rng, std::size_t{kW} * kH);
+    const auto waved = [](Corner& c, int, int) {
+        const float k = 1 + 0.06f * std::sin(0.9f + (c.x + c.y) * 0.05f);
+        c.x = 48 + (c.x - 48) * k, c.y = 40 + (c.y - 40) * k;
+    };
+    const auto none = [](Corner&, int, int) {};
+    std::vector<std::pair<const char*, Grid>> grids;
+    grids.emplace_back("straight", gridOver(12, 12, 6.5f, 4.5f, 80, 70, kT, none));
+    grids.emplace_back("waved", gridOver(15, 15, 8.3f, 6.6f, 70.2f, 60.1f, kT, waved));
+    grids.emplace_back("texels past the edges",
+                       gridOver(10, 10, 3.5f, 2.5f, 90.2f, 75.1f, kT, [](Corner& c, int, int) {
+                           c.u = c.u * 1.4f - 4, c.v = c.v * 1.3f - 3;
+                       }));
+    struct Look {
+        Mode mode;
+        Tint tint;
+    };
+    const Look looks[] = {{Mode::Blend, {}},
+                          {Mode::Blend, {90, 200, 255, 140}},
+                          {Mode::Add, {}},
+                          {Mode::Add, {255, 40, 255, 255}},
+                          {Mode::Replace, {}}};
+    for (auto& [what, grid] : grids) {
+        const std::vector<Corner> cells = grid.cells();
+        for (const Look& look : looks)
+            for (const Box clip : {Box{0, 0, kW, kH}, Box{9, 7, 61, 52}}) {
+                SCOPED_TRACE(testing::Message()
+                             << what << ", mode " << int(look.mode) << ", tint red "
+                             << int{look.tint.r} << ", clip at " << clip.x0);
+                std::vector<std::uint32_t> one = background, walked = background;
+                std::vector<std::uint32_t> scratch;
+                const Target first{one.data(), kW, clip.x0, clip.y0, clip.x1, clip.y1};
+                for (std::size_t k = 0; k * 3 < cells.size(); ++k)
+                    fillTriangle(first, cells.data() + 3 * k, picture, look.tint, look.mode,
+                                 scratch);
+                CellScratch cellScratch;
+                const std::size_t left =
+                    fillCells({walked.data(), kW, clip.x0, clip.y0, clip.x1, clip.y1}, cells.data(),
+                              cells.size() / 6, picture, look.tint, look.mode, cellScratch, &clear);
+                if (look.mode == Mode::Replace)
+                    EXPECT_EQ(left, 0u);
+                else
+                    EXPECT_GT(left, 0u);
+                const std::uint32_t compared = look.mode == Mode::Replace ? 0xffffffu : ~0u;
+                for (int y = 0; y < kH; ++y)
+                    for (int x = 0; x < kW; ++x)
+                        ASSERT_EQ(walked[cell(x, y, kW)] & compared, one[cell(x, y, kW)] & compared)
+                            << "pixel " << x << "," << y;
+            }
+    }
+}
+
 }  // namespace
