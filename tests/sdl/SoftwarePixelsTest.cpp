@@ -261,24 +261,36 @@ TEST(SoftwarePixelsTest, CopiesStayInTheBoxAndInTheSourceAndMirrorRows) {
 }
 
 // Every row length around the eight- and four-pixel steps, from every byte offset: each pixel
-// its three bytes and alpha 255, nothing written past the row.
+// takes its three bytes, and alpha 255 (unpacked) or its own alpha byte (unpacked over what is
+// there); nothing past the row changes.
 TEST(SoftwarePixelsTest, ThreeBytePixelsUnpackAtEveryLength) {
+    struct Case {
+        const char* name;
+        void (*unpack)(std::uint32_t*, const std::uint8_t*, std::size_t);
+        std::uint32_t keptAlpha;  // the bits of the target's pixel that stay
+    };
+    const Case cases[] = {{"unpacked", unpackRow, 0}, {"over", unpackRowOver, 0xff000000u}};
     std::mt19937 rng(7);
     std::vector<std::uint8_t> src(3 * 40 + 3);
     for (std::uint8_t& b : src) b = static_cast<std::uint8_t>(rng());
-    for (std::size_t offset = 0; offset < 3; ++offset)
-        for (std::size_t n = 0; n <= 40; ++n) {
-            SCOPED_TRACE(testing::Message() << n << " pixels from byte " << offset);
-            std::vector<std::uint32_t> dst(n + 1, 0x12345678u);
-            unpackRow(dst.data(), src.data() + offset, n);
-            for (std::size_t i = 0; i < n; ++i) {
-                const std::uint8_t* p = src.data() + offset + i * 3;
-                ASSERT_EQ(dst[i],
-                          0xff000000u | std::uint32_t{p[2]} << 16 | std::uint32_t{p[1]} << 8 | p[0])
-                    << i;
+    for (const Case& c : cases)
+        for (std::size_t offset = 0; offset < 3; ++offset)
+            for (std::size_t n = 0; n <= 40; ++n) {
+                SCOPED_TRACE(testing::Message()
+                             << c.name << ", " << n << " pixels from byte " << offset);
+                std::vector<std::uint32_t> dst(n + 1);
+                for (std::uint32_t& p : dst) p = static_cast<std::uint32_t>(rng());
+                const std::vector<std::uint32_t> was = dst;
+                c.unpack(dst.data(), src.data() + offset, n);
+                for (std::size_t i = 0; i < n; ++i) {
+                    const std::uint8_t* p = src.data() + offset + i * 3;
+                    const std::uint32_t alpha = c.keptAlpha ? was[i] & c.keptAlpha : 0xff000000u;
+                    ASSERT_EQ(dst[i],
+                              alpha | std::uint32_t{p[2]} << 16 | std::uint32_t{p[1]} << 8 | p[0])
+                        << i;
+                }
+                EXPECT_EQ(dst[n], was[n]);
             }
-            EXPECT_EQ(dst[n], 0x12345678u);
-        }
 }
 
 // From 3 bytes a pixel, every mode and tint lands exactly as from the 4-byte rows, over a
@@ -316,29 +328,6 @@ TEST(SoftwarePixelsTest, PackedCopiesLandAsTheFourByteOnesOverAnyTarget) {
                     for (std::size_t i = 0; i < kPixels; ++i)
                         ASSERT_EQ(got[i], want[i]) << "pixel " << i % kTarget << "," << i / kTarget;
                 }
-}
-
-// Over what is there, every row length from every byte offset: each pixel takes its three
-// bytes and keeps its own alpha byte; nothing past the row changes.
-TEST(SoftwarePixelsTest, ThreeBytePixelsUnpackOverKeepingTheTargetsAlpha) {
-    std::mt19937 rng(9);
-    std::vector<std::uint8_t> src(3 * 40 + 3);
-    for (std::uint8_t& b : src) b = static_cast<std::uint8_t>(rng());
-    for (std::size_t offset = 0; offset < 3; ++offset)
-        for (std::size_t n = 0; n <= 40; ++n) {
-            SCOPED_TRACE(testing::Message() << n << " pixels from byte " << offset);
-            std::vector<std::uint32_t> dst(n + 1);
-            for (std::uint32_t& d : dst) d = static_cast<std::uint32_t>(rng());
-            const std::vector<std::uint32_t> was = dst;
-            unpackRowOver(dst.data(), src.data() + offset, n);
-            for (std::size_t i = 0; i < n; ++i) {
-                const std::uint8_t* p = src.data() + offset + i * 3;
-                ASSERT_EQ(dst[i], (was[i] & 0xff000000u) | std::uint32_t{p[2]} << 16 |
-                                      std::uint32_t{p[1]} << 8 | p[0])
-                    << i;
-            }
-            EXPECT_EQ(dst[n], was[n]);
-        }
 }
 
 TEST(SoftwarePixelsTest, AWarpedMeshCoversEveryPixelOnceAndSamplesAtPixelCentres) {
