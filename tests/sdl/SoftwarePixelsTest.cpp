@@ -54,6 +54,23 @@ std::vector<std::uint32_t> randomPixels(std::mt19937& rng, std::size_t n) {
     return v;
 }
 
+// How a mesh is laid down, for the tables of the mesh tests.
+struct Look {
+    Mode mode;
+    Tint tint;
+};
+
+// A mesh's triangles drawn one at a time over `pixels`: what a faster walk must land as.
+std::vector<std::uint32_t> trianglesOneByOne(std::vector<std::uint32_t> pixels, int width, Box clip,
+                                             const std::vector<Corner>& corners,
+                                             const Source& picture, const Look& look) {
+    std::vector<std::uint32_t> scratch;
+    const Target target{pixels.data(), width, clip.x0, clip.y0, clip.x1, clip.y1};
+    for (std::size_t k = 0; k * 3 < corners.size(); ++k)
+        fillTriangle(target, corners.data() + 3 * k, picture, look.tint, look.mode, scratch);
+    return pixels;
+}
+
 TEST(SoftwarePixelsTest, RowsGiveThePromisedSumsAtEveryLength) {
     std::mt19937 rng(7);
     const Tint tints[] = {{}, {255, 255, 255, 128}, {200, 10, 255, 255}, {0, 128, 77, 1}};
@@ -594,10 +611,6 @@ TEST(SoftwarePixelsTest, CellsWalkedARowAtATimeLandAsTheirTrianglesOneByOne) {
                                   if (i == 4 && j == 0) c.y = 2e-40f, c.x = 31;
                               }),
                      {}});
-    struct Look {
-        Mode mode;
-        Tint tint;
-    };
     const Look looks[] = {{Mode::Blend, {}},
                           {Mode::Blend, {90, 200, 255, 140}},
                           {Mode::Add, {}},
@@ -614,12 +627,9 @@ TEST(SoftwarePixelsTest, CellsWalkedARowAtATimeLandAsTheirTrianglesOneByOne) {
                             cells.begin() + static_cast<std::ptrdiff_t>(6 * k + 6));
         for (const Look& look : looks)
             for (const Box clip : {Box{0, 0, kW, kH}, Box{9, 7, 61, 52}}) {
-                std::vector<std::uint32_t> one = background, walked = background;
-                std::vector<std::uint32_t> scratch;
-                const Target first{one.data(), kW, clip.x0, clip.y0, clip.x1, clip.y1};
-                for (std::size_t k = 0; k * 3 < kept.size(); ++k)
-                    fillTriangle(first, kept.data() + 3 * k, picture, look.tint, look.mode,
-                                 scratch);
+                const std::vector<std::uint32_t> one =
+                    trianglesOneByOne(background, kW, clip, kept, picture, look);
+                std::vector<std::uint32_t> walked = background;
                 CellScratch cellScratch;
                 fillCells({walked.data(), kW, clip.x0, clip.y0, clip.x1, clip.y1}, kept.data(),
                           kept.size() / 6, picture, look.tint, look.mode, cellScratch);
@@ -681,10 +691,6 @@ TEST(SoftwarePixelsTest, CellsOverClearTexelsAreLeftOutAndChangeNothing) {
                        gridOver(10, 10, 3.5f, 2.5f, 90.2f, 75.1f, kT, [](Corner& c, int, int) {
                            c.u = c.u * 1.4f - 4, c.v = c.v * 1.3f - 3;
                        }));
-    struct Look {
-        Mode mode;
-        Tint tint;
-    };
     const Look looks[] = {{Mode::Blend, {}},
                           {Mode::Blend, {90, 200, 255, 140}},
                           {Mode::Add, {}},
@@ -697,12 +703,9 @@ TEST(SoftwarePixelsTest, CellsOverClearTexelsAreLeftOutAndChangeNothing) {
                 SCOPED_TRACE(testing::Message()
                              << what << ", mode " << int(look.mode) << ", tint red "
                              << int{look.tint.r} << ", clip at " << clip.x0);
-                std::vector<std::uint32_t> one = background, walked = background;
-                std::vector<std::uint32_t> scratch;
-                const Target first{one.data(), kW, clip.x0, clip.y0, clip.x1, clip.y1};
-                for (std::size_t k = 0; k * 3 < cells.size(); ++k)
-                    fillTriangle(first, cells.data() + 3 * k, picture, look.tint, look.mode,
-                                 scratch);
+                const std::vector<std::uint32_t> one =
+                    trianglesOneByOne(background, kW, clip, cells, picture, look);
+                std::vector<std::uint32_t> walked = background;
                 CellScratch cellScratch;
                 const std::size_t left =
                     fillCells({walked.data(), kW, clip.x0, clip.y0, clip.x1, clip.y1}, cells.data(),
