@@ -26,9 +26,11 @@ EM_JS(void, gelarion_js_texture_drop, (int id), { GelarionWeb.renderer.dropTextu
 EM_JS(int, gelarion_js_generation, (), { return GelarionWeb.renderer.generation(); });
 EM_JS(void, gelarion_js_frame, (float width, float height, float* vertices, int vertexCount,
                                 std::int32_t* commands, int commandCount, const double* texts,
-                                const float* mixes, int clearMix), {
+                                const float* mixes, int clearMix, int layerCount,
+                                const float* changed, int changedCount), {
     GelarionWeb.renderer.frame(width, height, HEAPF32, vertices >> 2, vertexCount, HEAP32, commands >> 2,
-                               commandCount, HEAPF64, texts >> 3, UTF8ToString, mixes >> 2, clearMix);
+                               commandCount, HEAPF64, texts >> 3, UTF8ToString, mixes >> 2, clearMix,
+                               layerCount, changed >> 2, changedCount);
 });
 EM_JS(int, gelarion_js_needs_frame, (), { return GelarionWeb.renderer.needsFrame() ? 1 : 0; });
 // clang-format on
@@ -141,6 +143,7 @@ void WebRenderer::draw(const DrawList& list) {
     veils_.clear();
     texts_.clear();
     strings_.clear();
+    layer_.begin(list);
     // Each label's quad goes after the engine's vertices; the page fills it in.
     auto vertexCount = static_cast<std::uint32_t>(list.vertices.size());
     for (const DrawCommand& cmd : list.commands) {
@@ -165,6 +168,7 @@ void WebRenderer::draw(const DrawList& list) {
                              {1, index, static_cast<std::int32_t>(Blend::Alpha),
                               static_cast<std::int32_t>(vertexCount), kVerticesPerText, 0, 0});
             veils_.emplace_back();
+            layer_.add(cmd, false);
             vertexCount += kVerticesPerText;
             continue;
         }
@@ -184,6 +188,7 @@ void WebRenderer::draw(const DrawList& list) {
                           static_cast<std::int32_t>(cmd.first),
                           static_cast<std::int32_t>(cmd.count), covers ? kCovers : 0, 0});
         veils_.push_back(veilColour(list, cmd, texture.colour));
+        layer_.add(cmd, veils_.back().has_value());
     }
     // A veil over the whole view costs the GPU the view's pixels once more; mixed into the
     // colours of what it covers, it costs nothing.
@@ -202,6 +207,15 @@ void WebRenderer::draw(const DrawList& list) {
         texts_[i + 16] += base;
         texts_[i + 17] += base;
     }
+    // Where the page's kept layer must be drawn again; none when it is as it was.
+    const FrameChange& change = layer_.finish();
+    changed_.clear();
+    for (std::size_t i = 0; change.changed && i < change.areaCount; ++i) {
+        const Rect& r = change.areas[i];
+        changed_.insert(changed_.end(), {r.minX(), r.minY(), r.maxX(), r.maxY()});
+    }
+    // The layer's quad goes last; the page fills it in too.
+    vertexCount += kVerticesPerLayer;
     packed_.resize(std::size_t{vertexCount} * 8);
     float* p = packed_.data();
     for (const DrawVertex& v : list.vertices) {
@@ -217,7 +231,8 @@ void WebRenderer::draw(const DrawList& list) {
     gelarion_js_frame(list.view.width, list.view.height, packed_.data(),
                       static_cast<int>(vertexCount), commands_.data(),
                       static_cast<int>(commands_.size() / kIntsPerCommand), texts_.data(),
-                      mixes_.data(), fold_.clearMix());
+                      mixes_.data(), fold_.clearMix(), static_cast<int>(layer_.size()),
+                      changed_.data(), static_cast<int>(changed_.size() / 4));
 }
 
 }  // namespace engine::web

@@ -3,7 +3,10 @@
 // page's fonts into textures cached per label and revision. A frame is one call that reads the
 // engine's memory in place: one vertex upload, and GL state changed only where it differs. A
 // veil over the whole view is not drawn: the colours below it are mixed toward it instead
-// (engine/web/VeilFold.h), which saves the GPU filling the view once more.
+// (engine/web/VeilFold.h), which saves the GPU filling the view once more. What lies below the
+// first veil is kept drawn in a texture of the canvas's size and drawn there again only where
+// it changed (engine/web/KeptLayer.h); each frame shows it whole, mixed by the veils, then draws
+// what lies above. Without a GPU that spares drawing most of the pictures every frame.
 var GelarionWeb = GelarionWeb || {};
 
 GelarionWeb.renderer = (function () {
@@ -17,6 +20,12 @@ GelarionWeb.renderer = (function () {
   const kNoBlend = -1;
   const kUnusedFrames = 3; // a label texture not drawn for this many frames is dropped
   const kBlend = { alpha: 0, additive: 1, premultiplied: 2 };
+  // The kept layer: its texture and framebuffer, of the canvas's size, and whether it holds the
+  // last frame's layer. Past kMostRedrawn of the canvas to draw again, a frame is drawn straight
+  // onto the canvas instead, which spares showing the layer. One more draw call costs the GPU
+  // about as much as drawing kCallPixels pixels (SwiftShader: 85 us a call).
+  const layer = { texture: null, framebuffer: null, width: 0, height: 0, valid: false, usable: true };
+  const kMostRedrawn = 0.5, kCallPixels = 32768;
 
   let canvas = null, gl = null;
   let vertexBuffer = null, white = null;
@@ -74,8 +83,9 @@ GelarionWeb.renderer = (function () {
 
   function setUp() {
     canvas = document.getElementById('game');
-    gl = canvas.getContext('webgl', { alpha: false, antialias: false, premultipliedAlpha: false,
-                                      preserveDrawingBuffer: false });
+    // No depth buffer: nothing uses it, and the browser would clear it with every frame.
+    gl = canvas.getContext('webgl', { alpha: false, antialias: false, depth: false, stencil: false,
+                                      premultipliedAlpha: false, preserveDrawingBuffer: false });
     if (!gl) throw new Error('this browser cannot draw with WebGL');
     // Phones drop the GL context of a page in the background; drawing waits for a new one.
     canvas.addEventListener('webglcontextlost', (e) => {
@@ -124,6 +134,9 @@ GelarionWeb.renderer = (function () {
     gl.enable(gl.BLEND);
     gl.pixelStorei(gl.UNPACK_ALIGNMENT, 1);
     white = upload(1, 1, new Uint8Array([255, 255, 255, 255]));
+    layer.texture = layer.framebuffer = null;
+    layer.valid = false;
+    layer.usable = true;
     // Kept in memory, not on the GPU: its pixels go to a WebGL texture, and reading them back
     // from the GPU would stall every label upload.
     if (!scratch) scratch = document.createElement('canvas').getContext('2d', { willReadFrequently: true });
@@ -360,15 +373,18 @@ GelarionWeb.renderer = (function () {
   // sets every state for every command, blends every picture, draws one-colour pictures at
   // their full size and every veil over what it covers, as drawn before: the pixels must not
   // tell them apart, but for the rounding of a mixed colour against a veil's (see checkFrame).
-  let nearestCommands = []; // those the last frame sampled at the nearest texel, for checkFrame
-  function drawCommands(i32, c0, count, f64, t0, plain, f32, m0, v0) {
+  // Only the commands `from` to `to` are drawn, those `box` overlaps when it is given (pixels
+  // x0, y0, x1, y1 of the target), unmixed when `mixed` is false (the kept layer).
+  const nearestCommands = new Set(); // those the last frame sampled at the nearest texel, for checkFrame
+  function drawCommands(i32, c0, count, f64, t0, plain, f32, m0, v0,
+                        { from = 0, to = count, mixed = true, box = null } = {}) {
     const made = [];
-    if (!plain) nearestCommands = [];
     let bound = null;
     blending = null;
-    for (let i = 0, c = c0; i < count; ++i, c += kIntsPerCommand) {
+    for (let i = from, c = c0 + from * kIntsPerCommand; i < to; ++i, c += kIntsPerCommand) {
       const n = i32[c + 4];
       if (n === 0 || (!plain && (i32[c + 5] & kFolded))) continue;
+      if (box && !overlaps(boxes, i * 4, box)) continue;
       let t;
       if (i32[c] === 1) {
         const e = labels.get(f64[t0 + i32[c + 1] * kDoublesPerText]);
@@ -389,41 +405,200 @@ GelarionWeb.renderer = (function () {
       if (t.width * t.height > 1) {
         const nearest = !plain && n === 6 && texelForPixel(f32, v0 + i32[c + 3] * kFloatsPerVertex, t);
         filtered(t, nearest ? gl.NEAREST : gl.LINEAR);
-        if (nearest) nearestCommands.push(i);
+        if (nearest) nearestCommands.add(i);
       }
       blend((i32[c + 5] & kCovers) && !plain ? kNoBlend : i32[c + 2]);
-      useFor(f32, m0, plain ? 0 : i32[c + 6], i32[c + 2], plain);
+      useFor(f32, m0, plain || !mixed ? 0 : i32[c + 6], i32[c + 2], plain);
       gl.drawArrays(gl.TRIANGLES, i32[c + 3], n);
     }
     for (const t of made) gl.deleteTexture(t);
   }
 
+  // The kept layer's texture and framebuffer at the canvas's size, made anew when it differs;
+  // false when the GPU cannot have one.
+  function readyLayer() {
+    const w = canvas.width, h = canvas.height;
+    if (!layer.usable || w === 0 || h === 0) return false;
+    if (layer.texture && layer.width === w && layer.height === h) return true;
+    if (layer.texture) gl.deleteTexture(layer.texture);
+    if (layer.framebuffer) gl.deleteFramebuffer(layer.framebuffer);
+    layer.texture = layer.framebuffer = null;
+    layer.valid = false;
+    const most = gl.getParameter(gl.MAX_TEXTURE_SIZE);
+    if (w > most || h > most) return false;
+    const t = gl.createTexture();
+    gl.bindTexture(gl.TEXTURE_2D, t);
+    // Shown texel for pixel: the nearest texel is the one.
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.NEAREST);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.NEAREST);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
+    gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, w, h, 0, gl.RGBA, gl.UNSIGNED_BYTE, null);
+    t.width = w;
+    t.height = h;
+    t.filter = gl.NEAREST;
+    const fb = gl.createFramebuffer();
+    gl.bindFramebuffer(gl.FRAMEBUFFER, fb);
+    gl.framebufferTexture2D(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D, t, 0);
+    const complete = gl.checkFramebufferStatus(gl.FRAMEBUFFER) === gl.FRAMEBUFFER_COMPLETE;
+    gl.bindFramebuffer(gl.FRAMEBUFFER, null);
+    if (!complete) {
+      gl.deleteFramebuffer(fb);
+      gl.deleteTexture(t);
+      layer.usable = false; // every frame straight onto the canvas, as before
+      return false;
+    }
+    layer.texture = t;
+    layer.framebuffer = fb;
+    layer.width = w;
+    layer.height = h;
+    return true;
+  }
+
+  // The quad that shows the layer: the whole view, its texture the right way up (a
+  // framebuffer's first row is its bottom one).
+  function layerQuad(f32, at, width, height) {
+    const corners = [[0, 0], [1, 0], [1, 1], [0, 0], [1, 1], [0, 1]];
+    for (let k = 0; k < 6; ++k) {
+      const o = at + k * kFloatsPerVertex, [u, v] = corners[k];
+      f32[o] = u * width;
+      f32[o + 1] = v * height;
+      f32[o + 2] = u;
+      f32[o + 3] = v;
+      f32[o + 4] = f32[o + 5] = f32[o + 6] = f32[o + 7] = 1;
+    }
+  }
+
+  // Each layer command's box in canvas pixels (x0, y0, x1, y1), a pixel wider all round.
+  let boxes = new Float64Array(0);
+  function layerBoxes(f32, v0, i32, c0, count) {
+    if (boxes.length < count * 4) boxes = new Float64Array(count * 8);
+    const sx = canvas.width / view[0], sy = canvas.height / view[1];
+    for (let i = 0, c = c0; i < count; ++i, c += kIntsPerCommand) {
+      let x0 = Infinity, y0 = Infinity, x1 = -Infinity, y1 = -Infinity;
+      for (let k = 0, o = v0 + i32[c + 3] * kFloatsPerVertex; k < i32[c + 4]; ++k, o += kFloatsPerVertex) {
+        x0 = Math.min(x0, f32[o]); x1 = Math.max(x1, f32[o]);
+        y0 = Math.min(y0, f32[o + 1]); y1 = Math.max(y1, f32[o + 1]);
+      }
+      boxes[i * 4] = Math.floor(x0 * sx) - 1;
+      boxes[i * 4 + 1] = Math.floor(y0 * sy) - 1;
+      boxes[i * 4 + 2] = Math.ceil(x1 * sx) + 1;
+      boxes[i * 4 + 3] = Math.ceil(y1 * sy) + 1;
+    }
+  }
+  const overlaps = (b, at, a) => b[at] < a[2] && a[0] < b[at + 2] && b[at + 1] < a[3] && a[1] < b[at + 3];
+
+  // What drawing the areas costs the GPU, in pixels: each command they overlap, clipped to them,
+  // and its call.
+  function areasCost(areas, count) {
+    let cost = 0;
+    for (const a of areas) {
+      for (let i = 0; i < count; ++i) {
+        if (!overlaps(boxes, i * 4, a)) continue;
+        const w = Math.min(a[2], boxes[i * 4 + 2]) - Math.max(a[0], boxes[i * 4]);
+        const h = Math.min(a[3], boxes[i * 4 + 3]) - Math.max(a[1], boxes[i * 4 + 1]);
+        cost += w * h + kCallPixels;
+      }
+    }
+    return cost;
+  }
+
+  // How this frame is drawn: 'direct' onto the canvas; or from the layer ('kept'), after drawing
+  // its `areas` (canvas pixels x0, y0, x1, y1) again, all of it when it was not valid ('whole').
+  // The engine's changed areas (`areaCount` of x0, y0, x1, y1 in points at `a0` in `f32`) are
+  // drawn as they are or as the one rectangle round them, whichever costs less.
+  function layerPlan(f32, v0, i32, c0, layerCount, a0, areaCount) {
+    const w = canvas.width, h = canvas.height, most = kMostRedrawn * w * h;
+    if (layerCount === 0 || !readyLayer()) return { how: 'direct' };
+    const sx = w / view[0], sy = h / view[1];
+    const areas = [];
+    const all = [Infinity, Infinity, -Infinity, -Infinity];
+    let pixels = 0;
+    for (let i = 0; i < areaCount; ++i) {
+      const at = a0 + i * 4;
+      const a = [Math.max(0, Math.floor(f32[at] * sx)), Math.max(0, Math.floor(f32[at + 1] * sy)),
+                 Math.min(w, Math.ceil(f32[at + 2] * sx)), Math.min(h, Math.ceil(f32[at + 3] * sy))];
+      if (a[2] <= a[0] || a[3] <= a[1]) continue;
+      areas.push(a);
+      pixels += (a[2] - a[0]) * (a[3] - a[1]);
+      for (let k = 0; k < 2; ++k) {
+        all[k] = Math.min(all[k], a[k]);
+        all[k + 2] = Math.max(all[k + 2], a[k + 2]);
+      }
+    }
+    // Drawn whole when it is not valid, but only when the frame changed little: a frame that
+    // changes much is drawn straight onto the canvas, and the layer made again when it settles.
+    if (!layer.valid) return pixels > most ? { how: 'direct' } : { how: 'whole', areas: [[0, 0, w, h]], pixels: w * h };
+    if (areas.length === 0) return { how: 'kept', areas, pixels: 0 };
+    layerBoxes(f32, v0, i32, c0, layerCount);
+    const round = (all[2] - all[0]) * (all[3] - all[1]);
+    const one = areas.length > 1 && areasCost([all], layerCount) < areasCost(areas, layerCount);
+    if ((one ? round : pixels) > most) return { how: 'direct' };
+    return one ? { how: 'kept', areas: [all], pixels: round } : { how: 'kept', areas, pixels };
+  }
+
   // One frame of the view `width` x `height` points: `vertexCount` vertices at `v0` in `f32`,
   // `commandCount` commands at `c0` in `i32`, their labels at `t0` in `f64` (indices into the
   // engine's memory); `utf8` reads a string there. The mixes are at `m0` in `f32`, the clear
-  // colour's is `clearMix`.
-  function drawFrame(width, height, f32, v0, vertexCount, i32, c0, commandCount, f64, t0, utf8, m0, clearMix) {
+  // colour's is `clearMix`. The first `layerCount` commands are the kept layer, changed in the
+  // `areaCount` areas at `a0` in `f32`; the last 6 vertices are room for the quad showing it.
+  function drawFrame(width, height, f32, v0, vertexCount, i32, c0, commandCount, f64, t0, utf8, m0, clearMix,
+                     layerCount, a0, areaCount) {
     if (lost) return;
+    // A frame the canvas lacked may have lacked something in the layer too.
+    if (stale) layer.valid = false;
     stale = false;
+    wanted = false;
     drawnSize[0] = canvas.width;
     drawnSize[1] = canvas.height;
     view[0] = width;
     view[1] = height;
     // Labels first: their quads go into the one vertex upload.
+    let layerWhole = true;
     for (let i = 0, c = c0; i < commandCount; ++i, c += kIntsPerCommand) {
       if (i32[c] === 1 &&
-          !labelQuad(f64, t0 + i32[c + 1] * kDoublesPerText, f32, v0 + i32[c + 3] * kFloatsPerVertex, utf8))
+          !labelQuad(f64, t0 + i32[c + 1] * kDoublesPerText, f32, v0 + i32[c + 3] * kFloatsPerVertex, utf8)) {
         i32[c + 4] = 0;
+        if (i < layerCount) layerWhole = false;
+      }
     }
+    const quad = v0 + (vertexCount - 6) * kFloatsPerVertex;
+    layerQuad(f32, quad, width, height);
     if (viewport[0] !== canvas.width || viewport[1] !== canvas.height) {
       viewport[0] = canvas.width;
       viewport[1] = canvas.height;
       gl.viewport(0, 0, canvas.width, canvas.height);
     }
-    const clearAt = m0 + clearMix * kFloatsPerMix;
-    clearTo(f32[clearAt], f32[clearAt + 1], f32[clearAt + 2]);
     gl.bufferData(gl.ARRAY_BUFFER, vertexView(f32, v0, vertexCount * kFloatsPerVertex), gl.STREAM_DRAW);
-    drawCommands(i32, c0, commandCount, f64, t0, false, f32, m0, v0);
+    nearestCommands.clear();
+    const plan = layerPlan(f32, v0, i32, c0, layerCount, a0, areaCount);
+    const clearAt = m0 + clearMix * kFloatsPerMix;
+    if (plan.how === 'direct') {
+      layer.valid = false;
+      clearTo(f32[clearAt], f32[clearAt + 1], f32[clearAt + 2]);
+      drawCommands(i32, c0, commandCount, f64, t0, false, f32, m0, v0);
+    } else {
+      // The layer again where it changed, unmixed, then shown whole with the veils' mix.
+      gl.bindFramebuffer(gl.FRAMEBUFFER, layer.framebuffer);
+      if (plan.areas.length > 0) {
+        gl.enable(gl.SCISSOR_TEST);
+        for (const a of plan.areas) {
+          gl.scissor(a[0], a[1], a[2] - a[0], a[3] - a[1]);
+          clearTo(0, 0, 0);
+          drawCommands(i32, c0, commandCount, f64, t0, false, f32, m0, v0,
+                       { to: layerCount, mixed: false, box: plan.how === 'whole' ? null : a });
+        }
+        gl.disable(gl.SCISSOR_TEST);
+      }
+      layer.valid = layerWhole;
+      gl.bindFramebuffer(gl.FRAMEBUFFER, null);
+      clearTo(f32[clearAt], f32[clearAt + 1], f32[clearAt + 2]);
+      gl.bindTexture(gl.TEXTURE_2D, layer.texture);
+      blend(kNoBlend);
+      useFor(f32, m0, clearMix, kBlend.alpha, false);
+      gl.drawArrays(gl.TRIANGLES, vertexCount - 6, 6);
+      drawCommands(i32, c0, commandCount, f64, t0, false, f32, m0, v0, { from: layerCount });
+    }
     if (check) {
       const tracked = readCanvas();
       clearTo(0, 0, 0);
@@ -443,7 +618,8 @@ GelarionWeb.renderer = (function () {
         folded.push(i32[c + 5] & kFolded ? 1 : 0);
       }
       check({ width: canvas.width, height: canvas.height, differing, most, commands: commandCount,
-              covering, folded, nearest: nearestCommands });
+              covering, folded, nearest: [...nearestCommands], layer: plan.how, layerCommands: layerCount,
+              redrawn: plan.how === 'direct' ? canvas.width * canvas.height : plan.pixels });
       check = null;
     }
     // When the player first sees the game, for the loading benchmark (web/bench/budget.mjs).
@@ -459,12 +635,15 @@ GelarionWeb.renderer = (function () {
   }
 
   // For tests: the next frame drawn is drawn twice, as it is and plainly (drawCommands), and the
-  // promise says in how many pixels the two differ.
+  // promise says in how many pixels the two differ and how the layer was drawn.
   let check = null;
-  function checkFrame() {
+  let wanted = false; // a frame is asked for, changed or not
+  // With `whole`, the kept layer is drawn again all over first.
+  function checkFrame(whole = false) {
     return new Promise((done) => {
       check = done;
-      stale = true; // drawn even if nothing changes
+      wanted = true;
+      if (whole) layer.valid = false;
       wakeGame();
     });
   }
@@ -477,7 +656,7 @@ GelarionWeb.renderer = (function () {
 
   // Whether even an unchanged frame must be drawn: the canvas lost or lacks the last one.
   function needsFrame() {
-    return stale || lost || !canvas || canvas.width !== drawnSize[0] || canvas.height !== drawnSize[1];
+    return stale || wanted || lost || !canvas || canvas.width !== drawnSize[0] || canvas.height !== drawnSize[1];
   }
 
   // For tests: what is on screen right now.
