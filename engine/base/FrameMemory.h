@@ -42,7 +42,8 @@ class PixelGrid {
     virtual ~PixelGrid() = default;
     // Where the six vertices (two triangles of `texture`, drawing coordinates of `list`) land
     // when they are one picture on an unturned rectangle and it draws them as such; empty when
-    // they are not, or it cannot tell: they are then compared as they stand.
+    // they are not, or it cannot tell: they are then compared as they stand. Only asked for
+    // six vertices that take two places across and two down.
     virtual std::optional<PixelSpot> spot(const DrawList& list, const Texture& texture,
                                           const DrawVertex* six) const = 0;
 };

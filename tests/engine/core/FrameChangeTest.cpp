@@ -346,6 +346,126 @@ TEST_F(PixelGridTest, WithoutASpotOrAGridVerticesAreComparedAsTheyStand) {
     EXPECT_EQ(backend_.grid.asked, asked);
 }
 
+// A picture's spot is asked once for where it was and once for where it is, and only for
+// pictures on unturned rectangles: a turned one, or a mesh's cell, has none.
+TEST_F(PixelGridTest, TheGridIsAskedOnlyForUnturnedPicturesOnceEachWay) {
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        int asked;
+        bool changed;
+    } cases[] = {
+        {"one moved by a third of a point, the other by a whole point",
+         [&] {
+             a_->setPosition(a_->position() + Vec2{0.3f, 0});
+             b_->setPosition(b_->position() + Vec2{1, 0});
+         },
+         4, true},
+        {"both moved by a third of a point",
+         [&] {
+             a_->setPosition(a_->position() + Vec2{0.3f, 0});
+             b_->setPosition(b_->position() + Vec2{0.3f, 0});
+         },
+         4, false},
+        {"one turned a little further", [&] { a_->setRotation(30.5f); }, 0, true},
+    };
+    a_->setRotation(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.asked == 0) {
+            a_->setRotation(30);
+            step();
+        }
+        ASSERT_FALSE(step().changed);
+        const int before = backend_.grid.asked;
+        c.change();
+        EXPECT_EQ(step().changed, c.changed);
+        EXPECT_EQ(backend_.grid.asked - before, c.asked);
+        a_->setPosition({100, 100});
+        b_->setPosition({600, 500});
+        a_->setRotation(0);
+        step();
+    }
+}
+
+// A mesh of 10 x 10 cells of 30 points (one command), and the same with some cells moved:
+// every cell that moved is covered where it was and where it is, with the margin that filtering
+// reaches, by one area; cells far apart are separate areas.
+TEST(FrameMemoryTest, AMeshsMovedCellsAreCoveredWhereTheyWereAndWhereTheyAre) {
+    Texture t{"m.png", "m.png", 300, 300, 300, 300, 1, 1, nullptr};
+    constexpr int kCells = 10;
+    constexpr float kCell = 30, kAt = 100;
+    using Shift = std::function<Vec2(int i, int j)>;
+    auto mesh = [&](const Shift& shift) {
+        DrawList l;
+        l.view = {1024, 768};
+        for (int j = 0; j < kCells; ++j)
+            for (int i = 0; i < kCells; ++i) {
+                const Vec2 d = shift(i, j);
+                const float x0 = kAt + i * kCell + d.x, y0 = kAt + j * kCell + d.y;
+                const float x1 = x0 + kCell, y1 = y0 + kCell;
+                const float u0 = i / 10.0f, v0 = j / 10.0f, u1 = u0 + 0.1f, v1 = v0 + 0.1f;
+                DrawVertex v[6] = {{x0, y0, u0, v1, {}}, {x1, y0, u1, v1, {}},
+                                   {x1, y1, u1, v0, {}}, {x0, y0, u0, v1, {}},
+                                   {x1, y1, u1, v0, {}}, {x0, y1, u0, v0, {}}};
+                l.addTriangles(&t, Blend::Alpha, v, 6);
+            }
+        return l;
+    };
+    const Shift still = [](int, int) { return Vec2{}; };
+    auto cellBox = [&](int i, int j, Vec2 d) {
+        // One point of margin past the cell: filtering reaches that far.
+        return Rect{{kAt + i * kCell + d.x - 1, kAt + j * kCell + d.y - 1}, {kCell + 2, kCell + 2}};
+    };
+    struct Case {
+        const char* what;
+        Shift shift;
+        std::size_t areas;  // 0: unchanged
+    } cases[] = {
+        {"nothing moved", still, 0},
+        {"every cell waved",
+         [](int i, int j) {
+             return Vec2{0.5f * (i % 3), 0.25f * (j % 4)};
+         },
+         1},
+        {"two far corners moved",
+         [](int i, int j) {
+             return (i == 0 && j == 0) || (i == 9 && j == 9) ? Vec2{3, -2} : Vec2{};
+         },
+         2},
+        {"a row of cells moved",
+         [](int, int j) {
+             return j == 4 ? Vec2{0, 1.5f} : Vec2{};
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FrameMemory memory;
+        memory.update(mesh(still));
+        const FrameChange change = memory.update(mesh(c.shift));
+        EXPECT_EQ(change.changed, c.areas > 0);
+        EXPECT_EQ(change.areaCount, c.areas);
+        for (int j = 0; j < kCells; ++j)
+            for (int i = 0; i < kCells; ++i) {
+                const Vec2 d = c.shift(i, j);
+                if (d.x == 0 && d.y == 0) continue;
+                for (const Rect& box : {cellBox(i, j, {}), cellBox(i, j, d)}) {
+                    bool covered = false;
+                    for (std::size_t k = 0; k < change.areaCount; ++k)
+                        covered = covered || covers(change.areas[k], box);
+                    EXPECT_TRUE(covered) << "cell " << i << ", " << j;
+                    EXPECT_TRUE(covers(change.area, box)) << "cell " << i << ", " << j;
+                }
+            }
+        // What stayed and lies apart from every change is left out.
+        if (c.areas == 2) {
+            for (std::size_t k = 0; k < change.areaCount; ++k)
+                EXPECT_FALSE(covers(change.areas[k], cellBox(5, 5, {}))) << "area " << k;
+        }
+    }
+}
+
 // The same texture object, another picture under it (an id is never reused): a change, even
 // with every vertex where it was.
 TEST(FrameMemoryTest, ATextureWithAnotherIdIsAChangeEvenWhereTheVerticesAreTheSame) {
