@@ -56,7 +56,7 @@ void DrawContext::quad(const Texture* texture, Blend blend, const Affine& world,
     }
     // A row of cells goes into the list at once.
     std::array<DrawVertex, kRowPoints> lower, upper;
-    std::array<DrawVertex, (kRowPoints - 1) * 6> row;
+    std::array<DrawVertex, std::size_t{kRowPoints - 1} * 6> row;
     for (int i = 0; i <= nx; ++i) lower[static_cast<std::size_t>(i)] = vertexAt(i, 0);
     for (int j = 0; j < ny; ++j) {
         for (int i = 0; i <= nx; ++i) upper[static_cast<std::size_t>(i)] = vertexAt(i, j + 1);
