@@ -175,7 +175,7 @@ FrameMemory::Text FrameMemory::textOf(const TextItem& t) {
     return {t.key, t.revision, t.size, t.color, t.opacity, t.transform, t.box};
 }
 
-bool FrameMemory::same(const Command& a, const DrawList& list, const DrawCommand& b) const {
+bool FrameMemory::same(const Command& a, const DrawList& list, const DrawCommand& b) {
     const std::uint64_t bId = b.texture ? b.texture->id : 0;
     if (a.kind != b.kind || a.blend != b.blend || a.texture != b.texture || a.textureId != bId)
         return false;
@@ -202,16 +202,30 @@ bool FrameMemory::same(const Command& a, const DrawList& list, const DrawCommand
 }
 
 bool FrameMemory::samePicture(const DrawList& list, const Texture* texture, const DrawVertex* was,
-                              const DrawVertex* now) const {
+                              const DrawVertex* now) {
     if (!grid_ || !texture) return false;
     // The grid has no spot for anything else.
     if (!unturnedRectangle(was) || !unturnedRectangle(now)) return false;
     for (int i = 0; i < 6; ++i)
         if (was[i].u != now[i].u || was[i].v != now[i].v || !(was[i].color == now[i].color))
             return false;
-    // The remembered vertices were made for the same view and scale, or nothing compares.
-    const std::optional<PixelSpot> before = grid_->spot(list, *texture, was);
-    return before && before == grid_->spot(list, *texture, now);
+    // The remembered vertices were made for the same view and scale, or nothing compares; the
+    // same texture stands under them (the caller checked), so last frame's spot holds.
+    std::optional<PixelSpot> before;
+    const auto wasFirst = static_cast<std::uint32_t>(was - vertices_.data());
+    const auto known =
+        std::lower_bound(spots_.begin(), spots_.end(), wasFirst,
+                         [](const Spot& s, std::uint32_t first) { return s.first < first; });
+    if (known != spots_.end() && known->first == wasFirst)
+        before = known->spot;
+    else
+        before = grid_->spot(list, *texture, was);
+    if (!before) return false;
+    const std::optional<PixelSpot> after = grid_->spot(list, *texture, now);
+    // Empty spots are not kept: a picture not yet drawn may have one next frame.
+    if (after)
+        nextSpots_.push_back({static_cast<std::uint32_t>(now - list.vertices.data()), *after});
+    return before == after;
 }
 
 Rect FrameMemory::boundsOld(const Command& c) const {
@@ -239,6 +253,9 @@ bool FrameMemory::comparableTriangles(const Command& a, const DrawList& list,
 
 FrameChange FrameMemory::update(const DrawList& list) {
     FrameChange out;
+    nextSpots_.clear();
+    const std::uint64_t layout = grid_ ? grid_->layout() : 0;
+    if (grid_ != spotsGrid_ || layout != spotsLayout_) spots_.clear();
     if (!known_ || !(view_ == list.view) || scale_ != list.scale) {
         out.changed = true;
         out.area = {{0, 0}, list.view};
@@ -293,6 +310,13 @@ FrameChange FrameMemory::update(const DrawList& list) {
         if (!out.changed) out.areaCount = 0;
     }
     remember(list);
+    // Found in the order compared, which runs backwards at the end of a list that changed
+    // length.
+    std::sort(nextSpots_.begin(), nextSpots_.end(),
+              [](const Spot& a, const Spot& b) { return a.first < b.first; });
+    spots_.swap(nextSpots_);
+    spotsGrid_ = grid_;
+    spotsLayout_ = layout;
     return out;
 }
 

@@ -243,7 +243,7 @@ class RoundingGrid : public PixelGrid {
             y0 = std::min(y0, six[i].y), y1 = std::max(y1, six[i].y);
         }
         if (turnedAway) return std::nullopt;
-        const auto at = [](float v) { return static_cast<int>(std::lround(v)); };
+        const auto at = [this](float v) { return static_cast<int>(std::lround(v * scale)); };
         // Mirrored: the picture's left edge on the right.
         const auto left =
             std::min_element(six, six + 6, [](auto& p, auto& q) { return p.u < q.u; });
@@ -251,8 +251,11 @@ class RoundingGrid : public PixelGrid {
             std::max_element(six, six + 6, [](auto& p, auto& q) { return p.u < q.u; });
         return PixelSpot{at(x0), at(y0), at(x1), at(y1), left->x > right->x};
     }
+    std::uint64_t layout() const override { return layoutValue; }
     mutable int asked = 0;
     bool turnedAway = false;
+    float scale = 1;  // pixels per point
+    std::uint64_t layoutValue = 0;
 };
 
 class GridBackend : public RecordingBackend {
@@ -346,45 +349,60 @@ TEST_F(PixelGridTest, WithoutASpotOrAGridVerticesAreComparedAsTheyStand) {
     EXPECT_EQ(backend_.grid.asked, asked);
 }
 
-// A picture's spot is asked once for where it was and once for where it is, and only for
-// pictures on unturned rectangles: a turned one, or a mesh's cell, has none.
+// A picture's spot is asked for where it was and where it is, once each, and only for pictures
+// on unturned rectangles: a turned one, or a mesh's cell, has none. Where it was is not asked
+// again when it was found last frame, unless the grid's layout changed since.
 TEST_F(PixelGridTest, TheGridIsAskedOnlyForUnturnedPicturesOnceEachWay) {
-    struct Case {
+    struct Frame {
         const char* what;
         std::function<void()> change;
         int asked;
         bool changed;
-    } cases[] = {
-        {"one moved by a third of a point, the other by a whole point",
+    } frames[] = {
+        {"one moved by a tenth of a point, the other by a whole point",
          [&] {
-             a_->setPosition(a_->position() + Vec2{0.3f, 0});
-             b_->setPosition(b_->position() + Vec2{1, 0});
+             a_->setPosition({100.1f, 100});
+             b_->setPosition({601, 500});
          },
          4, true},
-        {"both moved by a third of a point",
+        {"back where they were",
          [&] {
-             a_->setPosition(a_->position() + Vec2{0.3f, 0});
-             b_->setPosition(b_->position() + Vec2{0.3f, 0});
+             a_->setPosition({100, 100});
+             b_->setPosition({600, 500});
+         },
+         2, true},  // where they were: their spots from the frame before
+        {"still", [] {}, 0, false},
+        {"both moved by a tenth",
+         [&] {
+             a_->setPosition({100.1f, 100});
+             b_->setPosition({600.1f, 500});
          },
          4, false},
-        {"one turned a little further", [&] { a_->setRotation(30.5f); }, 0, true},
+        {"both moved by another tenth",
+         [&] {
+             a_->setPosition({100.2f, 100});
+             b_->setPosition({600.2f, 500});
+         },
+         2, false},
+        // Twice the pixels per point, and a picture half the size at half the place: at the old
+        // layout's pixels, but it moved at the new one.
+        {"the layout changed",
+         [&] {
+             backend_.grid.scale = 2;
+             backend_.grid.layoutValue = 1;
+             a_->setPosition({50.1f, 50});
+             a_->setScale(0.5f);
+         },
+         2, true},
+        {"one turned", [&] { a_->setRotation(30); }, 0, true},
+        {"turned a little further", [&] { a_->setRotation(30.5f); }, 0, true},
     };
-    a_->setRotation(0);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        if (c.asked == 0) {
-            a_->setRotation(30);
-            step();
-        }
-        ASSERT_FALSE(step().changed);
+    for (const Frame& f : frames) {
+        SCOPED_TRACE(f.what);
         const int before = backend_.grid.asked;
-        c.change();
-        EXPECT_EQ(step().changed, c.changed);
-        EXPECT_EQ(backend_.grid.asked - before, c.asked);
-        a_->setPosition({100, 100});
-        b_->setPosition({600, 500});
-        a_->setRotation(0);
-        step();
+        f.change();
+        EXPECT_EQ(step().changed, f.changed);
+        EXPECT_EQ(backend_.grid.asked - before, f.asked);
     }
 }
 
