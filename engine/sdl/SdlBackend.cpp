@@ -343,15 +343,8 @@ bool SdlBackend::drawAreas(const DrawList& list, const FrameChange& change) {
     // Most of the view: one whole frame costs less than the pieces.
     if (covered > 0.6 * list.view.width * list.view.height) return false;
     p.exposed = false;
-    for (int i = 0; i < n; ++i) {
-        SDL_RenderSetClipRect(r, &clips[i]);
-        p.renderer->setCull(&clips[i]);
-        p.renderer->clearUnder({0, 0, 0, 255}, list);
-        p.renderer->draw(list);
-        p.renderer->draw(p.overlayList);
-    }
-    SDL_RenderSetClipRect(r, nullptr);
-    p.renderer->setCull(nullptr);
+    p.renderer->drawAreas(list, p.overlayList, {0, 0, 0, 255},
+                          std::span(clips.data(), static_cast<std::size_t>(n)));
     p.renderer->endFrame();
     SDL_RenderFlush(r);
     if (n > 0) SDL_UpdateWindowSurfaceRects(p.window, shown.data(), n);
@@ -362,9 +355,7 @@ bool SdlBackend::drawAreas(const DrawList& list, const FrameChange& change) {
 void SdlBackend::drawFrame(const DrawList& list) {
     Parts& p = *parts_;
     p.exposed = false;
-    p.renderer->clearUnder({0, 0, 0, 255}, list);
-    p.renderer->draw(list);
-    p.renderer->draw(p.overlayList);
+    p.renderer->drawWhole(list, p.overlayList, {0, 0, 0, 255});
     p.renderer->endFrame();
     if (!capturePath_.empty()) capture();
     SDL_RenderPresent(p.renderer->get());
