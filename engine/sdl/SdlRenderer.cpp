@@ -350,43 +350,117 @@ std::uint32_t SdlRenderer::cull(SDL_Vertex* v, std::uint32_t n) const {
 void SdlRenderer::draw(const DrawList& list) {
     SDL_RenderGetScale(renderer_, &scaleX_, &scaleY_);
     direct_ = directTarget();
-    prepare(list);
-    for (const DrawCommand& cmd : list.commands) {
-        if (cmd.kind == DrawCommand::Kind::Text) {
-            if (cmd.first < list.texts.size()) drawText(list, list.texts[cmd.first]);
-        } else {
-            drawTriangles(list, cmd);
-        }
-    }
+    prepare({&list});
+    drawPrepared(list, nullptr);
     direct_.reset();
 }
 
-void SdlRenderer::prepare(const DrawList& list) {
+void SdlRenderer::drawWhole(const DrawList& list, const DrawList& overlay, Color4 c) {
+    SDL_RenderGetScale(renderer_, &scaleX_, &scaleY_);
+    direct_ = directTarget();
+    // Together: the overlay's own upcoming pictures (none) must not drop the list's.
+    prepare({&list, &overlay});
+    clearPrepared(c, list);
+    drawPrepared(list, nullptr);
+    drawPrepared(overlay, nullptr);
+    direct_.reset();
+}
+
+void SdlRenderer::drawAreas(const DrawList& list, const DrawList& overlay, Color4 c,
+                            std::span<const SDL_Rect> areas) {
+    SDL_RenderGetScale(renderer_, &scaleX_, &scaleY_);
+    direct_ = directTarget();
+    prepare({&list, &overlay});
+    direct_.reset();
+    place(list, placedList_);
+    place(overlay, placedOverlay_);
+    for (const SDL_Rect& area : areas) {
+        SDL_RenderSetClipRect(renderer_, &area);
+        setCull(&area);
+        // Its box is the clip rectangle.
+        direct_ = directTarget();
+        clearPrepared(c, list);
+        drawPrepared(list, &placedList_);
+        drawPrepared(overlay, &placedOverlay_);
+        direct_.reset();
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    setCull(nullptr);
+}
+
+void SdlRenderer::place(const DrawList& list, Placed& out) const {
+    const float height = list.view.height;
+    // Grown only, as the scratch is: a shrink and a regrow would clear them each frame.
+    if (out.vertices.size() < list.vertices.size()) out.vertices.resize(list.vertices.size());
+    for (std::size_t i = 0; i < list.vertices.size(); ++i) {
+        const DrawVertex& v = list.vertices[i];
+        out.vertices[i] = {{v.x, height - v.y}, toSdl(v.color), {v.u, v.v}};
+    }
+    if (out.boxes.size() < list.commands.size()) out.boxes.resize(list.commands.size());
+    for (std::size_t k = 0; k < list.commands.size(); ++k) {
+        const DrawCommand& cmd = list.commands[k];
+        Placed::Box& b = out.boxes[k];
+        b = {0, 0, 0, 0, true};
+        if (cmd.kind != DrawCommand::Kind::Triangles || cmd.count == 0 ||
+            std::size_t{cmd.first} + cmd.count > list.vertices.size())
+            continue;
+        const SDL_Vertex* v = out.vertices.data() + cmd.first;
+        b = {v[0].position.x, v[0].position.y, v[0].position.x, v[0].position.y, false};
+        for (std::uint32_t i = 0; i < cmd.count; ++i) {
+            const SDL_FPoint p = v[i].position;
+            // Culling keeps a piece whose place is not a number: so does its command.
+            if (std::isnan(p.x) || std::isnan(p.y)) b.any = true;
+            b.x0 = std::min(b.x0, p.x), b.x1 = std::max(b.x1, p.x);
+            b.y0 = std::min(b.y0, p.y), b.y1 = std::max(b.y1, p.y);
+        }
+    }
+}
+
+void SdlRenderer::drawPrepared(const DrawList& list, const Placed* placed) {
+    for (std::size_t k = 0; k < list.commands.size(); ++k) {
+        const DrawCommand& cmd = list.commands[k];
+        if (cmd.kind == DrawCommand::Kind::Text) {
+            if (cmd.first < list.texts.size()) drawText(list, list.texts[cmd.first]);
+        } else {
+            drawTriangles(list, cmd, placed ? placed->vertices.data() : nullptr,
+                          placed ? &placed->boxes[k] : nullptr);
+        }
+    }
+}
+
+void SdlRenderer::prepare(std::initializer_list<const DrawList*> lists) {
     // A new screen's pictures are decoded together before the first of them is looked at.
     pictures_.clear();
-    for (const DrawCommand& cmd : list.commands)
-        if (cmd.kind == DrawCommand::Kind::Triangles && cmd.texture &&
-            (pictures_.empty() || pictures_.back() != cmd.texture))
-            pictures_.push_back(cmd.texture);
+    for (const DrawList* list : lists)
+        for (const DrawCommand& cmd : list->commands)
+            if (cmd.kind == DrawCommand::Kind::Triangles && cmd.texture &&
+                (pictures_.empty() || pictures_.back() != cmd.texture))
+                pictures_.push_back(cmd.texture);
     // At 3 bytes a pixel only where pictures are copied straight into the target; where SDL
     // draws them, they are whole.
     if (!direct_) unpackPictures(pictures_, renderer_, token_);
     preparePictures(pictures_, renderer_, token_, &ahead_, direct_.has_value());
     upcoming_.clear();
-    for (const Texture* p : list.upcoming)
-        if (p && !uploadedTexture(*p, token_) &&
-            std::find(upcoming_.begin(), upcoming_.end(), p) == upcoming_.end())
-            upcoming_.push_back(p);
+    for (const DrawList* list : lists)
+        for (const Texture* p : list->upcoming)
+            if (p && !uploadedTexture(*p, token_) &&
+                std::find(upcoming_.begin(), upcoming_.end(), p) == upcoming_.end())
+                upcoming_.push_back(p);
     ahead_.want(upcoming_, [this](const Texture& p) { return aheadRequest(p, renderer_, token_); });
 }
 
 void SdlRenderer::clearUnder(Color4 c, const DrawList& list) {
     SDL_RenderGetScale(renderer_, &scaleX_, &scaleY_);
     direct_ = directTarget();
+    // Whether the background is opaque is known once it is decoded: with the rest, not alone.
+    if (direct_) prepare({&list});
+    clearPrepared(c, list);
+    direct_.reset();
+}
+
+void SdlRenderer::clearPrepared(Color4 c, const DrawList& list) {
     if (direct_) {
         const pixels::Box box{direct_->x0, direct_->y0, direct_->x1, direct_->y1};
-        // Whether the background is opaque is known once it is decoded: with the rest, not alone.
-        prepare(list);
         if (!opensOpaque(list, box)) {
             SDL_RenderFlush(renderer_);
             pixels::fillRect(*direct_, box, {c.r, c.g, c.b, 255}, pixels::Mode::Replace);
@@ -401,7 +475,6 @@ void SdlRenderer::clearUnder(Color4 c, const DrawList& list) {
     } else {
         clear(c);
     }
-    direct_.reset();
 }
 
 bool SdlRenderer::opensOpaque(const DrawList& list, const pixels::Box& box) {
@@ -432,8 +505,14 @@ bool SdlRenderer::opensOpaque(const DrawList& list, const pixels::Box& box) {
            firstPixel(quad->centre.y + qh / 2, scaleY_) >= static_cast<float>(box.y1);
 }
 
-void SdlRenderer::drawTriangles(const DrawList& list, const DrawCommand& cmd) {
+void SdlRenderer::drawTriangles(const DrawList& list, const DrawCommand& cmd,
+                                const SDL_Vertex* placed, const Placed::Box* box) {
     if (cmd.count == 0 || std::size_t{cmd.first} + cmd.count > list.vertices.size()) return;
+    // Wholly outside the piece being drawn: every part of it would be culled.
+    if (culling_ && box && !box->any &&
+        (box->x1 < cull_.x || box->x0 > cull_.x + cull_.w || box->y1 < cull_.y ||
+         box->y0 > cull_.y + cull_.h))
+        return;
     SDL_Texture* texture = nullptr;
     picture_ = cmd.texture;
     blend_ = mode(cmd.blend);
@@ -447,9 +526,14 @@ void SdlRenderer::drawTriangles(const DrawList& list, const DrawCommand& cmd) {
     const float height = list.view.height;
     // Grown only: a shrink and a regrow would clear the mesh's hundreds of vertices each frame.
     if (scratch_.size() < cmd.count) scratch_.resize(cmd.count);
-    for (std::uint32_t i = 0; i < cmd.count; ++i) {
-        const DrawVertex& v = list.vertices[cmd.first + i];
-        scratch_[i] = {{v.x, height - v.y}, toSdl(v.color), {v.u, v.v}};
+    if (placed) {
+        // Culled in place: a copy, as the next area needs them whole.
+        std::copy_n(placed + cmd.first, cmd.count, scratch_.begin());
+    } else {
+        for (std::uint32_t i = 0; i < cmd.count; ++i) {
+            const DrawVertex& v = list.vertices[cmd.first + i];
+            scratch_[i] = {{v.x, height - v.y}, toSdl(v.color), {v.u, v.v}};
+        }
     }
     const std::uint32_t count = cull(scratch_.data(), cmd.count);
     if (count == 0) return;

@@ -7,8 +7,10 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -54,6 +56,15 @@ class SdlRenderer {
     void setCull(const SDL_Rect* area);
     // Draws `list` over what is already there; the list's view height sets the y flip.
     void draw(const DrawList& list);
+    // A frame of the window: `list` drawn whole over `c` (as clearUnder then draw), then
+    // `overlay` over it, the pictures of both prepared together.
+    void drawWhole(const DrawList& list, const DrawList& overlay, Color4 c);
+    // The same frame drawn only within `areas` (target units, as SDL's clip rectangle; touching
+    // or overlapping as they may), each as drawWhole would draw its pixels: the pictures are
+    // prepared and each command's vertices worked out once for all the areas, and a command is
+    // handed on only in the areas it reaches. Leaves no clip rectangle and no cull set.
+    void drawAreas(const DrawList& list, const DrawList& overlay, Color4 c,
+                   std::span<const SDL_Rect> areas);
     // Whether a whole frame drawn now would go straight into the target's pixels (see
     // directTarget), where a picture on a rectangle shows only as the pixels it lands on.
     bool drawsStraight() const;
@@ -77,9 +88,26 @@ class SdlRenderer {
 
   private:
     SDL_BlendMode mode(Blend b) const;
-    // Decodes the pictures of `list` it has not drawn yet, all at once.
-    void prepare(const DrawList& list);
-    void drawTriangles(const DrawList& list, const DrawCommand& cmd);
+    // Decodes the pictures of `lists` it has not drawn yet, all at once, and has the upcoming
+    // ones of all of them decoded ahead (those no longer named are dropped).
+    void prepare(std::initializer_list<const DrawList*> lists);
+    // clearUnder once its pictures are prepared.
+    void clearPrepared(Color4 c, const DrawList& list);
+    // A list's vertices in target pixels (y flipped), and each command's box over them: worked
+    // out once a frame, however many areas it is drawn in.
+    struct Placed {
+        struct Box {
+            float x0, y0, x1, y1;
+            bool any;  // some position is not a number: the box tells nothing
+        };
+        std::vector<SDL_Vertex> vertices;
+        std::vector<Box> boxes;  // by command
+    };
+    void place(const DrawList& list, Placed& out) const;
+    // Draws `list` once prepared, from `placed` when given.
+    void drawPrepared(const DrawList& list, const Placed* placed);
+    void drawTriangles(const DrawList& list, const DrawCommand& cmd, const SDL_Vertex* placed,
+                       const Placed::Box* box);
     void drawText(const DrawList& list, const TextItem& item);
     // Draws `n` vertices in target pixels: rectangles as copies, the rest as triangles.
     void drawTextured(SDL_Texture* texture, const SDL_Vertex* v, std::uint32_t n);
@@ -174,8 +202,9 @@ class SdlRenderer {
     };
     std::unordered_map<std::uint64_t, Whole> wholes_;  // by picture
     std::uint64_t frame_ = 0;
-    std::vector<const Texture*> pictures_;  // the list's pictures, in drawing order
-    std::vector<const Texture*> upcoming_;  // the list's upcoming ones not uploaded yet
+    std::vector<const Texture*> pictures_;  // the lists' pictures, in drawing order
+    std::vector<const Texture*> upcoming_;  // the lists' upcoming ones not uploaded yet
+    Placed placedList_, placedOverlay_;     // reused, so a steady frame allocates nothing
     SDL_Surface* surface_ = nullptr;
     SDL_Window* window_ = nullptr;
     bool culling_ = false;

@@ -6,6 +6,7 @@
 #include <stb/stb_image_write.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -154,3 +155,40 @@ TEST_F(PicturesAheadTest, AnAnimationsNextFrameIsReadyAndDrawsTheSame) {
 }
 
 }  // namespace
+
+// The window's frame draws the overlay's list (which names no upcoming picture) after the
+// game's: whole or in changed areas, the game's upcoming picture is still decoded ahead.
+TEST_F(PicturesAheadTest, TheOverlayDrawnAfterTheGameKeepsItsUpcomingPicturesAsked) {
+    auto* s = layer()->addChild(Sprite::create("face_a.png"));
+    s->setPosition({100, 75});
+    s->runAction(repeatForever(animate(makeAnimation({"face_a.png", "face_b.png"}, 0.5))));
+    engine_.stepFrame(seconds(1.0 / 60));
+    const DrawList list = drawList();
+    ASSERT_FALSE(list.upcoming.empty());
+    DrawList overlay;
+    overlay.view = list.view;
+    const SDL_Rect areas[] = {{80, 50, 40, 40}};
+    struct Case {
+        const char* what;
+        std::function<void(sdl::SdlRenderer&)> draw;
+    } cases[] = {
+        {"whole",
+         [&](sdl::SdlRenderer& r) {
+             r.drawWhole(list, overlay, {0, 0, 0, 255});
+         }},
+        {"in areas",
+         [&](sdl::SdlRenderer& r) {
+             r.drawAreas(list, overlay, {0, 0, 0, 255}, areas);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sdl::OffscreenTarget target(static_cast<int>(kWidth), static_cast<int>(kHeight),
+                                    sdl::OffscreenTarget::kWindowFormat);
+        ASSERT_TRUE(target.ok());
+        c.draw(target.renderer());
+        target.renderer().endFrame();
+        target.renderer().ahead().settle();
+        EXPECT_EQ(target.renderer().ahead().held(), 1u);
+    }
+}

@@ -4,11 +4,16 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <memory>
+#include <span>
 
 #include "SdlTestSupport.h"
+#include "engine/core/Actions.h"
+#include "engine/core/GridNode.h"
 #include "engine/core/Sprite.h"
 #include "engine/sdl/SdlOffscreen.h"
 
@@ -606,6 +611,107 @@ TEST_F(SdlSoftwarePathTest, ATurnedPictureDrawnInPiecesIsThePictureDrawnWhole) {
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x) far += !near(whole.at(x, y), theirs.at(x, y), 40);
             EXPECT_LT(far, w * h / 100) << "pixels far from SDL's own";
+        }
+    }
+}
+
+// A frame drawn only within its changed areas, with an overlay over it, is the frame drawn
+// whole inside them and the frame before outside them, byte for byte: areas that touch and
+// overlap, pictures and a waved mesh reaching across several of them or wholly inside one, the
+// overlay across an area's edge, a list whose commands reach no area at all.
+TEST_F(SdlSoftwarePathTest, AFrameDrawnInAreasIsTheFrameDrawnWholeThere) {
+    sprite("quads_20x20.png", {100, 75}, 10);  // the background, opaque
+    Sprite* ramp = sprite("ramp_20x20.png", {60, 80}, 2.6f);
+    ramp->setOpacity(200);
+    Sprite* inside = sprite("framed_40x30.png", {160, 30}, 0.9f);  // within one area only
+    auto* grid = layer()->addChild(GridNode::create());
+    grid->addChild(Sprite::create("tinted_20x20.png"))->setPosition({50, 40});
+    grid->setScale(2.2f);  // about the corner: the mesh is 44 points across, at (110, 88)
+    grid->runAction(repeatForever(waves3D(60, 15, 10, 18, 15)));
+    // Plain colour over everything, as the window's overlay: one quad across an area's edge.
+    auto overlayWith = [](Rect r, Color4 c) {
+        DrawList l;
+        l.view = {kWidth, kHeight};
+        const DrawVertex bl{r.minX(), r.minY(), 0, 1, c}, br{r.maxX(), r.minY(), 1, 1, c};
+        const DrawVertex tr{r.maxX(), r.maxY(), 1, 0, c}, tl{r.minX(), r.maxY(), 0, 0, c};
+        const DrawVertex v[6] = {bl, br, tr, bl, tr, tl};
+        l.addTriangles(nullptr, Blend::Alpha, v, 6);
+        return l;
+    };
+    const DrawList overlayBefore = overlayWith({{10, 10}, {40, 30}}, {0, 0, 200, 120});
+    const DrawList overlay = overlayWith({{30, 100}, {50, 40}}, {250, 250, 0, 100});
+
+    // In target units, y down. A and B touch, C overlaps B and both cut the mesh, D holds the
+    // overlay's edge, E only the background and the picture within it.
+    const SDL_Rect areas[] = {
+        {40, 50, 30, 25}, {70, 50, 25, 40}, {85, 30, 40, 30}, {20, 20, 45, 28}, {140, 105, 40, 40}};
+    struct Case {
+        const char* what;
+        std::size_t from, count;
+    } cases[] = {{"all the areas", 0, std::size(areas)}, {"one area", 2, 1}, {"none", 0, 0}};
+
+    engine_.stepFrame(seconds(0.2));
+    const DrawList before = drawList();
+    ramp->setPosition({67.4f, 71.3f});
+    ramp->setRotation(20);
+    inside->setScale(1.1f);
+    engine_.stepFrame(seconds(0.1));  // the wave moves on
+    const DrawList now = drawList();
+
+    for (int scale : {1, 2}) {
+        const int w = static_cast<int>(kWidth) * scale, h = static_cast<int>(kHeight) * scale;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << ", scale " << scale);
+            auto target = [&] {
+                auto t = std::make_unique<sdl::OffscreenTarget>(
+                    w, h, sdl::OffscreenTarget::kWindowFormat);
+                SDL_RenderSetScale(t->renderer().get(), static_cast<float>(scale),
+                                   static_cast<float>(scale));
+                return t;
+            };
+            const auto partsTarget = target(), freshTarget = target();
+            sdl::OffscreenTarget& parts = *partsTarget;
+            sdl::OffscreenTarget& fresh = *freshTarget;
+            ASSERT_TRUE(parts.ok() && fresh.ok());
+            ASSERT_TRUE(parts.renderer().drawsStraight());
+            auto pixels = [&](sdl::OffscreenTarget& t) {
+                sdltest::Frame f{w, h, {}};
+                t.readPixels(f.rgba);
+                return f;
+            };
+            parts.renderer().drawWhole(before, overlayBefore, {0, 0, 0, 255});
+            parts.renderer().endFrame();
+            const sdltest::Frame was = pixels(parts);
+            // The frame itself, drawn whole.
+            fresh.renderer().drawWhole(now, overlay, {0, 0, 0, 255});
+            const sdltest::Frame is = pixels(fresh);
+
+            parts.renderer().drawAreas(now, overlay, {0, 0, 0, 255},
+                                       std::span(areas + c.from, c.count));
+            parts.renderer().endFrame();
+            EXPECT_FALSE(SDL_RenderIsClipEnabled(parts.renderer().get()));
+            const sdltest::Frame drawn = pixels(parts);
+            int differ = 0, changedInside = 0, changedOutside = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    // The areas count rows from the top, the frames from the bottom.
+                    const int row = h - 1 - y;
+                    const bool in = std::any_of(
+                        areas + c.from, areas + c.from + c.count, [&](const SDL_Rect& a) {
+                            return x >= a.x * scale && row >= a.y * scale &&
+                                   x < (a.x + a.w) * scale && row < (a.y + a.h) * scale;
+                        });
+                    const bool changed = !near(was.at(x, y), is.at(x, y), 0);
+                    (in ? changedInside : changedOutside) += changed;
+                    if (!near(drawn.at(x, y), in ? is.at(x, y) : was.at(x, y), 0) && differ++ < 3)
+                        ADD_FAILURE() << "differs at " << x << "," << y << (in ? " (inside)" : "");
+                }
+            EXPECT_EQ(differ, 0);
+            // Neither half of the comparison is empty.
+            if (c.count > 0) {
+                EXPECT_GT(changedInside, 0);
+            }
+            EXPECT_GT(changedOutside, 0);
         }
     }
 }
