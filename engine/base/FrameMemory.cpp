@@ -69,35 +69,72 @@ Rect unite(const Rect& a, const Rect& b) {
 // clip, a pass over the list, one more piece to show).
 constexpr float kAreaOverhead = 48 * 48;
 
-// Triangles joined into one command (particles, pictures sharing a texture) that kept their
-// number: only the pictures that moved or changed count, where they were and where they are.
-// A picture on a rectangle is two triangles; anything else goes triangle by triangle.
+// Where a run of vertices lies, unpadded; empty when none is a number.
+Bounds boundsOf(const DrawVertex* v, std::uint32_t n) {
+    Bounds b;
+    for (std::uint32_t i = 0; i < n; ++i) b.add(v[i].x, v[i].y);
+    return b;
+}
+
+// A padded box's area, from its unpadded bounds.
+float paddedArea(const Bounds& b) {
+    return (b.x1 - b.x0 + 2 * kPadPixels) * (b.y1 - b.y0 + 2 * kPadPixels);
+}
+
+// Whether six vertices can be one picture on an unturned rectangle: two places across and two
+// down. A mesh's cells hardly ever are, and a pixel grid has no spot for them.
+bool unturnedRectangle(const DrawVertex* six) {
+    const auto twoPlaces = [&](float DrawVertex::*along) {
+        const float first = six[0].*along;
+        float second = first;
+        for (int i = 1; i < 6; ++i) {
+            const float at = six[i].*along;
+            if (at == first || at == second) continue;
+            if (second != first) return false;
+            second = at;
+        }
+        return true;
+    };
+    return twoPlaces(&DrawVertex::x) && twoPlaces(&DrawVertex::y);
+}
+
+// Triangles joined into one command (particles, pictures sharing a texture, a mesh) that kept
+// their number: only the pictures that moved or changed count, where they were and where they
+// are. A picture on a rectangle is two triangles; anything else goes triangle by triangle.
+// Returns whether any of them changed.
 template <typename SamePicture>
-void changedTriangles(const DrawVertex* was, const DrawVertex* now, std::uint32_t count,
+bool changedTriangles(const DrawVertex* was, const DrawVertex* now, std::uint32_t count,
                       FrameChange& out, Bounds& all, const SamePicture& samePicture) {
     const std::uint32_t step = count % 6 == 0 ? 6 : 3;
+    bool changed = false;
     // Pieces next to each other (a mesh's cells) are joined here, as add() would join them, so
-    // that a mesh moving all over is a few adds rather than one for each of its cells.
-    std::optional<Rect> run;
+    // that a mesh moving all over is a few adds rather than one for each of its cells. Kept
+    // unpadded, padded when handed on.
+    Bounds run;
     for (std::uint32_t t = 0; t + step <= count; t += step) {
         if (std::equal(was + t, was + t + step, now + t, sameVertex)) continue;
         if (step == 6 && samePicture(was + t, now + t)) continue;
+        changed = true;
         for (const DrawVertex* v : {was + t, now + t}) {
-            const Rect r = verticesBounds(v, step);
-            all.add(r);
-            if (r.size.width <= 0 || r.size.height <= 0) continue;
-            if (run) {
-                const Rect u = unite(*run, r);
-                if (areaOf(u) <= areaOf(*run) + areaOf(r) + kAreaOverhead) {
+            const Bounds piece = boundsOf(v, step);
+            if (piece.x1 < piece.x0) continue;
+            all.add(piece.x0 - kPadPixels, piece.y0 - kPadPixels);
+            all.add(piece.x1 + kPadPixels, piece.y1 + kPadPixels);
+            if (run.x0 <= run.x1) {
+                Bounds u = run;
+                u.add(piece.x0, piece.y0);
+                u.add(piece.x1, piece.y1);
+                if (paddedArea(u) <= paddedArea(run) + paddedArea(piece) + kAreaOverhead) {
                     run = u;
                     continue;
                 }
-                out.add(*run);
+                out.add(run.rect(kPadPixels));
             }
-            run = r;
+            run = piece;
         }
     }
-    if (run) out.add(*run);
+    if (run.x0 <= run.x1) out.add(run.rect(kPadPixels));
+    return changed;
 }
 
 }  // namespace
@@ -138,7 +175,7 @@ FrameMemory::Text FrameMemory::textOf(const TextItem& t) {
     return {t.key, t.revision, t.size, t.color, t.opacity, t.transform, t.box};
 }
 
-bool FrameMemory::same(const Command& a, const DrawList& list, const DrawCommand& b) const {
+bool FrameMemory::same(const Command& a, const DrawList& list, const DrawCommand& b) {
     const std::uint64_t bId = b.texture ? b.texture->id : 0;
     if (a.kind != b.kind || a.blend != b.blend || a.texture != b.texture || a.textureId != bId)
         return false;
@@ -165,14 +202,30 @@ bool FrameMemory::same(const Command& a, const DrawList& list, const DrawCommand
 }
 
 bool FrameMemory::samePicture(const DrawList& list, const Texture* texture, const DrawVertex* was,
-                              const DrawVertex* now) const {
+                              const DrawVertex* now) {
     if (!grid_ || !texture) return false;
+    // The grid has no spot for anything else.
+    if (!unturnedRectangle(was) || !unturnedRectangle(now)) return false;
     for (int i = 0; i < 6; ++i)
         if (was[i].u != now[i].u || was[i].v != now[i].v || !(was[i].color == now[i].color))
             return false;
-    // The remembered vertices were made for the same view and scale, or nothing compares.
-    const std::optional<PixelSpot> before = grid_->spot(list, *texture, was);
-    return before && before == grid_->spot(list, *texture, now);
+    // The remembered vertices were made for the same view and scale, or nothing compares; the
+    // same texture stands under them (the caller checked), so last frame's spot holds.
+    std::optional<PixelSpot> before;
+    const auto wasFirst = static_cast<std::uint32_t>(was - vertices_.data());
+    const auto known =
+        std::lower_bound(spots_.begin(), spots_.end(), wasFirst,
+                         [](const Spot& s, std::uint32_t first) { return s.first < first; });
+    if (known != spots_.end() && known->first == wasFirst)
+        before = known->spot;
+    else
+        before = grid_->spot(list, *texture, was);
+    if (!before) return false;
+    const std::optional<PixelSpot> after = grid_->spot(list, *texture, now);
+    // Empty spots are not kept: a picture not yet drawn may have one next frame.
+    if (after)
+        nextSpots_.push_back({static_cast<std::uint32_t>(now - list.vertices.data()), *after});
+    return before == after;
 }
 
 Rect FrameMemory::boundsOld(const Command& c) const {
@@ -200,6 +253,9 @@ bool FrameMemory::comparableTriangles(const Command& a, const DrawList& list,
 
 FrameChange FrameMemory::update(const DrawList& list) {
     FrameChange out;
+    nextSpots_.clear();
+    const std::uint64_t layout = grid_ ? grid_->layout() : 0;
+    if (grid_ != spotsGrid_ || layout != spotsLayout_) spots_.clear();
     if (!known_ || !(view_ == list.view) || scale_ != list.scale) {
         out.changed = true;
         out.area = {{0, 0}, list.view};
@@ -221,20 +277,22 @@ FrameChange FrameMemory::update(const DrawList& list) {
             // The same commands in the same places but for some: where those stand, before and
             // after, is all that can differ.
             for (std::size_t i = 0; i < newN; ++i) {
-                if (same(commands_[i], list, list.commands[i])) continue;
-                out.changed = true;
                 const Command& was = commands_[i];
                 const DrawCommand& now = list.commands[i];
+                // Compared picture by picture in one pass: what changed is found as it is told.
                 if (comparableTriangles(was, list, now)) {
-                    changedTriangles(vertices_.data() + was.first, list.vertices.data() + now.first,
-                                     now.count, out, b,
-                                     [&](const DrawVertex* before, const DrawVertex* after) {
-                                         return samePicture(list, now.texture, before, after);
-                                     });
-                } else {
-                    changedOld(i);
-                    changedNew(i);
+                    if (changedTriangles(vertices_.data() + was.first,
+                                         list.vertices.data() + now.first, now.count, out, b,
+                                         [&](const DrawVertex* before, const DrawVertex* after) {
+                                             return samePicture(list, now.texture, before, after);
+                                         }))
+                        out.changed = true;
+                    continue;
                 }
+                if (same(was, list, now)) continue;
+                out.changed = true;
+                changedOld(i);
+                changedNew(i);
             }
         } else {
             std::size_t head = 0;
@@ -252,6 +310,13 @@ FrameChange FrameMemory::update(const DrawList& list) {
         if (!out.changed) out.areaCount = 0;
     }
     remember(list);
+    // Found in the order compared, which runs backwards at the end of a list that changed
+    // length.
+    std::sort(nextSpots_.begin(), nextSpots_.end(),
+              [](const Spot& a, const Spot& b) { return a.first < b.first; });
+    spots_.swap(nextSpots_);
+    spotsGrid_ = grid_;
+    spotsLayout_ = layout;
     return out;
 }
 

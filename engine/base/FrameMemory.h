@@ -42,9 +42,13 @@ class PixelGrid {
     virtual ~PixelGrid() = default;
     // Where the six vertices (two triangles of `texture`, drawing coordinates of `list`) land
     // when they are one picture on an unturned rectangle and it draws them as such; empty when
-    // they are not, or it cannot tell: they are then compared as they stand.
+    // they are not, or it cannot tell: they are then compared as they stand. Only asked for
+    // six vertices that take two places across and two down.
     virtual std::optional<PixelSpot> spot(const DrawList& list, const Texture& texture,
                                           const DrawVertex* six) const = 0;
+    // Changes whenever the same vertices may land on other pixels (another output size or
+    // scale): spots found before it changed are asked again.
+    virtual std::uint64_t layout() const { return 0; }
 };
 
 class FrameMemory {
@@ -79,11 +83,11 @@ class FrameMemory {
     // Whether `a` and `c` are the same number of triangles of one texture and blend, which can
     // be compared triangle by triangle.
     static bool comparableTriangles(const Command& a, const DrawList& list, const DrawCommand& c);
-    bool same(const Command& a, const DrawList& list, const DrawCommand& b) const;
+    bool same(const Command& a, const DrawList& list, const DrawCommand& b);
     // Whether six vertices of `texture` from the remembered frame (`was`) and from `list`
     // (`now`) that differ show the same on the grid.
     bool samePicture(const DrawList& list, const Texture* texture, const DrawVertex* was,
-                     const DrawVertex* now) const;
+                     const DrawVertex* now);
     Rect boundsOld(const Command& c) const;
     static Rect boundsNew(const DrawList& list, const DrawCommand& c);
     void remember(const DrawList& list);
@@ -95,6 +99,17 @@ class FrameMemory {
     std::vector<Command> commands_;
     std::vector<DrawVertex> vertices_;
     std::vector<Text> texts_;
+    // Spots the grid gave for pictures of the remembered frame (by their first vertex), and
+    // those it gives for the frame being compared, which become them: a picture that changes
+    // in two frames running is looked up once a frame, not twice. Only while the grid and its
+    // layout stay the same.
+    struct Spot {
+        std::uint32_t first;
+        PixelSpot spot;
+    };
+    std::vector<Spot> spots_, nextSpots_;
+    const PixelGrid* spotsGrid_ = nullptr;
+    std::uint64_t spotsLayout_ = 0;
 };
 
 }  // namespace engine

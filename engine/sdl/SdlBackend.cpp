@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 
@@ -73,6 +74,35 @@ class RendererGrid : public PixelGrid {
     std::optional<PixelSpot> spot(const DrawList& list, const Texture& texture,
                                   const DrawVertex* six) const override {
         return renderer_->spot(list, texture, six);
+    }
+    // What spot() reads of the renderer besides the picture: its scale, output and viewport.
+    std::uint64_t layout() const override {
+        SDL_Renderer* r = renderer_->get();
+        float sx = 1, sy = 1;
+        int w = 0, h = 0;
+        SDL_Rect viewport{};
+        SDL_RenderGetScale(r, &sx, &sy);
+        SDL_GetRendererOutputSize(r, &w, &h);
+        SDL_RenderGetViewport(r, &viewport);
+        std::uint32_t sxBits = 0, syBits = 0;
+        std::memcpy(&sxBits, &sx, sizeof sx);
+        std::memcpy(&syBits, &sy, sizeof sy);
+        const std::uint32_t parts[] = {sxBits,
+                                       syBits,
+                                       static_cast<std::uint32_t>(w),
+                                       static_cast<std::uint32_t>(h),
+                                       static_cast<std::uint32_t>(viewport.x),
+                                       static_cast<std::uint32_t>(viewport.y),
+                                       static_cast<std::uint32_t>(viewport.w),
+                                       static_cast<std::uint32_t>(viewport.h)};
+        // FNV-1a over the parts.
+        std::uint64_t hash = 14695981039346656037ull;
+        for (std::uint32_t part : parts)
+            for (int i = 0; i < 4; ++i) {
+                hash ^= (part >> (8 * i)) & 0xffu;
+                hash *= 1099511628211ull;
+            }
+        return hash;
     }
 
   private:

@@ -318,6 +318,35 @@ TEST_F(SdlDesktopTest, AResizedWindowScalesTheViewKeepingItsShapeAndPoints) {
     }
 }
 
+// Resized between whole numbers of pixels per point, the view keeps its points and its picture
+// set but lands on other pixels: the grid says its layout changed, so spots found before are
+// not taken for the new one.
+TEST_F(SdlDesktopTest, TheGridsLayoutChangesWithThePixelsPerPointAndOnlyThen) {
+    opts_.window = {512, 384};
+    sdl::SdlBackend backend(opts_);
+    Host host(backend, store_);
+    ASSERT_TRUE(host.launch(app_));
+    SDL_Window* window = SDL_GetWindowFromID(backend.windowId());
+    auto layoutAt = [&](int width, int height) {
+        SDL_SetWindowSize(window, width, height);
+        EXPECT_TRUE(backend.pollEvents(host));
+        host.frame(Ticks{16'667});
+        const PixelGrid* grid = backend.pixelGrid();
+        EXPECT_NE(grid, nullptr) << width << "x" << height;
+        const std::uint64_t layout = grid ? grid->layout() : 0;
+        for (int i = 0; i < 3; ++i) {
+            host.frame(Ticks{16'667});
+            EXPECT_EQ(grid ? grid->layout() : 0, layout) << "frames without a resize";
+        }
+        return layout;
+    };
+    const std::uint64_t once = layoutAt(512, 384);
+    const std::uint64_t twice = layoutAt(1024, 768);
+    EXPECT_EQ(host.engine().contentScale(), 1) << "the same picture set";
+    EXPECT_NE(twice, once);
+    EXPECT_EQ(layoutAt(512, 384), once);
+}
+
 // On the software renderer a frame that changed in a few places redraws and shows only those:
 // what lies outside them stays as the last frame left it, and what lies inside is what drawing
 // the whole frame gives.

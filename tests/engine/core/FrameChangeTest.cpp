@@ -243,7 +243,7 @@ class RoundingGrid : public PixelGrid {
             y0 = std::min(y0, six[i].y), y1 = std::max(y1, six[i].y);
         }
         if (turnedAway) return std::nullopt;
-        const auto at = [](float v) { return static_cast<int>(std::lround(v)); };
+        const auto at = [this](float v) { return static_cast<int>(std::lround(v * scale)); };
         // Mirrored: the picture's left edge on the right.
         const auto left =
             std::min_element(six, six + 6, [](auto& p, auto& q) { return p.u < q.u; });
@@ -251,8 +251,11 @@ class RoundingGrid : public PixelGrid {
             std::max_element(six, six + 6, [](auto& p, auto& q) { return p.u < q.u; });
         return PixelSpot{at(x0), at(y0), at(x1), at(y1), left->x > right->x};
     }
+    std::uint64_t layout() const override { return layoutValue; }
     mutable int asked = 0;
     bool turnedAway = false;
+    float scale = 1;  // pixels per point
+    std::uint64_t layoutValue = 0;
 };
 
 class GridBackend : public RecordingBackend {
@@ -344,6 +347,141 @@ TEST_F(PixelGridTest, WithoutASpotOrAGridVerticesAreComparedAsTheyStand) {
     const int asked = backend_.grid.asked;
     step();  // nothing moved: the grid is not asked at all
     EXPECT_EQ(backend_.grid.asked, asked);
+}
+
+// A picture's spot is asked for where it was and where it is, once each, and only for pictures
+// on unturned rectangles: a turned one, or a mesh's cell, has none. Where it was is not asked
+// again when it was found last frame, unless the grid's layout changed since.
+TEST_F(PixelGridTest, TheGridIsAskedOnlyForUnturnedPicturesOnceEachWay) {
+    struct Frame {
+        const char* what;
+        std::function<void()> change;
+        int asked;
+        bool changed;
+    } frames[] = {
+        {"one moved by a tenth of a point, the other by a whole point",
+         [&] {
+             a_->setPosition({100.1f, 100});
+             b_->setPosition({601, 500});
+         },
+         4, true},
+        {"back where they were",
+         [&] {
+             a_->setPosition({100, 100});
+             b_->setPosition({600, 500});
+         },
+         2, true},  // where they were: their spots from the frame before
+        {"still", [] {}, 0, false},
+        {"both moved by a tenth",
+         [&] {
+             a_->setPosition({100.1f, 100});
+             b_->setPosition({600.1f, 500});
+         },
+         4, false},
+        {"both moved by another tenth",
+         [&] {
+             a_->setPosition({100.2f, 100});
+             b_->setPosition({600.2f, 500});
+         },
+         2, false},
+        // Twice the pixels per point, and a picture half the size at half the place: at the old
+        // layout's pixels, but it moved at the new one.
+        {"the layout changed",
+         [&] {
+             backend_.grid.scale = 2;
+             backend_.grid.layoutValue = 1;
+             a_->setPosition({50.1f, 50});
+             a_->setScale(0.5f);
+         },
+         2, true},
+        {"one turned", [&] { a_->setRotation(30); }, 0, true},
+        {"turned a little further", [&] { a_->setRotation(30.5f); }, 0, true},
+    };
+    for (const Frame& f : frames) {
+        SCOPED_TRACE(f.what);
+        const int before = backend_.grid.asked;
+        f.change();
+        EXPECT_EQ(step().changed, f.changed);
+        EXPECT_EQ(backend_.grid.asked - before, f.asked);
+    }
+}
+
+// A mesh of 10 x 10 cells of 30 points (one command), and the same with some cells moved:
+// every cell that moved is covered where it was and where it is, with the margin that filtering
+// reaches, by one area; cells far apart are separate areas.
+TEST(FrameMemoryTest, AMeshsMovedCellsAreCoveredWhereTheyWereAndWhereTheyAre) {
+    Texture t{"m.png", "m.png", 300, 300, 300, 300, 1, 1, nullptr};
+    constexpr int kCells = 10;
+    constexpr float kCell = 30, kAt = 100;
+    using Shift = std::function<Vec2(int i, int j)>;
+    auto mesh = [&](const Shift& shift) {
+        DrawList l;
+        l.view = {1024, 768};
+        for (int j = 0; j < kCells; ++j)
+            for (int i = 0; i < kCells; ++i) {
+                const Vec2 d = shift(i, j);
+                const float x0 = kAt + i * kCell + d.x, y0 = kAt + j * kCell + d.y;
+                const float x1 = x0 + kCell, y1 = y0 + kCell;
+                const float u0 = i / 10.0f, v0 = j / 10.0f, u1 = u0 + 0.1f, v1 = v0 + 0.1f;
+                DrawVertex v[6] = {{x0, y0, u0, v1, {}}, {x1, y0, u1, v1, {}},
+                                   {x1, y1, u1, v0, {}}, {x0, y0, u0, v1, {}},
+                                   {x1, y1, u1, v0, {}}, {x0, y1, u0, v0, {}}};
+                l.addTriangles(&t, Blend::Alpha, v, 6);
+            }
+        return l;
+    };
+    const Shift still = [](int, int) { return Vec2{}; };
+    auto cellBox = [&](int i, int j, Vec2 d) {
+        // One point of margin past the cell: filtering reaches that far.
+        return Rect{{kAt + i * kCell + d.x - 1, kAt + j * kCell + d.y - 1}, {kCell + 2, kCell + 2}};
+    };
+    struct Case {
+        const char* what;
+        Shift shift;
+        std::size_t areas;  // 0: unchanged
+    } cases[] = {
+        {"nothing moved", still, 0},
+        {"every cell waved",
+         [](int i, int j) {
+             return Vec2{0.5f * (i % 3), 0.25f * (j % 4)};
+         },
+         1},
+        {"two far corners moved",
+         [](int i, int j) {
+             return (i == 0 && j == 0) || (i == 9 && j == 9) ? Vec2{3, -2} : Vec2{};
+         },
+         2},
+        {"a row of cells moved",
+         [](int, int j) {
+             return j == 4 ? Vec2{0, 1.5f} : Vec2{};
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FrameMemory memory;
+        memory.update(mesh(still));
+        const FrameChange change = memory.update(mesh(c.shift));
+        EXPECT_EQ(change.changed, c.areas > 0);
+        EXPECT_EQ(change.areaCount, c.areas);
+        for (int j = 0; j < kCells; ++j)
+            for (int i = 0; i < kCells; ++i) {
+                const Vec2 d = c.shift(i, j);
+                if (d.x == 0 && d.y == 0) continue;
+                for (const Rect& box : {cellBox(i, j, {}), cellBox(i, j, d)}) {
+                    bool covered = false;
+                    for (std::size_t k = 0; k < change.areaCount; ++k)
+                        covered = covered || covers(change.areas[k], box);
+                    EXPECT_TRUE(covered) << "cell " << i << ", " << j;
+                    EXPECT_TRUE(covers(change.area, box)) << "cell " << i << ", " << j;
+                }
+            }
+        // What stayed and lies apart from every change is left out.
+        if (c.areas == 2) {
+            for (std::size_t k = 0; k < change.areaCount; ++k)
+                EXPECT_FALSE(covers(change.areas[k], cellBox(5, 5, {}))) << "area " << k;
+        }
+    }
 }
 
 // The same texture object, another picture under it (an id is never reused): a change, even
