@@ -40,11 +40,12 @@ const countAnimationFrames = (page) => page.evaluate(() => {
   };
   requestAnimationFrame(tick);
 });
-const animationFrames = (page) => page.evaluate(() => window.animationFrames);
+const animationFrames = (page) => page.evaluate(() => window.animationFrames || 0);
 
-// The main thread's busy share, the frames drawn and the animation frames over kSeconds.
-async function cost(page, cdp) {
-  await countAnimationFrames(page);
+// The main thread's busy share, the frames drawn and, when `counted`, the animation frames over
+// kSeconds (counting them asks the browser for every one: never on a still screen).
+async function cost(page, cdp, { counted = true } = {}) {
+  if (counted) await countAnimationFrames(page);
   const f0 = await drawn(page), a0 = await animationFrames(page), t0 = await taskSeconds(cdp), w0 = Date.now();
   await page.waitForTimeout(kSeconds * 1000);
   const f1 = await drawn(page), a1 = await animationFrames(page), t1 = await taskSeconds(cdp), w1 = Date.now();
@@ -85,7 +86,7 @@ try {
         await page.waitForTimeout(2000); // its slide-in over
         const cdp = await throttled(page);
         await page.waitForTimeout(1000);
-        const still = await cost(page, cdp);
+        const still = await cost(page, cdp, { counted: false });
         console.log(`run ${run}: still instruction page: main thread ${pct(still.busy)} busy, ` +
                     `${still.fps.toFixed(1)} frames drawn a second`);
       } finally {

@@ -419,16 +419,21 @@ GelarionWeb.renderer = (function () {
     for (const t of made) gl.deleteTexture(t);
   }
 
+  // The kept layer's texture and framebuffer go, with what they held (a tablet's canvas is 22 MB).
+  function dropLayer() {
+    if (layer.texture) gl.deleteTexture(layer.texture);
+    if (layer.framebuffer) gl.deleteFramebuffer(layer.framebuffer);
+    layer.texture = layer.framebuffer = null;
+    layer.valid = false;
+  }
+
   // The kept layer's texture and framebuffer at the canvas's size, made anew when it differs;
   // false when the GPU cannot have one.
   function readyLayer() {
     const w = canvas.width, h = canvas.height;
     if (!layer.usable || w === 0 || h === 0) return false;
     if (layer.texture && layer.width === w && layer.height === h) return true;
-    if (layer.texture) gl.deleteTexture(layer.texture);
-    if (layer.framebuffer) gl.deleteFramebuffer(layer.framebuffer);
-    layer.texture = layer.framebuffer = null;
-    layer.valid = false;
+    dropLayer();
     const most = gl.getParameter(gl.MAX_TEXTURE_SIZE);
     if (w > most || h > most) return false;
     const t = gl.createTexture();
@@ -603,7 +608,7 @@ GelarionWeb.renderer = (function () {
       gl.bindFramebuffer(gl.FRAMEBUFFER, null);
       layer.valid = complete;
     } else {
-      layer.valid = false;
+      dropLayer(); // no veil: the canvas alone keeps the picture
     }
     // The canvas again where the frame changed: the layer shown with the veils' mix and what
     // lies over it, or every command.
@@ -644,7 +649,8 @@ GelarionWeb.renderer = (function () {
       }
       check({ width: canvas.width, height: canvas.height, differing, most, commands: commandCount,
               covering, folded, nearest: [...nearestCommands], layerCommands: veiled ? layerCount : 0,
-              layerRedrawn: layerPlan ? layerPlan.pixels : 0, redrawn: plan.pixels });
+              layerRedrawn: layerPlan ? layerPlan.pixels : 0, redrawn: plan.pixels,
+              layerHeld: layer.texture !== null });
       check = null;
     }
     // When the player first sees the game, for the loading benchmark (web/bench/budget.mjs).

@@ -222,6 +222,8 @@ describe('drawing', () => {
         const c = await checkFrame(page);
         samePixels(c);
         if (c.folded.includes(1)) veiled.push(at);
+        // The layer's texture is held under a veil only.
+        assert.equal(c.layerHeld, c.layerCommands > 0);
         if (c.redrawn < most(c)) partly.push(at);
         if (c.layerCommands > 0 && c.layerRedrawn < most(c)) layerKept.push(at);
         const whole = await checkFrame(page, true);
