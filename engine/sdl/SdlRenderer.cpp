@@ -329,8 +329,11 @@ void SdlRenderer::setCull(const SDL_Rect* area) {
                  static_cast<float>(area->w) + 2, static_cast<float>(area->h) + 2};
 }
 
-std::uint32_t SdlRenderer::cull(SDL_Vertex* v, std::uint32_t n) const {
-    if (!culling_) return n;
+std::uint32_t SdlRenderer::cull(const SDL_Vertex* v, SDL_Vertex* to, std::uint32_t n) const {
+    if (!culling_) {
+        if (to != v) std::copy(v, v + n, to);
+        return n;
+    }
     const std::uint32_t step = n % 6 == 0 ? 6 : 3;
     std::uint32_t kept = 0;
     for (std::uint32_t i = 0; i + step <= n; i += step) {
@@ -341,7 +344,7 @@ std::uint32_t SdlRenderer::cull(SDL_Vertex* v, std::uint32_t n) const {
         }
         if (x1 < cull_.x || x0 > cull_.x + cull_.w || y1 < cull_.y || y0 > cull_.y + cull_.h)
             continue;
-        if (kept != i) std::copy(v + i, v + i + step, v + kept);
+        if (to + kept != v + i) std::copy(v + i, v + i + step, to + kept);
         kept += step;
     }
     return kept;
@@ -526,16 +529,17 @@ void SdlRenderer::drawTriangles(const DrawList& list, const DrawCommand& cmd,
     const float height = list.view.height;
     // Grown only: a shrink and a regrow would clear the mesh's hundreds of vertices each frame.
     if (scratch_.size() < cmd.count) scratch_.resize(cmd.count);
+    const SDL_Vertex* from = scratch_.data();
     if (placed) {
-        // Culled in place: a copy, as the next area needs them whole.
-        std::copy_n(placed + cmd.first, cmd.count, scratch_.begin());
+        // Those that reach the area are copied: the next area needs them all.
+        from = placed + cmd.first;
     } else {
         for (std::uint32_t i = 0; i < cmd.count; ++i) {
             const DrawVertex& v = list.vertices[cmd.first + i];
             scratch_[i] = {{v.x, height - v.y}, toSdl(v.color), {v.u, v.v}};
         }
     }
-    const std::uint32_t count = cull(scratch_.data(), cmd.count);
+    const std::uint32_t count = cull(from, scratch_.data(), cmd.count);
     if (count == 0) return;
     if (texture) {
         drawTextured(texture, scratch_.data(), count);
@@ -1003,7 +1007,7 @@ void SdlRenderer::drawText(const DrawList& list, const TextItem& item) {
     SDL_Vertex tl = at(0, top, 0, 0), tr = at(r->width, top, 1, 0);
     SDL_Vertex bl = at(0, bottom, 0, 1), br = at(r->width, bottom, 1, 1);
     std::array<SDL_Vertex, 6> quad{bl, br, tr, bl, tr, tl};
-    if (cull(quad.data(), 6) == 0) return;
+    if (cull(quad.data(), quad.data(), 6) == 0) return;
     picture_ = nullptr;
     blend_ = SDL_BLENDMODE_BLEND;
     drawTextured(r->texture, quad.data(), 6);

@@ -114,9 +114,9 @@ class SdlRenderer {
     // False when the copy would not be exact here and the triangles should draw it instead.
     bool copy(SDL_Texture* texture, int textureWidth, int textureHeight, const RectCopy& quad);
     void flushMesh(SDL_Texture* texture);
-    // Keeps, in place, the pictures (six vertices) or triangles of `v` that reach the cull area;
-    // returns how many vertices are left.
-    std::uint32_t cull(SDL_Vertex* v, std::uint32_t n) const;
+    // Copies the pictures (six vertices) or triangles of `v` that reach the cull area to `to`
+    // (which may be `v`, to keep them in place); returns how many vertices were kept.
+    std::uint32_t cull(const SDL_Vertex* v, SDL_Vertex* to, std::uint32_t n) const;
     // The pixels SDL's software renderer draws into, when pictures can be drawn there directly:
     // a window or surface in XRGB8888 (no texture target), the view on all of it, at a whole
     // number of pixels per unit. Its box is the clip rectangle.
