@@ -95,7 +95,7 @@ try {
     // A busy one: the opening of a serving day as it plays and drawn whole at every animation
     // frame; as it plays, the day running on after it (customers walking in: a change every
     // frame); beside a page that only clears.
-    let size = null, everyFrameFps = 0, runningFps = 0;
+    let size = null, everyFrameFps = 0, runningFps = 0, runningShown = 0;
     for (const everyFrame of [false, true]) {
       const { context, page, cdp } = await openDayOpening(browser, server.url, { everyFrame });
       try {
@@ -107,7 +107,10 @@ try {
           const busy = await cost(page, cdp);
           const ran = (await page.evaluate(() => window.gelarionFrame())) - g0;
           if (everyFrame) everyFrameFps = busy.fps;
-          else runningFps = busy.fps;
+          else {
+            runningFps = busy.fps;
+            runningShown = busy.shown;
+          }
           console.log(`run ${run}: serving day, ${part}: ${busy.fps.toFixed(1)} frames drawn a second ` +
                       `of ${busy.shown.toFixed(1)} animation frames, main thread ${pct(busy.busy)} busy ` +
                       `(${ran} game frames)`);
@@ -120,7 +123,8 @@ try {
     const anchor = await clearOnly(browser, size[0], size[1]);
     console.log(`run ${run}: clear-only WebGL page at ${size[0]}x${size[1]}: ` +
                 `${anchor.fps.toFixed(1)} frames a second, main thread ${pct(anchor.busy)} busy; ` +
-                `the day after the opening draws ${(runningFps / anchor.fps).toFixed(2)} times as many, ` +
+                `the day after the opening runs ${(runningShown / anchor.fps).toFixed(2)} times as many animation ` +
+                `frames (drawing ${(runningFps / anchor.fps).toFixed(2)} times as many, those that changed), ` +
                 `the opening drawn whole every frame ${(everyFrameFps / anchor.fps).toFixed(2)} times`);
   }
 } finally {
