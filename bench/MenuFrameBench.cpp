@@ -1,9 +1,9 @@
 // The game's side of a main-menu frame as the desktop runs it on the software renderer: the
 // update (timers, actions), building the draw list, and comparing it with the last one drawn
-// (FrameMemory, with the renderer's pixel grid), each timed on its own; the drawing that
-// follows is done untimed and only in the changed areas, as the desktop draws them, so the
-// pictures are uploaded and the caches hold what they hold in the game. Also the changed areas
-// a frame hands the renderer, and the heap allocations per frame.
+// (FrameMemory, with the renderer's pixel grid), each timed on its own. The drawing that
+// follows is done only in the changed areas, as the desktop draws them, so the pictures are
+// uploaded and the caches hold what they hold in the game; it is timed apart (draw_us). Also
+// the changed areas a frame hands the renderer, and the heap allocations per frame.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -84,7 +84,7 @@ void BM_MainMenuGameSide(benchmark::State& state) {
         director.buildDrawList(list);
         draw(memory.update(list));
     }
-    double update = 0, build = 0, compare = 0, areas = 0;
+    double update = 0, build = 0, compare = 0, areas = 0, drawn = 0;
     std::uint64_t allocations = 0;
     std::int64_t frames = 0;
     for (auto _ : state) {
@@ -103,13 +103,17 @@ void BM_MainMenuGameSide(benchmark::State& state) {
         compare += std::chrono::duration<double, std::micro>(t3 - t2).count();
         areas += static_cast<double>(change.areaCount);
         ++frames;
+        const auto d0 = Clock::now();
         draw(change);
+        drawn += std::chrono::duration<double, std::micro>(Clock::now() - d0).count();
     }
     const double n = static_cast<double>(frames ? frames : 1);
     state.counters["update_us"] = update / n;
     state.counters["list_us"] = build / n;
     state.counters["compare_us"] = compare / n;
     state.counters["areas/frame"] = areas / n;
+    // The renderer's part, for what the areas cost it (not in the time above).
+    state.counters["draw_us"] = drawn / n;
     state.counters["allocs/frame"] = static_cast<double>(allocations) / n;
     state.counters["vertices"] = static_cast<double>(list.vertices.size());
 }

@@ -60,6 +60,9 @@ struct DrawList {
     }
     // Appends triangles; joins them to the previous command when texture and blend match.
     void addTriangles(const Texture* texture, Blend blend, const DrawVertex* v, std::uint32_t n);
+    // The same for `n` vertices the caller writes at the place returned, valid until the list
+    // grows again.
+    DrawVertex* appendTriangles(const Texture* texture, Blend blend, std::uint32_t n);
     void addText(const TextItem& item);
 };
 

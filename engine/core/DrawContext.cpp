@@ -54,18 +54,16 @@ void DrawContext::quad(const Texture* texture, Blend blend, const Affine& world,
         }
         return;
     }
-    // A row of cells goes into the list at once.
+    // A row of cells is written into the list at once.
     std::array<DrawVertex, kRowPoints> lower, upper;
-    std::array<DrawVertex, std::size_t{kRowPoints - 1} * 6> row;
     for (int i = 0; i <= nx; ++i) lower[static_cast<std::size_t>(i)] = vertexAt(i, 0);
     for (int j = 0; j < ny; ++j) {
         for (int i = 0; i <= nx; ++i) upper[static_cast<std::size_t>(i)] = vertexAt(i, j + 1);
-        DrawVertex* v = row.data();
+        DrawVertex* v = list.appendTriangles(texture, blend, static_cast<std::uint32_t>(nx) * 6);
         for (std::size_t i = 0; i < static_cast<std::size_t>(nx); ++i, v += 6) {
             const DrawVertex &a = lower[i], &b = lower[i + 1], &c = upper[i + 1], &d = upper[i];
             v[0] = a, v[1] = b, v[2] = c, v[3] = a, v[4] = c, v[5] = d;
         }
-        list.addTriangles(texture, blend, row.data(), static_cast<std::uint32_t>(nx) * 6);
         lower = upper;
     }
 }

@@ -26,9 +26,11 @@ EM_JS(void, gelarion_js_texture_drop, (int id), { GelarionWeb.renderer.dropTextu
 EM_JS(int, gelarion_js_generation, (), { return GelarionWeb.renderer.generation(); });
 EM_JS(void, gelarion_js_frame, (float width, float height, float* vertices, int vertexCount,
                                 std::int32_t* commands, int commandCount, const double* texts,
-                                const float* mixes, int clearMix), {
+                                const float* mixes, int clearMix, int layerCount,
+                                const float* changed, int frameAreas, int layerAreas), {
     GelarionWeb.renderer.frame(width, height, HEAPF32, vertices >> 2, vertexCount, HEAP32, commands >> 2,
-                               commandCount, HEAPF64, texts >> 3, UTF8ToString, mixes >> 2, clearMix);
+                               commandCount, HEAPF64, texts >> 3, UTF8ToString, mixes >> 2, clearMix,
+                               layerCount, changed >> 2, frameAreas, layerAreas);
 });
 EM_JS(int, gelarion_js_needs_frame, (), { return GelarionWeb.renderer.needsFrame() ? 1 : 0; });
 // clang-format on
@@ -141,6 +143,7 @@ void WebRenderer::draw(const DrawList& list) {
     veils_.clear();
     texts_.clear();
     strings_.clear();
+    kept_.begin(list);
     // Each label's quad goes after the engine's vertices; the page fills it in.
     auto vertexCount = static_cast<std::uint32_t>(list.vertices.size());
     for (const DrawCommand& cmd : list.commands) {
@@ -165,6 +168,7 @@ void WebRenderer::draw(const DrawList& list) {
                              {1, index, static_cast<std::int32_t>(Blend::Alpha),
                               static_cast<std::int32_t>(vertexCount), kVerticesPerText, 0, 0});
             veils_.emplace_back();
+            kept_.add(cmd, false);
             vertexCount += kVerticesPerText;
             continue;
         }
@@ -184,6 +188,7 @@ void WebRenderer::draw(const DrawList& list) {
                           static_cast<std::int32_t>(cmd.first),
                           static_cast<std::int32_t>(cmd.count), covers ? kCovers : 0, 0});
         veils_.push_back(veilColour(list, cmd, texture.colour));
+        kept_.add(cmd, veils_.back().has_value());
     }
     // A veil over the whole view costs the GPU the view's pixels once more; mixed into the
     // colours of what it covers, it costs nothing.
@@ -202,6 +207,20 @@ void WebRenderer::draw(const DrawList& list) {
         texts_[i + 16] += base;
         texts_[i + 17] += base;
     }
+    // Where the page's canvas and its kept layer must be drawn again; none when as they were.
+    kept_.finish();
+    changed_.clear();
+    for (const FrameChange* change : {&kept_.frameChange(), &kept_.layerChange()}) {
+        for (std::size_t i = 0; change->changed && i < change->areaCount; ++i) {
+            const Rect& r = change->areas[i];
+            changed_.insert(changed_.end(), {r.minX(), r.minY(), r.maxX(), r.maxY()});
+        }
+    }
+    const auto areasOf = [](const FrameChange& c) {
+        return c.changed ? static_cast<int>(c.areaCount) : 0;
+    };
+    // The layer's quad goes last; the page fills it in too.
+    vertexCount += kVerticesPerLayer;
     packed_.resize(std::size_t{vertexCount} * 8);
     float* p = packed_.data();
     for (const DrawVertex& v : list.vertices) {
@@ -217,7 +236,8 @@ void WebRenderer::draw(const DrawList& list) {
     gelarion_js_frame(list.view.width, list.view.height, packed_.data(),
                       static_cast<int>(vertexCount), commands_.data(),
                       static_cast<int>(commands_.size() / kIntsPerCommand), texts_.data(),
-                      mixes_.data(), fold_.clearMix());
+                      mixes_.data(), fold_.clearMix(), static_cast<int>(kept_.layerSize()),
+                      changed_.data(), areasOf(kept_.frameChange()), areasOf(kept_.layerChange()));
 }
 
 }  // namespace engine::web

@@ -1,9 +1,10 @@
 // Draws the draw list with the page's WebGL renderer (js/renderer.js): pictures decoded here
 // with stb_image and uploaded once per texture, and the whole frame handed over in one call:
-// the vertices (with room for each label's quad), one record per command and one per label,
-// read by the page straight from this module's memory. Text is rasterised by the page in the
-// font it loaded, measured with the font's own ascent and descent so a line sits in its box as
-// the engine measured it.
+// the vertices (with room for each label's quad and the kept layer's), one record per command
+// and one per label, and where the frame and the layer below its first veil changed
+// (KeptFrame.h), read by the page straight from this module's memory. Text is rasterised by the
+// page in the font it loaded, measured with the font's own ascent and descent so a line sits in its
+// box as the engine measured it.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "engine/base/DrawList.h"
+#include "engine/web/KeptFrame.h"
 #include "engine/web/VeilFold.h"
 
 namespace engine::web {
@@ -40,6 +42,7 @@ class WebRenderer {
     static constexpr int kFloatsPerMix = 4;     // add r, g, b, keep (VeilMix)
     static constexpr int kDoublesPerText = 18;
     static constexpr int kVerticesPerText = 6;
+    static constexpr int kVerticesPerLayer = 6;  // the kept layer shown whole: the last ones
 
   private:
     struct PageTextureRef {
@@ -58,6 +61,9 @@ class WebRenderer {
     std::vector<std::optional<Rgba>> veils_;  // per command record
     VeilFold fold_;
     std::vector<float> mixes_;
+    KeptFrame kept_;
+    // x0, y0, x1, y1 of each area where the frame changed, then of each where the layer did
+    std::vector<float> changed_;
     std::string strings_;  // each label's text and font path, each ended by a NUL
     std::map<std::string, FontMetrics, std::less<>> fonts_;
 };

@@ -4,8 +4,10 @@
 // drawn), and the busy opening of a serving day (the intro veil over the whole day) against a
 // page that only clears a WebGL canvas of the same size every animation frame (frames a
 // second). The opening is measured twice: as it plays, where a frame that shows nothing new is
-// not drawn (so its figure is bounded by how often the picture changes, about half the frames
-// there), and drawn whole at every animation frame, which is what the page can draw. Prints the
+// not drawn and a changed one only where it changed (so frames drawn are bounded by how often
+// the picture changes, about half the frames there), and drawn whole at every animation frame
+// as if all of it had changed. The day after the opening, as it plays, changes every frame
+// (customers walking in): its frames drawn are what the page keeps up with. Prints the
 // figures; never fails on them.
 //   node bench/frames.mjs   (scripts/web.sh bench builds the site and runs it)
 import { startServer } from '../serve.mjs';
@@ -28,13 +30,26 @@ async function taskSeconds(cdp) {
 
 const drawn = (page) => page.evaluate(() => window.gelarionRenderer().frames);
 
-// The main thread's busy share and the frames drawn over kSeconds.
+// The browser's animation frames, counted in window.animationFrames from the first call on.
+const countAnimationFrames = (page) => page.evaluate(() => {
+  if (window.animationFrames !== undefined) return;
+  window.animationFrames = 0;
+  const tick = () => {
+    ++window.animationFrames;
+    requestAnimationFrame(tick);
+  };
+  requestAnimationFrame(tick);
+});
+const animationFrames = (page) => page.evaluate(() => window.animationFrames);
+
+// The main thread's busy share, the frames drawn and the animation frames over kSeconds.
 async function cost(page, cdp) {
-  const f0 = await drawn(page), t0 = await taskSeconds(cdp), w0 = Date.now();
+  await countAnimationFrames(page);
+  const f0 = await drawn(page), a0 = await animationFrames(page), t0 = await taskSeconds(cdp), w0 = Date.now();
   await page.waitForTimeout(kSeconds * 1000);
-  const f1 = await drawn(page), t1 = await taskSeconds(cdp), w1 = Date.now();
+  const f1 = await drawn(page), a1 = await animationFrames(page), t1 = await taskSeconds(cdp), w1 = Date.now();
   const wall = (w1 - w0) / 1000;
-  return { busy: (t1 - t0) / wall, fps: (f1 - f0) / wall };
+  return { busy: (t1 - t0) / wall, fps: (f1 - f0) / wall, shown: (a1 - a0) / wall };
 }
 
 // A canvas as large as the game's, cleared every animation frame: frames a second.
@@ -77,21 +92,30 @@ try {
         await context.close();
       }
     }
-    // A busy one: the opening of a serving day as it plays and drawn at every animation frame,
-    // beside a page that only clears.
-    let size = null, everyFrameFps = 0;
+    // A busy one: the opening of a serving day as it plays and drawn whole at every animation
+    // frame; as it plays, the day running on after it (customers walking in: a change every
+    // frame); beside a page that only clears.
+    let size = null, everyFrameFps = 0, runningFps = 0, runningShown = 0;
     for (const everyFrame of [false, true]) {
       const { context, page, cdp } = await openDayOpening(browser, server.url, { everyFrame });
       try {
         await cdp.send('Performance.enable');
-        const g0 = await page.evaluate(() => window.gelarionFrame());
-        const busy = await cost(page, cdp);
-        const ran = (await page.evaluate(() => window.gelarionFrame())) - g0;
-        if (everyFrame) everyFrameFps = busy.fps;
+        const parts = everyFrame ? ["the opening, drawn whole every frame"]
+                                 : ['the opening, as it plays', 'the day after it, as it plays'];
+        for (const part of parts) {
+          const g0 = await page.evaluate(() => window.gelarionFrame());
+          const busy = await cost(page, cdp);
+          const ran = (await page.evaluate(() => window.gelarionFrame())) - g0;
+          if (everyFrame) everyFrameFps = busy.fps;
+          else {
+            runningFps = busy.fps;
+            runningShown = busy.shown;
+          }
+          console.log(`run ${run}: serving day, ${part}: ${busy.fps.toFixed(1)} frames drawn a second ` +
+                      `of ${busy.shown.toFixed(1)} animation frames, main thread ${pct(busy.busy)} busy ` +
+                      `(${ran} game frames)`);
+        }
         size = await page.evaluate(() => [window.gelarionRenderer().width, window.gelarionRenderer().height]);
-        console.log(`run ${run}: serving day's opening, ${everyFrame ? 'drawn every frame' : 'as it plays'}: ` +
-                    `${busy.fps.toFixed(1)} frames drawn a second, main thread ${pct(busy.busy)} busy ` +
-                    `(${ran} game frames)`);
       } finally {
         await context.close();
       }
@@ -99,7 +123,9 @@ try {
     const anchor = await clearOnly(browser, size[0], size[1]);
     console.log(`run ${run}: clear-only WebGL page at ${size[0]}x${size[1]}: ` +
                 `${anchor.fps.toFixed(1)} frames a second, main thread ${pct(anchor.busy)} busy; ` +
-                `the opening drawn every frame draws ${(everyFrameFps / anchor.fps).toFixed(2)} times as many`);
+                `the day after the opening runs ${(runningShown / anchor.fps).toFixed(2)} times as many animation ` +
+                `frames (drawing ${(runningFps / anchor.fps).toFixed(2)} times as many, those that changed), ` +
+                `the opening drawn whole every frame ${(everyFrameFps / anchor.fps).toFixed(2)} times`);
   }
 } finally {
   await server.close();

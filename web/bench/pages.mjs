@@ -22,7 +22,14 @@ export async function openDayOpening(browser, url, { everyFrame = false } = {}) 
                   M1_DayNumber: 7, M2_DayNumber: 16 };
   const { context, page } = await openGame(browser, url, { device: kDesktop, store });
   await page.waitForFunction(() => window.GelarionWeb.loader.complete(), null, { timeout: 60000 });
-  if (everyFrame) await page.evaluate(() => { window.GelarionWeb.renderer.needsFrame = () => true; });
+  // A build from before drawEveryFrame is told so through needsFrame, for runs side by side.
+  if (everyFrame) {
+    await page.evaluate(() => {
+      const r = window.GelarionWeb.renderer;
+      if (r.drawEveryFrame) r.drawEveryFrame(true);
+      else r.needsFrame = () => true;
+    });
+  }
   await tap(page, 'playButton');
   await waitTrace(page, /^\S+ scene ChooseBunch$/);
   await page.waitForTimeout(1500);

@@ -138,6 +138,15 @@ describe('touches', () => {
 });
 
 describe('drawing', () => {
+  // The renderer keeps GL state from command to command, draws fully opaque pictures without
+  // blending, one-colour pictures from one texel, pictures laid texel for pixel from the nearest
+  // texel, a veil over the whole view as the colours below it mixed toward it, and what lies
+  // below the first veil from a kept layer drawn again only where it changed. Drawn again with
+  // every state set, everything blended and filtered, every picture whole, the veil over the
+  // rest and nothing kept, a frame must not change by a single pixel; under a veil, a pixel
+  // rounded from the mixed colours may differ by two levels in a channel, never more.
+  const checkFrame = (page, whole = false) => page.evaluate((w) => window.GelarionWeb.renderer.checkFrame(w), whole);
+
   test('a lost GL context draws again once the browser gives it back', async () => {
     const { page } = game;
     await page.waitForFunction(() => window.GelarionWeb.renderer.stats().textures > 0);
@@ -153,16 +162,29 @@ describe('drawing', () => {
     await page.waitForFunction(() => window.GelarionWeb.renderer.generation() === 2 &&
                                window.GelarionWeb.renderer.stats().textures > 0);
     await screenshot(page, 'phone-after-context-loss.png');
+    // What the canvas kept was lost with the context and is drawn again.
+    const c = await checkFrame(page);
+    assert.equal(c.differing, 0, `${c.differing} pixels differ`);
     assert.deepEqual(page.errors, []);
   });
 
-  // The renderer keeps GL state from command to command, draws fully opaque pictures without
-  // blending, one-colour pictures from one texel, pictures laid texel for pixel from the nearest
-  // texel and a veil over the whole view as the colours below it mixed toward it. Drawn again
-  // with every state set, everything blended and filtered, every picture whole and the veil
-  // over the rest, a frame must not change by a single pixel; under a
-  // veil, a pixel rounded from the mixed colours may differ by two levels in a channel, never more.
-  const checkFrame = (page) => page.evaluate(() => window.GelarionWeb.renderer.checkFrame());
+  test('a resized canvas is drawn whole, then again only where it changes', async () => {
+    const { page } = game;
+    const size = page.viewportSize();
+    try {
+      // The view's own shape, larger: 1.5 times as many pixels each way.
+      await page.setViewportSize({ width: 852, height: 480 });
+      await page.waitForFunction(() => window.GelarionWeb.renderer.stats().width === 1704);
+      // The first frame after it draws the canvas whole; the next ones only where they change.
+      let c;
+      for (let tries = 0; tries < 30 && !(c?.redrawn < 1704 * 960); ++tries) c = await checkFrame(page);
+      assert.deepEqual([c.width, c.height, c.differing], [1704, 960, 0]);
+      assert.ok(c.redrawn < 1704 * 960, `${c.redrawn} pixels drawn`);
+    } finally {
+      await page.setViewportSize(size);
+    }
+  });
+
 
   test('a frame drawn with kept state has the pixels of every command drawn on its own', async () => {
     // The title screen: particles and their added light, on the phone at 2x.
@@ -184,24 +206,36 @@ describe('drawing', () => {
       await click('card1');
       await waitTrace(page, /^\S+ scene Screen1$/);
       // Frames of the day: before the veil, under it at its darkest and as it lifts, and with
-      // the day running once it has gone.
+      // the day running once it has gone; each drawn as it comes (only where it changed, the
+      // kept layer too) and drawn again whole.
       const start = await frame(page);
-      const veiled = [];
+      const veiled = [], partly = [], layerKept = [];
+      // The kept layer shown with the veil's mix rounds once, as the veil drawn over it does.
+      const samePixels = (c) => {
+        const what = `${c.differing} of ${c.width}x${c.height} pixels differ, by up to ${c.most}`;
+        if (c.folded.includes(1)) assert.ok(c.most <= (c.layerCommands > 0 ? 1 : 2), what);
+        else assert.equal(c.differing, 0, what);
+      };
+      const most = (c) => c.width * c.height / 2;
       for (const at of [1, 160, 280, 480]) {
         await page.waitForFunction((f) => window.gelarionFrame() >= f, start + at, { polling: 50 });
         const c = await checkFrame(page);
-        assert.ok(c.covering.some((x) => x === 1), `no picture drawn unblended: ${c.covering}`);
-        assert.ok(c.covering.some((x) => x === 0), `every picture drawn unblended: ${c.covering}`);
+        samePixels(c);
+        if (c.folded.includes(1)) veiled.push(at);
+        if (c.redrawn < most(c)) partly.push(at);
+        if (c.layerCommands > 0 && c.layerRedrawn < most(c)) layerKept.push(at);
+        const whole = await checkFrame(page, true);
+        samePixels(whole);
+        assert.equal(whole.redrawn, whole.width * whole.height);
+        assert.ok(whole.covering.some((x) => x === 1), `no picture drawn unblended: ${whole.covering}`);
+        assert.ok(whole.covering.some((x) => x === 0), `every picture drawn unblended: ${whole.covering}`);
         // At 1024x768 points on as many pixels, the background and most pictures are.
-        assert.ok(c.nearest.includes(0) && c.nearest.length > c.commands / 2, `nearest: ${c.nearest}`);
-        const what = `${c.differing} of ${c.width}x${c.height} pixels differ, by up to ${c.most}`;
-        if (c.folded.includes(1)) {
-          veiled.push(at);
-          assert.ok(c.most <= 2, what);
-        } else {
-          assert.equal(c.differing, 0, what);
-        }
+        assert.ok(whole.nearest.includes(0) && whole.nearest.length > whole.commands / 2,
+                  `nearest: ${whole.nearest}`);
       }
+      // The day is drawn only where it changed once it runs, and under the veil the layer is
+      // kept: drawn again only where it changed.
+      assert.ok(partly.length > 0 && layerKept.length > 0, `partly ${partly}, layer kept ${layerKept}`);
       // Under the veil at its darkest and as it lifts; gone once the day runs.
       assert.deepEqual(veiled, [160, 280]);
       // The veil is one colour: one texel on the GPU, drawn above as if it were whole.
