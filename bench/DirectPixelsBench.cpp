@@ -143,6 +143,42 @@ BENCHMARK(BM_WaveMeshPixels)
     ->Iterations(bench::counted(3000))
     ->Unit(benchmark::kMicrosecond);
 
+// The sound button's cells as the menu draws them (its clear cells left out), with the caches
+// as warm as a loop leaves them and, with `cold`, as a frame 16 ms after the last finds them:
+// between frames (untimed) 16 MiB are written, more than the core's own caches hold.
+void BM_WaveMeshCellsCold(benchmark::State& state) {
+    const Mesh& mesh = kMeshes[1];
+    const bool cold = state.range(0) != 0;
+    const int scale = static_cast<int>(state.range(1));
+    Canvas canvas;
+    if (!setUp(canvas, state, mesh.picture, scale)) return;
+    const px::ClearTexels clear(canvas.source);
+    std::vector<std::vector<px::Corner>> frames;
+    frames.reserve(60);
+    for (int f = 0; f < 60; ++f)
+        frames.push_back(cellsAt(mesh, canvas.picture, static_cast<float>(f) / 3600.0f, scale));
+    std::vector<std::uint8_t> elsewhere(cold ? std::size_t{16} << 20 : 0);
+    px::CellScratch cellScratch;
+    std::size_t frame = 0;
+    for (auto _ : state) {
+        if (cold) {
+            state.PauseTiming();
+            std::fill(elsewhere.begin(), elsewhere.end(), static_cast<std::uint8_t>(frame));
+            benchmark::DoNotOptimize(elsewhere.data());
+            state.ResumeTiming();
+        }
+        const std::vector<px::Corner>& corners = frames[frame++ % frames.size()];
+        px::fillCells(canvas.target, corners.data(), corners.size() / 6, canvas.source, {},
+                      px::Mode::Blend, cellScratch, &clear);
+        benchmark::DoNotOptimize(canvas.pixels.data());
+    }
+}
+BENCHMARK(BM_WaveMeshCellsCold)
+    ->ArgNames({"cold", "scale"})
+    ->ArgsProduct({{0, 1}, {1, 2}})
+    ->Iterations(bench::counted(1000))
+    ->Unit(benchmark::kMicrosecond);
+
 // The day's card as it pulses: stretched a tenth larger, blended over the day.
 void BM_StretchedCard(benchmark::State& state) {
     const int scale = static_cast<int>(state.range(0));
