@@ -41,11 +41,7 @@ void BM_MainMenuGameSide(benchmark::State& state) {
         state.SkipWithError(target.error().c_str());
         return;
     }
-    if (scale > 1) {
-        SDL_RenderSetScale(target.renderer().get(), static_cast<float>(scale),
-                           static_cast<float>(scale));
-        target.renderer().setPixelScale(static_cast<float>(scale));
-    }
+    if (scale > 1) target.drawAtScale(scale);
     harness::GameSetup setup;
     setup.scale = scale;
     harness::GameHarness session(setup);

@@ -31,11 +31,7 @@ class SceneChange {
         : target_(1024 * scale, 768 * scale, engine::sdl::OffscreenTarget::kWindowFormat) {
         // The engine exists once the session boots; the scale is one of its starting options.
         session_.setup().scale = scale;
-        if (target_.ok() && scale > 1) {
-            const auto s = static_cast<float>(scale);
-            SDL_RenderSetScale(target_.renderer().get(), s, s);
-            target_.renderer().setPixelScale(s);
-        }
+        if (scale > 1) target_.drawAtScale(scale);
         session_.store().setBool("IsFirstTime", true);
         session_.store().setBool("showInstruction", true);
         session_.store().setInt("M1_DayNumber", 15);

@@ -74,12 +74,7 @@ void BM_BusyFrameSoftware(benchmark::State& state) {
         state.SkipWithError(target.error().c_str());
         return;
     }
-    if (scale > 1) {
-        // The list stays in points; SDL scales them to the denser target.
-        SDL_RenderSetScale(target.renderer().get(), static_cast<float>(scale),
-                           static_cast<float>(scale));
-        target.renderer().setPixelScale(static_cast<float>(scale));
-    }
+    if (scale > 1) target.drawAtScale(scale);
     std::unique_ptr<bench::BusyServing> busy;
     engine::DrawList list;
     std::vector<double> work;

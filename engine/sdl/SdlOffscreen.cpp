@@ -31,6 +31,13 @@ OffscreenTarget::~OffscreenTarget() {
     if (surface_) SDL_FreeSurface(surface_);
 }
 
+void OffscreenTarget::drawAtScale(int pixelsPerPoint) {
+    if (!renderer_) return;
+    const auto s = static_cast<float>(pixelsPerPoint);
+    SDL_RenderSetScale(renderer_->get(), s, s);
+    renderer_->setPixelScale(s);
+}
+
 void OffscreenTarget::readPixels(std::vector<std::uint32_t>& rgba) const {
     rgba.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
     if (!surface_ || !renderer_) return;
@@ -55,12 +62,7 @@ bool renderToPixels(const DrawList& list, std::vector<std::uint32_t>& rgba, std:
         if (error) *error = target.error();
         return false;
     }
-    if (list.scale > 1) {
-        // The list stays in points; SDL scales them to the denser target.
-        const auto s = static_cast<float>(list.scale);
-        SDL_RenderSetScale(target.renderer().get(), s, s);
-        target.renderer().setPixelScale(s);
-    }
+    if (list.scale > 1) target.drawAtScale(list.scale);
     target.renderer().draw(list);
     target.readPixels(rgba);
     return true;

@@ -31,6 +31,8 @@ class OffscreenTarget {
     int width() const { return width_; }
     int height() const { return height_; }
     SdlRenderer& renderer() { return *renderer_; }
+    // Lists stay in points; drawn at `pixelsPerPoint` target pixels a point (a denser target).
+    void drawAtScale(int pixelsPerPoint);
 
     // Every pixel, top row first, each 0xRRGGBBAA (opaque in a format without alpha).
     void readPixels(std::vector<std::uint32_t>& rgba) const;
