@@ -147,21 +147,27 @@ GelarionWeb.renderer = (function () {
     if (!scratch) scratch = document.createElement('canvas').getContext('2d', { willReadFrequently: true });
   }
 
-  function upload(width, height, source) {
+  // A new texture of `width` x `height`, bound, edges clamped, filtered as `filter`; its pixels
+  // from `source` (bytes, an image or a canvas), or left undefined when there is none.
+  function newTexture(width, height, filter, source) {
     const t = gl.createTexture();
     gl.bindTexture(gl.TEXTURE_2D, t);
-    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.LINEAR);
-    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.LINEAR);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, filter);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, filter);
     gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
     gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
-    if (source instanceof Uint8Array)
-      gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, width, height, 0, gl.RGBA, gl.UNSIGNED_BYTE, source);
+    if (!source || source instanceof Uint8Array)
+      gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, width, height, 0, gl.RGBA, gl.UNSIGNED_BYTE, source || null);
     else
       gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, source);
     t.width = width;
     t.height = height;
-    t.filter = gl.LINEAR;
+    t.filter = filter;
     return t;
+  }
+
+  function upload(width, height, source) {
+    return newTexture(width, height, gl.LINEAR, source);
   }
 
   // The bound texture `t` filtered as `filter`, set only when it changes.
@@ -436,17 +442,8 @@ GelarionWeb.renderer = (function () {
     dropLayer();
     const most = gl.getParameter(gl.MAX_TEXTURE_SIZE);
     if (w > most || h > most) return false;
-    const t = gl.createTexture();
-    gl.bindTexture(gl.TEXTURE_2D, t);
     // Shown texel for pixel: the nearest texel is the one.
-    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.NEAREST);
-    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.NEAREST);
-    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
-    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
-    gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, w, h, 0, gl.RGBA, gl.UNSIGNED_BYTE, null);
-    t.width = w;
-    t.height = h;
-    t.filter = gl.NEAREST;
+    const t = newTexture(w, h, gl.NEAREST);
     const fb = gl.createFramebuffer();
     gl.bindFramebuffer(gl.FRAMEBUFFER, fb);
     gl.framebufferTexture2D(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D, t, 0);
