@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "engine/base/ContentHash.h"
 #include "engine/sdl/SdlInput.h"
 #include "engine/sdl/SdlMessageBox.h"
 #include "engine/sdl/SdlOverlay.h"
@@ -95,14 +96,7 @@ class RendererGrid : public PixelGrid {
                                        static_cast<std::uint32_t>(viewport.y),
                                        static_cast<std::uint32_t>(viewport.w),
                                        static_cast<std::uint32_t>(viewport.h)};
-        // FNV-1a over the parts.
-        std::uint64_t hash = 14695981039346656037ull;
-        for (std::uint32_t part : parts)
-            for (int i = 0; i < 4; ++i) {
-                hash ^= (part >> (8 * i)) & 0xffu;
-                hash *= 1099511628211ull;
-            }
-        return hash;
+        return contentHash({reinterpret_cast<const char*>(parts), sizeof parts});
     }
 
   private:
